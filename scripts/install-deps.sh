@@ -13,6 +13,8 @@ packages=(
   # other libraries
   libspice-client-glib-2.0-dev libglib2.0-dev librsvg2-dev libcairo2-dev
   qtkeychain-qt5-dev
+  # generic GUI icons, taken from the theme at build time
+  adwaita-icon-theme
   # tests
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3
 )
@@ -26,11 +28,26 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: all packages present"
-  exit 0
+else
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+# IBM Plex Sans and Mono (WOFF) for the GUI's resource bundle, from the npm
+# registry into .cache/fonts of the tree (never committed). The build falls
+# back to system fonts, with a warning, when they are absent.
+fonts_dir="$(cd "$(dirname "$0")/.." && pwd)/.cache/fonts"
+font_pkgs=(@fontsource/ibm-plex-sans@5.3.0 @fontsource/ibm-plex-mono@5.3.2)
+if [ -f "$fonts_dir/node_modules/@fontsource/ibm-plex-sans/package.json" ] &&
+   [ -f "$fonts_dir/node_modules/@fontsource/ibm-plex-mono/package.json" ]; then
+  echo "install-deps: fonts present"
+elif command -v npm >/dev/null 2>&1; then
+  mkdir -p "$fonts_dir"
+  npm install --prefix "$fonts_dir" --no-save --no-audit --no-fund --no-package-lock \
+    "${font_pkgs[@]}" || echo "install-deps: warning: IBM Plex fonts not installed" >&2
+else
+  echo "install-deps: warning: npm not found, IBM Plex fonts not installed" >&2
+fi

@@ -1,0 +1,160 @@
+#include "ResourceCache.h"
+
+#include "ResourcePaths.h"
+
+#include <QFile>
+#include <QGraphicsSvgItem>
+#include <QHash>
+#include <QMultiHash>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QSvgRenderer>
+
+namespace Cpn {
+
+namespace {
+
+// Entity state (Vsr::Status value) -> state graphic.
+const QHash<int, QString> &stateGraphicTable()
+{
+    static const QHash<int, QString> table = {
+        {0, GRAPHIC_UNKNOWN},   {1, GRAPHIC_UNDEFINE}, {2, GRAPHIC_STOPPED},   {3, GRAPHIC_STARTED},
+        {4, GRAPHIC_BUSY},      {5, GRAPHIC_PAUSED},   {6, GRAPHIC_SUSPENDED}, {7, GRAPHIC_PM_SUSPENDED},
+    };
+    return table;
+}
+
+// Slice type id of an entry -> type icon. The wire has its SVG graphic.
+const QHash<QString, QString> &typeIconTable()
+{
+    static const QHash<QString, QString> table = {
+        {QStringLiteral("::Vsr::DomainEntry"), ICON_SCREEN_16},
+        {QStringLiteral("::Vsr::SwitchEntry"), ICON_SWITCH_16},
+        {QStringLiteral("::Vsr::HybridNetcardEntry"), ICON_GLOBE_16},
+        {QStringLiteral("::Vsr::WifiAPEntry"), ICON_HOTSPOT_16},
+        {QStringLiteral("::Vsr::TopologyGateEntry"), ICON_GLOBE_GATE_16},
+        {QStringLiteral("::Vsr::WireEntry"), GRAPHIC_WIRE},
+        {QStringLiteral("::Vsr::DiodeEntry"), ICON_DATA_DIODE_16},
+    };
+    return table;
+}
+
+QHash<QString, QIcon> &iconCache()
+{
+    static QHash<QString, QIcon> cache;
+    return cache;
+}
+
+QMultiHash<QString, QSvgRenderer *> &svgRendererCache()
+{
+    static QMultiHash<QString, QSvgRenderer *> cache;
+    return cache;
+}
+
+} // namespace
+
+QIcon iconFromResource(const QString &path)
+{
+    QHash<QString, QIcon> &cache = iconCache();
+    auto it = cache.find(path);
+    if (it == cache.end())
+        it = cache.insert(path, QIcon(path));
+    return it.value();
+}
+
+QPixmap pixmapFromResource(const QString &path)
+{
+    QPixmap pixmap;
+    if (QPixmapCache::find(path, &pixmap))
+        return pixmap;
+
+    if (path.endsWith(QLatin1String(".svg")) || path.endsWith(QLatin1String(".svgh"))) {
+        QSvgRenderer renderer(path);
+        const QSize size = renderer.defaultSize();
+        if (size.isValid()) {
+            pixmap = QPixmap(size);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        }
+    } else {
+        pixmap.load(path);
+    }
+    QPixmapCache::insert(path, pixmap);
+    return pixmap;
+}
+
+QPixmap statePixmap(int state)
+{
+    return pixmapFromResource(stateGraphicTable().value(state, GRAPHIC_UNDEFINE));
+}
+
+QGraphicsItem *createStateSvgItem(int state, QGraphicsItem *parent)
+{
+    Q_ASSERT(stateGraphicTable().contains(state));
+    return createSvgItem(stateGraphicTable().value(state), parent);
+}
+
+bool hasTypeIcon(const QString &typeId)
+{
+    return typeIconTable().contains(typeId);
+}
+
+QPixmap typeIconPixmap(const QString &typeId, bool isTemplate)
+{
+    return addTemplateOverlay(pixmapFromResource(typeIconTable().value(typeId, ICON_UNKNOWN_16)),
+                              isTemplate);
+}
+
+QPixmap typePixmap(const QString &type)
+{
+    QString path = ICON_TYPE_PREFIX + type + QLatin1String(".png");
+    if (!QFile::exists(path))
+        path = ICON_TYPE_GENERIC;
+    return QPixmap(path);
+}
+
+QPixmap addTemplateOverlay(QPixmap pixmap, bool isTemplate)
+{
+    if (isTemplate && !pixmap.isNull()) {
+        const QPixmap overlay(ICON_TEMPLATE_OVERLAY);
+        QPainter painter(&pixmap);
+        painter.drawPixmap(pixmap.rect(), overlay, overlay.rect());
+    }
+    return pixmap;
+}
+
+QSvgRenderer *svgRenderer(const QString &path)
+{
+    return svgRendererCache().value(path, nullptr);
+}
+
+bool insertSvgRenderer(const QString &path, QSvgRenderer *renderer)
+{
+    svgRendererCache().insert(path, renderer);
+    return true;
+}
+
+bool cacheSvgRenderer(const QString &path)
+{
+    if (svgRendererCache().contains(path))
+        return false;
+    return insertSvgRenderer(path, new QSvgRenderer(path));
+}
+
+QGraphicsItem *createSvgItem(const QString &path, QGraphicsItem *parent)
+{
+    cacheSvgRenderer(path);
+    auto *item = new QGraphicsSvgItem(parent);
+    item->setSharedRenderer(svgRenderer(path));
+    return item;
+}
+
+void clearSvgRenderers()
+{
+    QMultiHash<QString, QSvgRenderer *> &cache = svgRendererCache();
+    qDeleteAll(cache);
+    cache.clear();
+}
+
+} // namespace Cpn

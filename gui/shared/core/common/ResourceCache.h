@@ -1,0 +1,62 @@
+#ifndef CPN_RESOURCECACHE_H
+#define CPN_RESOURCECACHE_H
+
+// Process-wide lookups that turn resource paths, entity states and entry
+// types into icons, pixmaps and SVG scene items, with the caches that make
+// repeated lookups cheap. GUI thread only.
+//
+// SVG documents are drawn with Qt's QSvgRenderer; scene items are
+// QGraphicsSvgItems sharing the cached renderer of their path.
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+class QGraphicsItem;
+class QSvgRenderer;
+
+namespace Cpn {
+
+// QIcon of the resource, built once per path and kept for the life of the
+// process. A path that names nothing gives an icon that draws nothing.
+QIcon iconFromResource(const QString &path);
+
+// Pixmap of the resource at its natural size, kept in QPixmapCache under the
+// path. ".svg" and ".svgh" files are rendered at scale 1 on a transparent
+// pixmap; other files are loaded as images (null when unreadable).
+QPixmap pixmapFromResource(const QString &path);
+
+// Pixmap of the state graphic of an entity state (a Vsr::Status value);
+// the undefined graphic for a state outside 0..7.
+QPixmap statePixmap(int state);
+
+// New scene item drawing the state graphic; the state must be 0..7.
+QGraphicsItem *createStateSvgItem(int state, QGraphicsItem *parent);
+
+// Whether the Slice type id of an entry (e.g. "::Vsr::SwitchEntry") has a
+// type icon of its own.
+bool hasTypeIcon(const QString &typeId);
+
+// Type icon of a Slice type id (the unknown-type icon when it has none),
+// with the template overlay when isTemplate.
+QPixmap typeIconPixmap(const QString &typeId, bool isTemplate);
+
+// Raster icon of a plain type name such as a domain type ("kvm"); the
+// generic icon when no file exists for it.
+QPixmap typePixmap(const QString &type);
+
+// The pixmap with the template overlay painted over its whole rectangle when
+// isTemplate; painting happens on the copy, never on the caller's pixmap.
+QPixmap addTemplateOverlay(QPixmap pixmap, bool isTemplate);
+
+// The renderer cache: several renderers may be cached under one key (a
+// resource path or a custom graphic's resource key); the cache owns them.
+QSvgRenderer *svgRenderer(const QString &path);
+bool insertSvgRenderer(const QString &path, QSvgRenderer *renderer);
+bool cacheSvgRenderer(const QString &path);
+QGraphicsItem *createSvgItem(const QString &path, QGraphicsItem *parent);
+void clearSvgRenderers();
+
+} // namespace Cpn
+
+#endif // CPN_RESOURCECACHE_H
