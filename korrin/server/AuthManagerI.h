@@ -1,0 +1,49 @@
+#pragma once
+
+#include <korrin/authmanager.h>
+#include <korrin/usermanager.h>
+
+#include <QObject>
+#include <QString>
+
+#include <string>
+
+namespace Korrin
+{
+
+class AccountDirectory;
+class SqlPermissionsStorage;
+
+/// The Glacier2 router's permissions verifier: decides whether a user name
+/// with a password, or an API key, may open a session. Also sets passwords
+/// on behalf of the user manager, after checking the caller's right.
+class AuthManagerI : public QObject, public AuthManager
+{
+    Q_OBJECT
+
+public:
+    /// Reads "defaultDb" of the group "Korrin" in the configuration file and
+    /// opens the credential store on it. The user manager's signals
+    /// userRenamed, userRemoved, apiKeyAdded and apiKeyRemoved (the ones
+    /// carrying texts) keep the store current.
+    AuthManagerI(const QString& configFile, AccountDirectory* accounts, QObject* userManager);
+    ~AuthManagerI() override;
+
+    bool checkPermissions(const std::string& userId, const std::string& password, std::string& reason,
+                          const Ice::Current& current) const override;
+
+    /// Sets the password of userName on behalf of caller, who needs the right
+    /// "korrin.user.password" on that user.
+    bool setPassword(const std::string& userName, const std::string& password, const UserPtr& caller);
+
+signals:
+    void userPasswordSet(Ice::Long userId);
+
+private:
+    SqlPermissionsStorage* _storage;
+    AccountDirectory* _accounts;
+};
+
+typedef IceUtil::Handle<AuthManagerI> AuthManagerIPtr;
+
+} // namespace Korrin
