@@ -1,0 +1,242 @@
+#include <korrin/Instance.h>
+#include <korrin/AccessControlListStream.h>
+#include <korrin/Logging.h>
+
+#include <QtIce/QtIceMetaTypes.h>
+
+#include <Ice/Ice.h>
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDebug>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMetaType>
+#include <QSettings>
+#include <QTranslator>
+
+#include <exception>
+
+#ifndef KORRIN_REVISION
+#define KORRIN_REVISION ""
+#endif
+
+static void initKorrinResources()
+{
+    Q_INIT_RESOURCE(korrin);
+}
+
+namespace
+{
+
+Korrin::Instance* theInstance = nullptr;
+
+// QDataStream has no operator for long: a list of Ice::Long travels as a
+// 32-bit count and 64-bit values.
+void saveLongList(QDataStream& out, const void* data)
+{
+    const Korrin::LongList& list = *static_cast<const Korrin::LongList*>(data);
+    out << quint32(list.size());
+    for(Ice::Long v : list)
+    {
+        out << qint64(v);
+    }
+}
+
+void loadLongList(QDataStream& in, void* data)
+{
+    Korrin::LongList& list = *static_cast<Korrin::LongList*>(data);
+    list.clear();
+    quint32 count = 0;
+    in >> count;
+    for(quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i)
+    {
+        qint64 v = 0;
+        in >> v;
+        list.append(v);
+    }
+}
+
+struct StartupRegistration
+{
+    StartupRegistration()
+    {
+        qRegisterMetaType<qint64>("Ice::Long");
+        qRegisterMetaTypeStreamOperators<Korrin::IntList>("::Korrin::IntList");
+        const int longList = qRegisterMetaType<Korrin::LongList>("::Korrin::LongList");
+        QMetaType::registerStreamOperators(longList, saveLongList, loadLongList);
+        qRegisterMetaTypeStreamOperators<Korrin::StringList>("::Korrin::StringList");
+        qRegisterMetaTypeStreamOperators<Korrin::AccessControlList>("Korrin::AccessControlList");
+        qRegisterMetaTypeStreamOperators<Korrin::ACLList>("Korrin::ACLList");
+        QtIce::QtIceMetaTypes::registerAll();
+        initKorrinResources();
+    }
+};
+const StartupRegistration startupRegistration;
+
+struct VersionRecord
+{
+    Korrin::VersionInfo info;
+    bool alive = true;
+    VersionRecord()
+    {
+        info.version = QStringLiteral("2.7.0");
+        info.label = QString();
+        info.revision = QStringLiteral(KORRIN_REVISION);
+    }
+    ~VersionRecord() { alive = false; }
+};
+
+} // namespace
+
+namespace Korrin
+{
+
+const char* const ConfigName = "appConfigName";
+const char* const ConfigOrganization = "appConfigOrganization";
+const char* const ConfigFilename = "appConfigFilename";
+
+Instance* initialize(const QHash<QString, QString>& config)
+{
+    if(theInstance)
+    {
+        qCWarning(lcKorrinApp) << "Instance::initialize() should only be called once";
+        return nullptr;
+    }
+    theInstance = new Instance(Ice::createProperties(), config);
+    return theInstance;
+}
+
+const VersionInfo* versionInfo()
+{
+    static VersionRecord record;
+    return record.alive ? &record.info : nullptr;
+}
+
+Instance* Instance::instance()
+{
+    return theInstance;
+}
+
+Instance::Instance(const Ice::PropertiesPtr& properties, const QHash<QString, QString>& config) :
+    _properties(properties),
+    _config(config)
+{
+    const QString file = configValue();
+    if(file.isEmpty())
+    {
+        return;
+    }
+    QSettings settings(file, QSettings::IniFormat);
+    settings.setIniCodec("UTF-8");
+    settings.beginGroup(QStringLiteral("Ice"));
+    for(const QString& key : settings.childKeys())
+    {
+        _properties->setProperty(key.toUtf8().toStdString(), settings.value(key).toString().toUtf8().toStdString());
+    }
+    settings.endGroup();
+}
+
+Instance::~Instance()
+{
+    if(_qtTranslator)
+    {
+        QCoreApplication::removeTranslator(_qtTranslator);
+        delete _qtTranslator;
+    }
+}
+
+Ice::PropertiesPtr Instance::properties() const
+{
+    if(!_properties)
+    {
+        throw IceUtil::NullHandleException(__FILE__, __LINE__);
+    }
+    return _properties->clone();
+}
+
+QString Instance::configValue() const
+{
+    return _config.value(QLatin1String(ConfigFilename));
+}
+
+const QHash<QString, QString>& Instance::config() const
+{
+    return _config;
+}
+
+QString Instance::language() const
+{
+    const QString file = configValue();
+    QString lang;
+    if(!file.isEmpty())
+    {
+        QSettings settings(file, QSettings::IniFormat);
+        lang = settings.value(QStringLiteral("Korrin/Lang")).toString();
+    }
+    else
+    {
+        QSettings settings;
+        lang = settings.value(QStringLiteral("Korrin/Lang")).toString();
+    }
+    if(lang.isEmpty())
+    {
+        lang = QLocale().name();
+    }
+    return lang;
+}
+
+void Instance::installTranslations()
+{
+    const QString lang = language();
+    _qtTranslator = new QTranslator;
+    _qtTranslator->load(QStringLiteral("qt_") + lang, QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+    QCoreApplication::installTranslator(_qtTranslator);
+    initKorrinResources();
+    loadTranslation(QStringLiteral("korrin_"), QStringLiteral(":/translations"));
+}
+
+void Instance::loadTranslation(const QString& prefix, const QString& directory)
+{
+    QTranslator* translator = new QTranslator(QCoreApplication::instance());
+    const QString lang = language();
+    const QString name = directory + QDir::separator() + prefix + lang;
+    if(translator->load(name))
+    {
+        QCoreApplication::installTranslator(translator);
+        return;
+    }
+    if(!lang.startsWith(QLatin1String("en")))
+    {
+        qWarning() << QObject::tr("The translation file %1 can not be loaded").arg(name);
+    }
+    delete translator;
+}
+
+void Instance::handleException()
+{
+    try
+    {
+        throw;
+    }
+    catch(const Ice::ConnectionLostException&)
+    {
+        qCDebug(lcKorrinApp, "caught ConnectionLost exception");
+        Q_EMIT connectionExceptionCaught();
+    }
+    catch(const IceUtil::Exception& ex)
+    {
+        qCDebug(lcKorrinApp, "caught Ice exception: %s\n%s", ex.ice_id().c_str() + 2, ex.ice_stackTrace().c_str());
+    }
+    catch(const std::exception& ex)
+    {
+        qCDebug(lcKorrinApp, "exception caught:\n%s", ex.what());
+    }
+    catch(...)
+    {
+        qCDebug(lcKorrinApp, "unknown exception caught");
+    }
+}
+
+} // namespace Korrin

@@ -1,0 +1,246 @@
+#include <QtIce/QIceObject.h>
+#include <QtIce/QtIceLogging.h>
+#include <QtIce/QtIceMetaTypes.h>
+#include <QtIce/SignalPayload.h>
+
+#include <Ice/Ice.h>
+
+#include <QCoreApplication>
+#include <QReadLocker>
+#include <QThread>
+#include <QTimerEvent>
+#include <QWriteLocker>
+
+#include <cstdio>
+
+namespace
+{
+
+QReadWriteLock& communicatorLock()
+{
+    static QReadWriteLock lock;
+    return lock;
+}
+
+Ice::CommunicatorPtr& storedCommunicator()
+{
+    static Ice::CommunicatorPtr communicator;
+    return communicator;
+}
+
+struct StartupRegistration
+{
+    StartupRegistration() { QtIce::QtIceMetaTypes::registerAll(); }
+};
+const StartupRegistration startupRegistration;
+
+} // namespace
+
+void QtIce::setCommunicator(const Ice::CommunicatorPtr& communicator)
+{
+    QWriteLocker locker(&communicatorLock());
+    if(storedCommunicator() != communicator)
+    {
+        storedCommunicator() = communicator;
+    }
+}
+
+Ice::CommunicatorPtr QtIce::communicator()
+{
+    QReadLocker locker(&communicatorLock());
+    return storedCommunicator();
+}
+
+QIceObject::QIceObject(QObject* parent) :
+    QObject(parent)
+{
+    // Qt owns this object; Ice's count only tells when Ice is done with it.
+    __setNoDelete(true);
+    if(QCoreApplication::instance() && !parent)
+    {
+        moveToThread(QCoreApplication::instance()->thread());
+    }
+    QObject::connect(this, &QIceObject::requestDeletion, this, &QIceObject::_removeFromAdapter);
+    QObject::connect(this, &QIceObject::removedFromAdapter, this, &QObject::deleteLater);
+}
+
+QIceObject::~QIceObject()
+{
+}
+
+void QIceObject::connect(const QtIce::SignalForwarderPrx& forwarder, const std::string& signal, const Ice::Current& current)
+{
+    QWriteLocker locker(&_lock);
+    qCDebug(lcQtIce) << "QIceObject::connect" << signal.c_str();
+    const QByteArray key(signal.data(), static_cast<int>(signal.size()));
+    if(!forwarder)
+    {
+        throw IceUtil::NullHandleException(__FILE__, __LINE__);
+    }
+    QtIce::SignalForwarderPrx target = forwarder;
+    if(target->ice_getEndpoints().empty())
+    {
+        if(!current.con)
+        {
+            throw IceUtil::NullHandleException(__FILE__, __LINE__);
+        }
+        target = target->ice_fixed(current.con);
+    }
+    target = target->ice_oneway();
+    for(QMultiHash<QByteArray, QtIce::SignalForwarderPrx>::const_iterator p = _forwarders.constFind(key);
+        p != _forwarders.constEnd() && p.key() == key; ++p)
+    {
+        if(p.value() == target)
+        {
+            return;
+        }
+    }
+    _forwarders.insert(key, target);
+}
+
+void QIceObject::disconnect(const QtIce::SignalForwarderPrx& forwarder, const std::string& signal, const Ice::Current&)
+{
+    QWriteLocker locker(&_lock);
+    qCDebug(lcQtIce) << "QIceObject::disconnect" << signal.c_str();
+    const QByteArray key(signal.data(), static_cast<int>(signal.size()));
+    if(!forwarder)
+    {
+        throw IceUtil::NullHandleException(__FILE__, __LINE__);
+    }
+    const Ice::Identity identity = forwarder->ice_getIdentity();
+    for(QMultiHash<QByteArray, QtIce::SignalForwarderPrx>::iterator p = _forwarders.begin(); p != _forwarders.end();)
+    {
+        if((key.isEmpty() || p.key() == key) && p.value()->ice_getIdentity() == identity)
+        {
+            p = _forwarders.erase(p);
+        }
+        else
+        {
+            ++p;
+        }
+    }
+}
+
+void QIceObject::forwardSignal(const char* signal, const char* method, const QVariantList& arguments)
+{
+    QList<QtIce::SignalForwarderPrx> targets;
+    {
+        QReadLocker locker(&_lock);
+        targets = _forwarders.values(QByteArray(signal));
+    }
+    if(targets.isEmpty())
+    {
+        return;
+    }
+    QByteArray payload;
+    if(!QtIce::SignalPayload::encode(arguments, &payload))
+    {
+        printError(QStringLiteral("error serializing signal \"%1\" arguments").arg(QString::fromUtf8(signal)));
+        return;
+    }
+    const std::string signalName(signal);
+    const std::string methodName(method);
+    const Ice::CallbackPtr completion = Ice::newCallback(QIceObjectPtr(this), &QIceObject::_forwardCompleted);
+    for(const QtIce::SignalForwarderPrx& target : targets)
+    {
+        try
+        {
+            target->begin_forward(signalName, methodName, payload, completion);
+        }
+        catch(const Ice::Exception& ex)
+        {
+            // One broken forwarder never keeps the emission from the others.
+            _dropForwarder(target, ex);
+        }
+    }
+}
+
+void QIceObject::_forwardCompleted(const Ice::AsyncResultPtr& result)
+{
+    const QtIce::SignalForwarderPrx target = QtIce::SignalForwarderPrx::uncheckedCast(result->getProxy());
+    try
+    {
+        target->end_forward(result);
+    }
+    catch(const Ice::Exception& ex)
+    {
+        _dropForwarder(target, ex);
+    }
+}
+
+void QIceObject::_dropForwarder(const QtIce::SignalForwarderPrx& forwarder, const Ice::Exception& reason)
+{
+    int dropped = 0;
+    {
+        QWriteLocker locker(&_lock);
+        for(QMultiHash<QByteArray, QtIce::SignalForwarderPrx>::iterator p = _forwarders.begin(); p != _forwarders.end();)
+        {
+            if(p.value() == forwarder)
+            {
+                p = _forwarders.erase(p);
+                ++dropped;
+            }
+            else
+            {
+                ++p;
+            }
+        }
+    }
+    // Emissions already under way may fail once more: only the first
+    // failure finds the forwarder still subscribed.
+    if(dropped > 0)
+    {
+        qCWarning(lcQtIce) << "dropping a signal forwarder that failed:" << reason.what();
+    }
+}
+
+Ice::CommunicatorPtr QIceObject::communicator()
+{
+    return QtIce::communicator();
+}
+
+std::unique_ptr<Ice::OutputStream> QIceObject::createOutputStream(const Ice::CommunicatorPtr& communicator)
+{
+    return std::unique_ptr<Ice::OutputStream>(new Ice::OutputStream(communicator));
+}
+
+void QIceObject::printError(const QString& text)
+{
+    const QByteArray line = text.toUtf8() + '\n';
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+}
+
+void QIceObject::_removeFromAdapter(Ice::ObjectAdapterPtr adapter, Ice::Identity identity)
+{
+    try
+    {
+        if(!adapter)
+        {
+            throw IceUtil::NullHandleException(__FILE__, __LINE__);
+        }
+        adapter->remove(identity);
+    }
+    catch(const Ice::Exception& ex)
+    {
+        // Raised in a slot it would escape into the event loop.
+        qCWarning(lcQtIce) << "QIceObject: removal from the adapter failed:" << ex.what();
+        return;
+    }
+    if(_deletionTimer == 0)
+    {
+        _deletionTimer = startTimer(1000, Qt::CoarseTimer);
+    }
+}
+
+void QIceObject::timerEvent(QTimerEvent* event)
+{
+    if(event->timerId() != _deletionTimer)
+    {
+        QObject::timerEvent(event);
+        return;
+    }
+    if(__getRef() == 0)
+    {
+        Q_EMIT removedFromAdapter();
+    }
+}

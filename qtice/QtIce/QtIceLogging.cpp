@@ -1,0 +1,3 @@
+#include <QtIce/QtIceLogging.h>
+
+Q_LOGGING_CATEGORY(lcQtIce, "qtice")
