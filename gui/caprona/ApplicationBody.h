@@ -1,0 +1,26 @@
+#ifndef CPN_APPLICATIONBODY_H
+#define CPN_APPLICATIONBODY_H
+
+#include <QPalette>
+#include <QString>
+
+namespace Cpn {
+
+// The body of the application process: sets the application up, shows the
+// main window, runs the Qt event loop and tears everything down. Returns the
+// event loop's result.
+int runApplication(int argc, char **argv);
+
+// The dark palette of the client, built on the current application palette.
+QPalette createApplicationPalette();
+
+// The version, followed by " (rev <revision>)" when the revision is known.
+QString applicationVersionText(const QString &version, const QString &revision);
+
+// Applies the ";"-separated logging filter rules of the "LogFilter" setting;
+// an empty value changes nothing.
+void applyLogFilter(const QString &logFilter);
+
+} // namespace Cpn
+
+#endif // CPN_APPLICATIONBODY_H

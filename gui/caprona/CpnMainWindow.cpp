@@ -1,0 +1,460 @@
+#include "CpnMainWindow.h"
+
+#include "AboutDialog.h"
+#include "ApplicationSettingsDialog.h"
+#include "CapronaStatusBar.h"
+#include "ConnectionDialog.h"
+#include "LogMessageHandler.h"
+#include "LogMessageModel.h"
+#include "LogMessageWidget.h"
+#include "LoginService.h"
+#include "ResourceCache.h"
+#include "ResourcePaths.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace Cpn {
+
+namespace {
+
+CpnMainWindow *s_mainWindow = nullptr;
+CpnMainWindow::LoginServiceFactory s_loginServiceFactory;
+
+QString formText(const char *text)
+{
+    return QCoreApplication::translate("CpnMainWindow", text);
+}
+
+QSettings *openSettings(QObject *parent)
+{
+    auto *settings = new QSettings(QCoreApplication::organizationName(), QCoreApplication::applicationName(), parent);
+    settings->setIniCodec("UTF-8");
+    return settings;
+}
+
+} // namespace
+
+CpnMainWindow::CpnMainWindow(QWidget *parent)
+    : QMainWindow(parent, Qt::WindowFlags())
+{
+    qRegisterMetaType<LogMessageItem::MessageType>("LogMessageItem::MessageType");
+    m_logMessageModel = new LogMessageModel(this);
+    connect(this, &CpnMainWindow::newLogMessage, m_logMessageModel, &LogMessageModel::addMessage);
+}
+
+CpnMainWindow::~CpnMainWindow()
+{
+    // Messages logged from now on must not reach a window that is going.
+    restoreLogMessageHandler();
+    if (s_mainWindow == this)
+        s_mainWindow = nullptr;
+}
+
+CpnMainWindow *CpnMainWindow::instance(QWidget *parent)
+{
+    if (!s_mainWindow) {
+        s_mainWindow = new CpnMainWindow(parent);
+        s_mainWindow->_initWindow();
+    }
+    return s_mainWindow;
+}
+
+CpnMainWindow *CpnMainWindow::mainWindow()
+{
+    return s_mainWindow;
+}
+
+void CpnMainWindow::setLoginServiceFactory(LoginServiceFactory factory)
+{
+    s_loginServiceFactory = std::move(factory);
+}
+
+void CpnMainWindow::setupForm()
+{
+    setObjectName(QStringLiteral("CpnMainWindow"));
+    resize(1137, 622);
+
+    auto action = [this](const char *name, const char *text) {
+        auto *a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setText(formText(text));
+        return a;
+    };
+    m_actionQuit = action("action_Quit", "&Quit");
+    m_actionQuit->setShortcut(QKeySequence(formText("Ctrl+Q")));
+    m_actionQuit->setToolTip(formText("Exit the application"));
+    m_actionAbout = action("action_About", "&About");
+    m_actionOptions = action("action_Options", "&Options");
+    m_actionImport = action("action_Import", "&Import");
+    m_actionImport->setToolTip(formText("Import entity or topology"));
+    m_actionIsoManager = action("action_Iso_Manager", "ISOs &Manager");
+    m_actionEntryMaker = action("action_Entry_Maker", "&Create a new entity");
+    m_actionConnectionStatus = action("actionConnectionStatus", "Disconnected");
+    m_actionConnectionStatus->setEnabled(false);
+    m_actionConnect = action("actionConnect", "Connect");
+    m_actionConnect->setShortcut(QKeySequence(formText("Ctrl+Shift+K")));
+    m_actionDisconnect = action("actionDisconnect", "&Disconnect");
+    m_actionDisconnect->setShortcut(QKeySequence(formText("Ctrl+D")));
+    m_actionDisconnect->setEnabled(false);
+    m_actionSettings = action("actionSettings", "&Settings");
+    m_actionSettings->setEnabled(false);
+    m_actionPlatformMonitor = action("actionPlatform_Monitor", "&Platform Monitor");
+    m_actionPlatformMonitor->setEnabled(false);
+    m_actionUserManager = action("actionUser_Manager", "&User Manager");
+    m_actionUserManager->setEnabled(false);
+    m_actionRestoreDefaultView = action("actionRestore_Default_View", "Restore Default View");
+    m_actionHideDockableWidgets = action("actionHideDockableWidgets", "Hide dockable widgets");
+    m_actionHideDockableWidgets->setCheckable(true);
+
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("centralwidget"));
+    auto *layout = new QVBoxLayout(central);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The topology workspace fills this place.
+    m_topologyWidget = new QWidget(central);
+    m_topologyWidget->setObjectName(QStringLiteral("topologyWidget"));
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    policy.setHorizontalStretch(1);
+    m_topologyWidget->setSizePolicy(policy);
+    layout->addWidget(m_topologyWidget);
+    setCentralWidget(central);
+
+    m_menubar = new QMenuBar(this);
+    m_menubar->setObjectName(QStringLiteral("menubar"));
+    m_menubar->setMinimumHeight(24);
+    m_menubar->setLayoutDirection(Qt::LeftToRight);
+    m_menubar->setStyleSheet(QString());
+    m_menubar->setNativeMenuBar(false);
+    setMenuBar(m_menubar);
+
+    auto menu = [this](const char *name, const char *title) {
+        auto *m = new QMenu(m_menubar);
+        m->setObjectName(QString::fromLatin1(name));
+        m->setTitle(formText(title));
+        return m;
+    };
+    m_menuFile = menu("menu_File", "&File");
+    m_menuView = menu("menu_View", "&View");
+    m_menuHelp = menu("menu_Help", "&Help");
+    m_menuEdit = menu("menu_Edit", "&Edit");
+    m_menuTools = menu("menu_Tools", "&Tools");
+    m_menuAccount = menu("menuAccount", "&Account");
+    m_menuWindow = menu("menuWindow", "&Window");
+    for (QMenu *m : {m_menuFile, m_menuEdit, m_menuTools, m_menuView, m_menuAccount, m_menuWindow, m_menuHelp})
+        m_menubar->addAction(m->menuAction());
+
+    m_menuFile->addSeparator();
+    m_menuFile->addAction(m_actionOptions);
+    m_menuFile->addSeparator();
+    m_menuFile->addAction(m_actionQuit);
+    m_menuTools->addAction(m_actionImport);
+    m_menuTools->addAction(m_actionIsoManager);
+    m_menuTools->addAction(m_actionEntryMaker);
+    m_menuAccount->addAction(m_actionConnectionStatus);
+    m_menuAccount->addSeparator();
+    m_menuAccount->addAction(m_actionConnect);
+    m_menuAccount->addSeparator();
+    m_menuAccount->addAction(m_actionDisconnect);
+    m_menuAccount->addSeparator();
+    m_menuAccount->addAction(m_actionSettings);
+    m_menuWindow->addAction(m_actionPlatformMonitor);
+    m_menuWindow->addAction(m_actionUserManager);
+    m_menuHelp->addSeparator();
+    m_menuHelp->addAction(m_actionAbout);
+
+    connect(m_actionQuit, &QAction::triggered, this, &QWidget::close);
+    QMetaObject::connectSlotsByName(this);
+}
+
+void CpnMainWindow::createToolBars()
+{
+    auto toolBar = [this](QToolBar *bar, const char *name, const char *title, bool breakAfter) {
+        bar->setObjectName(QString::fromLatin1(name));
+        bar->setWindowTitle(formText(title));
+        bar->setMovable(false);
+        bar->setAllowedAreas(Qt::TopToolBarArea);
+        addToolBar(Qt::TopToolBarArea, bar);
+        if (breakAfter)
+            addToolBarBreak(Qt::TopToolBarArea);
+    };
+
+    // The topology workspace and the remote display put their content into
+    // these bars.
+    auto *topologyToolBar = new QToolBar(this);
+    topologyToolBar->setProperty("class", QStringLiteral("main-toolbar"));
+    topologyToolBar->addWidget(new QWidget(topologyToolBar));
+    toolBar(topologyToolBar, "topologyToolBar", "Topology Toolbar", true);
+
+    auto *entityToolBar = new QToolBar(this);
+    toolBar(entityToolBar, "entityToolBar", "Entity Toolbar", true);
+
+    auto *tabBar = new QToolBar(this);
+    tabBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    tabBar->layout()->setContentsMargins(0, 0, 0, 0);
+    auto *tabBarContent = new QWidget(tabBar);
+    tabBarContent->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    tabBar->addWidget(tabBarContent);
+    toolBar(tabBar, "topologyTabBar", "Remote displays bar", false);
+}
+
+void CpnMainWindow::createDocks()
+{
+    struct DockSpec
+    {
+        const char *name;
+        const char *context;
+        const char *title;
+        Qt::DockWidgetAreas allowed;
+        Qt::DockWidgetArea area;
+    };
+    const Qt::DockWidgetAreas sides = Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea;
+    const DockSpec specs[] = {
+        {"entityCatalogDockWidget", "Cpn::EntityCatalogWidget", "Entity Catalog", sides, Qt::LeftDockWidgetArea},
+        {"topologyListDockWidget", "Cpn::TopologyListWidget", "Opened Topologies", sides, Qt::RightDockWidgetArea},
+        {"topologyOverviewDockWidget", "Cpn::TopologyOverviewWidget", "Topology overview", sides, Qt::RightDockWidgetArea},
+        {"topologyContentDockWidget", "Cpn::TopologyContentWidget", "Topology content", sides, Qt::RightDockWidgetArea},
+        {"entityMonitorDockWidget", "Cpn::EntityMonitorWidget", "Monitoring", sides, Qt::RightDockWidgetArea},
+        {"logMessageDockWidget", "CpnMainWindow", "Logs", Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, Qt::BottomDockWidgetArea},
+    };
+    for (const DockSpec &spec : specs) {
+        auto *dock = new QDockWidget(QCoreApplication::translate(spec.context, spec.title), this);
+        m_menuView->addAction(dock->toggleViewAction());
+        dock->setObjectName(QString::fromLatin1(spec.name));
+        dock->setAllowedAreas(spec.allowed);
+        QWidget *content = nullptr;
+        if (m_dockWidgets.size() == 5)
+            content = new LogMessageWidget(m_logMessageModel, dock);
+        else
+            content = new QWidget(dock); // filled by the subsystem that owns the dock
+        dock->setWidget(content);
+        addDockWidget(spec.area, dock);
+        m_dockWidgets.append(dock);
+    }
+}
+
+void CpnMainWindow::_initWindow()
+{
+    setupForm();
+    setWindowTitle(tr("caprona %1 MIRAL - OSTRELLE").arg(QCoreApplication::applicationVersion()));
+    setWindowIcon(iconFromResource(ICON_APP_32));
+
+    installLogMessageHandler();
+
+    QScopedPointer<QSettings> settings(openSettings(nullptr));
+    settings->beginGroup(QStringLiteral("mainWindowSettings"));
+    if (settings->contains(QStringLiteral("mainWindowGeometry")))
+        restoreGeometry(settings->value(QStringLiteral("mainWindowGeometry")).toByteArray());
+
+    m_actionDisconnect->setIcon(iconFromResource(ICON_DISCONNECT_14));
+    m_actionConnect->setIcon(iconFromResource(ICON_CONNECT_14));
+
+    m_statusBar = new CapronaStatusBar(this);
+    m_statusBar->setDisconnectAction(m_actionDisconnect);
+    m_statusBar->setConnectAction(m_actionConnect);
+    setStatusBar(m_statusBar);
+
+    createToolBars();
+
+    m_actionConnectionStatus->setIcon(QIcon(pixmapFromResource(ICON_UNDEFINED_14)));
+
+    createDocks();
+
+    const QByteArray defaultView = saveState(0);
+    connect(m_actionRestoreDefaultView, &QAction::triggered, this, [this, defaultView] { restoreDefaultView(defaultView); });
+    m_menuView->addSeparator();
+    m_menuView->addAction(m_actionRestoreDefaultView);
+    connect(m_actionHideDockableWidgets, &QAction::toggled, this, &CpnMainWindow::hideDocks);
+    m_menuView->addAction(m_actionHideDockableWidgets);
+
+    const QByteArray state = settings->value(QStringLiteral("mainWindowState")).toByteArray();
+    if (!state.isEmpty())
+        restoreState(state, 0);
+    settings->endGroup();
+
+    connect(m_actionConnect, &QAction::triggered, this, &CpnMainWindow::connectTriggered);
+    connect(m_actionDisconnect, &QAction::triggered, this, &CpnMainWindow::_disconnectTriggered);
+    connect(m_statusBar, &CapronaStatusBar::zoomValueChanged, this, &CpnMainWindow::zoomValueChanged);
+
+    m_actionImport->setIcon(iconFromResource(ICON_IMPORT_14));
+    m_actionIsoManager->setIcon(iconFromResource(ICON_CD_32));
+    _updateToolActions();
+
+    show();
+
+    // USB redirection goes through the SPICE client library's own support
+    // here; there is no separate driver library to probe.
+
+    connectTriggered();
+}
+
+void CpnMainWindow::addLogMessage(LogMessageItem::MessageType type, QString msg, QDateTime dateTime)
+{
+    emit newLogMessage(type, msg, dateTime);
+}
+
+void CpnMainWindow::addLogMessage(LogMessageItem::MessageType type, QString msg)
+{
+    addLogMessage(type, msg, QDateTime::currentDateTime());
+}
+
+void CpnMainWindow::zoomValueChangedSlot(int value)
+{
+    m_statusBar->setZoomValue(value);
+}
+
+void CpnMainWindow::_updateToolActions()
+{
+    // Import, ISOs Manager and Create a new entity need a GUI session, which
+    // the session loading builds after login.
+    const bool hasGuiSession = false;
+    for (QAction *action : {m_actionImport, m_actionIsoManager, m_actionEntryMaker})
+        action->setEnabled(hasGuiSession);
+}
+
+void CpnMainWindow::setSessionActionsEnabled(bool connected)
+{
+    m_actionConnect->setEnabled(!connected);
+    for (QAction *action : {m_actionDisconnect, m_actionSettings, m_actionPlatformMonitor, m_actionUserManager})
+        action->setEnabled(connected);
+}
+
+void CpnMainWindow::connectTriggered()
+{
+    if (m_closing || m_loginDialogOpen)
+        return;
+    endSession();
+
+    ConnectionDialog dialog(this, s_loginServiceFactory ? s_loginServiceFactory() : nullptr);
+    dialog.setWindowTitle(tr("caprona - Login window"));
+    m_loginDialogOpen = true;
+    const int result = dialog.exec();
+    m_loginDialogOpen = false;
+    if (result != QDialog::Accepted)
+        return;
+
+    m_sessionHelper = dialog.sessionHelper();
+    const QString connectedText = tr("Connected (%1@%2)").arg(dialog.userName(), dialog.host());
+    m_actionConnectionStatus->setText(connectedText);
+    m_actionConnectionStatus->setIcon(QIcon(pixmapFromResource(ICON_STARTED_14)));
+    m_statusBar->setNetworkStatus(ConnectionStatusWidget::Connected, connectedText);
+    setSessionActionsEnabled(true);
+    _updateToolActions();
+}
+
+void CpnMainWindow::_disconnectTriggered()
+{
+    endSession();
+}
+
+void CpnMainWindow::endSession()
+{
+    if (!m_sessionHelper)
+        return;
+    emit sessionDisconnecting();
+    // Releasing the helper ends the router session.
+    m_sessionHelper.clear();
+    emit sessionDisconnected();
+    setSessionActionsEnabled(false);
+    m_actionConnectionStatus->setText(tr("Disconnected"));
+    m_actionConnectionStatus->setIcon(QIcon(pixmapFromResource(ICON_UNDEFINED_14)));
+    m_statusBar->setNetworkStatus(ConnectionStatusWidget::Disconnected, QString());
+    _updateToolActions();
+}
+
+void CpnMainWindow::on_action_About_triggered()
+{
+    AboutDialog dialog(this);
+    dialog.exec();
+}
+
+void CpnMainWindow::on_action_Options_triggered()
+{
+    ApplicationSettingsDialog dialog(nullptr);
+    dialog.exec();
+}
+
+// The dialogs and windows of these actions come with the subsystems that own
+// them; the actions stay disabled until a session exists.
+void CpnMainWindow::on_action_Import_triggered() {}
+void CpnMainWindow::on_action_Iso_Manager_triggered() {}
+void CpnMainWindow::on_action_Entry_Maker_triggered() {}
+void CpnMainWindow::on_actionSettings_triggered() {}
+void CpnMainWindow::on_actionPlatform_Monitor_triggered() {}
+void CpnMainWindow::on_actionUser_Manager_triggered() {}
+
+void CpnMainWindow::hideDocks(bool hide)
+{
+    const QList<QDockWidget *> docks = m_dockWidgets;
+    for (QDockWidget *dock : docks) {
+        if (hide) {
+            m_dockVisibility.insert(dock->objectName(), dock->isVisible());
+            dock->hide();
+        } else {
+            dock->setVisible(m_dockVisibility.value(dock->objectName(), false));
+        }
+    }
+}
+
+void CpnMainWindow::restoreDefaultView(const QByteArray &state)
+{
+    m_actionHideDockableWidgets->setChecked(false);
+    restoreState(state, 0);
+}
+
+void CpnMainWindow::insertMenuActions(QMenu *menu, const QList<QAction *> &actions)
+{
+    if (actions.isEmpty())
+        return;
+    QAction *anchor = menu->actions().value(0, nullptr);
+    menu->insertSeparator(anchor);
+    menu->insertActions(anchor, actions);
+}
+
+void CpnMainWindow::addFileMenuActions(QList<QAction *> actions)
+{
+    insertMenuActions(m_menuFile, actions);
+}
+
+void CpnMainWindow::addEditMenuActions(QList<QAction *> actions)
+{
+    insertMenuActions(m_menuEdit, actions);
+}
+
+void CpnMainWindow::closeEvent(QCloseEvent *event)
+{
+    const QList<QDockWidget *> docks = m_dockWidgets;
+    for (QDockWidget *dock : docks) {
+        if (m_dockVisibility.contains(dock->objectName()))
+            dock->setVisible(m_dockVisibility.value(dock->objectName()));
+    }
+
+    {
+        QScopedPointer<QSettings> settings(openSettings(nullptr));
+        settings->beginGroup(QStringLiteral("mainWindowSettings"));
+        settings->setValue(QStringLiteral("mainWindowState"), saveState(0));
+        if (settings->value(QStringLiteral("mainWindowSizeIsSaved"), true).toBool())
+            settings->setValue(QStringLiteral("mainWindowGeometry"), saveGeometry());
+        settings->endGroup();
+    }
+
+    m_closing = true;
+    // No topology can be open before the topology workspace exists, so the
+    // closing of the topologies always succeeds here.
+    endSession();
+    restoreLogMessageHandler();
+    clearSvgRenderers();
+    event->accept();
+}
+
+} // namespace Cpn

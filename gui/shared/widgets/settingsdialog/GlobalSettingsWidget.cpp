@@ -1,0 +1,181 @@
+#include "GlobalSettingsWidget.h"
+
+#include "ResourceCache.h"
+#include "ResourcePaths.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSpacerItem>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Cpn {
+
+namespace {
+
+QString formText(const char *text)
+{
+    return QCoreApplication::translate("GlobalSettingsWidget", text);
+}
+
+template <typename W>
+W *named(W *widget, const char *name, const char *cssClass = nullptr)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    if (cssClass)
+        widget->setProperty("class", QString::fromLatin1(cssClass));
+    return widget;
+}
+
+} // namespace
+
+QString GlobalSettingsWidget::defaultAllowedCharacters()
+{
+    return QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+}
+
+GlobalSettingsWidget::GlobalSettingsWidget(QWidget *parent)
+    : ApplicationSettingsInterfacePage(parent)
+{
+    setObjectName(QStringLiteral("GlobalSettingsWidget"));
+    resize(400, 400);
+    setWindowTitle(QString());
+
+    auto *verticalLayout = named(new QVBoxLayout(this), "verticalLayout");
+
+    auto *globalGroup = named(new QGroupBox(formText("Global settings"), this), "globalSettingsGroupBox");
+    auto *formLayout2 = named(new QFormLayout(globalGroup), "formLayout_2");
+    formLayout2->addRow(named(new QLabel(formText("Save window size on exit:"), globalGroup), "saveWindowLabel", "control-label"),
+                        m_windowsSizeCheckBox = named(new QCheckBox(globalGroup), "windowsSizeCheckBox", "checkbox checkbox--darken"));
+    formLayout2->addRow(named(new QLabel(formText("Language:"), globalGroup), "languageLabel", "control-label"),
+                        m_languageComboBox = named(new QComboBox(globalGroup), "languageComboBox", "select select--darken"));
+    verticalLayout->addWidget(globalGroup);
+
+    auto *pwdGroup = named(new QGroupBox(formText("Password generator settings"), this), "pwdGeneratorSettingsGroupBox");
+    auto *formLayout = named(new QFormLayout(pwdGroup), "formLayout");
+    m_pwdCharactersLabel = named(new QLabel(formText("Allowed characters: "), pwdGroup), "pwdCharactersLabel", "control-label");
+    auto *hLayout3 = named(new QHBoxLayout(), "horizontalLayout_3");
+    m_pwdCharactersLineEdit = named(new QLineEdit(pwdGroup), "pwdCharactersLineEdit", "input text-input text-input--darken");
+    auto *resetButton = named(new QToolButton(pwdGroup), "pwdCharactersDefaultButton");
+    resetButton->setText(formText("Reset"));
+    resetButton->setToolTip(formText("Revert to default"));
+    hLayout3->addWidget(m_pwdCharactersLineEdit);
+    hLayout3->addWidget(resetButton);
+    formLayout->addRow(m_pwdCharactersLabel, hLayout3);
+    formLayout->addRow(named(new QLabel(formText("Password length:"), pwdGroup), "pwdLengthLabel", "control-label"),
+                       m_pwdLengthSpinBox = named(new QSpinBox(pwdGroup), "pwdLengthSpinBox", "input number-input number-input--darken"));
+    verticalLayout->addWidget(pwdGroup);
+    verticalLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+
+    setTabOrder(m_windowsSizeCheckBox, m_languageComboBox);
+    setTabOrder(m_languageComboBox, m_pwdCharactersLineEdit);
+    setTabOrder(m_pwdCharactersLineEdit, m_pwdLengthSpinBox);
+    setTabOrder(m_pwdLengthSpinBox, resetButton);
+    QMetaObject::connectSlotsByName(this);
+
+    // Languages offered: the translation files next to the program.
+    m_languageComboBox->addItem(QStringLiteral("default"));
+    m_languageComboBox->addItem(QStringLiteral("en"));
+    QString dirPath = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+    if (!QFileInfo::exists(dirPath))
+        dirPath = QStringLiteral("/usr/share/veslora/translations");
+    const QStringList files = QDir(dirPath).entryList({QStringLiteral("caprona_*.qm")}, QDir::AllEntries, QDir::Name | QDir::IgnoreCase);
+    for (QString name : files) {
+        name.remove(QStringLiteral(".qm"));
+        name.remove(QStringLiteral("caprona_"));
+        m_languageComboBox->addItem(name);
+    }
+
+    connect(m_pwdCharactersLineEdit, &QLineEdit::textChanged, this, [this] { validate(); });
+}
+
+GlobalSettingsWidget::~GlobalSettingsWidget() = default;
+
+void GlobalSettingsWidget::load(QSettings *settings)
+{
+    settings->beginGroup(QStringLiteral("mainWindowSettings"));
+    m_windowsSizeCheckBox->setChecked(settings->value(QStringLiteral("mainWindowSizeIsSaved"), true).toBool());
+    settings->endGroup();
+
+    settings->beginGroup(QStringLiteral("password"));
+    m_allowedCharacters = settings->value(QStringLiteral("allowedCharacters"), defaultAllowedCharacters()).toString();
+    m_passwordLength = settings->value(QStringLiteral("length"), 10).toInt();
+    settings->endGroup();
+
+    settings->beginGroup(QStringLiteral("Korrin"));
+    const QString language = settings->value(QStringLiteral("Lang"), QString()).toString();
+    settings->endGroup();
+
+    m_pwdCharactersLineEdit->setText(m_allowedCharacters);
+    m_pwdLengthSpinBox->setValue(m_passwordLength);
+    m_languageComboBox->setCurrentIndex(m_languageComboBox->findText(language, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+bool GlobalSettingsWidget::validate()
+{
+    const QString text = m_pwdCharactersLineEdit->text();
+    QString collapsed;
+    for (const QChar c : text) {
+        if (collapsed.isEmpty() || collapsed.back() != c)
+            collapsed.append(c);
+    }
+    {
+        // Writing the text back would re-enter through textChanged.
+        const QSignalBlocker blocker(m_pwdCharactersLineEdit);
+        m_pwdCharactersLineEdit->setText(collapsed);
+    }
+    if (collapsed.size() > 4) {
+        m_pwdCharactersLineEdit->setStyleSheet(QString());
+        m_pwdCharactersLabel->setStyleSheet(QString());
+        m_pwdCharactersLineEdit->setToolTip(QString());
+        m_pwdCharactersLabel->setToolTip(QString());
+        return true;
+    }
+    m_pwdCharactersLineEdit->setStyleSheet(QStringLiteral("color:darkred;"));
+    m_pwdCharactersLabel->setStyleSheet(QStringLiteral("color:#FF2020;"));
+    m_pwdCharactersLineEdit->setToolTip(tr("Not enough characters to generate passwords"));
+    m_pwdCharactersLabel->setToolTip(tr("Not enough characters to generate passwords"));
+    return false;
+}
+
+void GlobalSettingsWidget::save(QSettings *settings)
+{
+    settings->beginGroup(QStringLiteral("mainWindowSettings"));
+    settings->setValue(QStringLiteral("mainWindowSizeIsSaved"), m_windowsSizeCheckBox->isChecked());
+    settings->endGroup();
+
+    settings->beginGroup(QStringLiteral("password"));
+    settings->setValue(QStringLiteral("allowedCharacters"), m_pwdCharactersLineEdit->text());
+    settings->setValue(QStringLiteral("length"), m_pwdLengthSpinBox->value());
+    settings->endGroup();
+
+    settings->beginGroup(QStringLiteral("Korrin"));
+    if (m_languageComboBox->currentText() == QLatin1String("default"))
+        settings->remove(QStringLiteral("Lang"));
+    else
+        settings->setValue(QStringLiteral("Lang"), m_languageComboBox->currentText());
+    settings->endGroup();
+}
+
+QToolButton *GlobalSettingsWidget::createButton()
+{
+    return createToolButton(tr("Main"), iconFromResource(ICON_SETTINGS_32));
+}
+
+void GlobalSettingsWidget::on_pwdCharactersDefaultButton_clicked()
+{
+    m_allowedCharacters = defaultAllowedCharacters();
+    m_pwdCharactersLineEdit->setText(m_allowedCharacters);
+}
+
+} // namespace Cpn

@@ -1,0 +1,228 @@
+#include "TopologyFormatSettingsWidget.h"
+
+#include "ResourceCache.h"
+#include "ResourcePaths.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSettings>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Cpn {
+
+namespace {
+
+QString formText(const char *text)
+{
+    return QCoreApplication::translate("TopologyFormatSettingsWidget", text);
+}
+
+template <typename W>
+W *named(W *widget, const char *name, const char *cssClass = nullptr)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    if (cssClass)
+        widget->setProperty("class", QString::fromLatin1(cssClass));
+    return widget;
+}
+
+QLabel *colorLabel(QWidget *parent, const char *name)
+{
+    auto *label = named(new QLabel(parent), name);
+    label->setMinimumSize(16, 16);
+    label->setMaximumSize(16777215, 16);
+    label->setFrameShape(QFrame::Panel);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+} // namespace
+
+TopologyFormatSettingsWidget::TopologyFormatSettingsWidget(QWidget *parent)
+    : ApplicationSettingsInterfacePage(parent)
+    , m_colorPrompt([](const QColor &initial, QWidget *p, const QString &title) {
+        return QColorDialog::getColor(initial, p, title);
+    })
+{
+    setObjectName(QStringLiteral("TopologyFormatSettingsWidget"));
+    resize(400, 400);
+    setWindowTitle(QString());
+
+    auto *verticalLayout = named(new QVBoxLayout(this), "verticalLayout");
+    auto *form = named(new QFormLayout(), "formLayout_2");
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    verticalLayout->addLayout(form);
+
+    auto label = [this](const char *name, const char *text) {
+        return named(new QLabel(formText(text), this), name, "control-label");
+    };
+
+    m_backgroundColorTitle = label("backgroundColorTitle", "Default background color:");
+    auto *hLayout = named(new QHBoxLayout(), "horizontalLayout");
+    m_labelColor = colorLabel(this, "labelColor");
+    auto *tbColor = named(new QToolButton(this), "tbColor");
+    tbColor->setToolTip(formText("Topology Color"));
+    hLayout->addWidget(m_labelColor);
+    hLayout->addWidget(tbColor);
+    form->addRow(m_backgroundColorTitle, hLayout);
+
+    m_wireColorTitle = label("wireColorTitle", "Default wire color:");
+    auto *hLayout3 = named(new QHBoxLayout(), "horizontalLayout_3");
+    m_labelWireColor = colorLabel(this, "labelWireColor");
+    m_labelWireColor->setToolTip(formText("Wire color"));
+    auto *tbWireColor = named(new QToolButton(this), "tbWireColor");
+    hLayout3->addWidget(m_labelWireColor);
+    hLayout3->addWidget(tbWireColor);
+    form->addRow(m_wireColorTitle, hLayout3);
+
+    m_enableGridModeCheckBox = named(new QCheckBox(this), "enableGridModeCheckBox", "checkbox checkbox--darken");
+    m_enableGridModeCheckBox->setProperty("checkbox", QString());
+    form->addRow(label("displayGridTitle", "Grid mode enabled by default:"), m_enableGridModeCheckBox);
+
+    m_radiusDroppingSpinBox = named(new QSpinBox(this), "radiusDroppingSpinBox", "input number-input number-input--darken");
+    m_radiusDroppingSpinBox->setRange(128, 1024);
+    m_radiusDroppingSpinBox->setValue(256);
+    form->addRow(label("radiusDroppingLabel", "Radius for dropping multiple entities:"), m_radiusDroppingSpinBox);
+
+    m_angleDroppingDoubleSpinBox = named(new QDoubleSpinBox(this), "angleDroppingDoubleSpinBox", "input number-input number-input--darken");
+    m_angleDroppingDoubleSpinBox->setMaximum(360);
+    m_angleDroppingDoubleSpinBox->setValue(60);
+    form->addRow(label("angleDroppingLabel", "Angle for dropping multiple entities:"), m_angleDroppingDoubleSpinBox);
+
+    m_wireOriginModeComboBox = named(new QComboBox(this), "wireOriginModeComboBox", "select select--darken");
+    form->addRow(label("wireOriginModeTitle", "Default wire origin mode:"), m_wireOriginModeComboBox);
+
+    m_elidedModeComboBox = named(new QComboBox(this), "elidedModeComboBox", "select select--darken");
+    form->addRow(label("elidedModeLabel", "Elide mode for names:"), m_elidedModeComboBox);
+
+    m_wirePortNumbersOnHoverCheckBox = named(new QCheckBox(this), "wirePortNumbersOnHoverCheckBox", "checkbox checkbox--darken");
+    form->addRow(label("wirePortNumbersOnHoverTitle", "Display port numbers on hover:"), m_wirePortNumbersOnHoverCheckBox);
+
+    auto *mosaicLabel = named(new QLabel(formText("Enable mosaic tab (requires restart)"), this), "mosaicTabLabel");
+    mosaicLabel->setProperty("class", formText("control-label"));
+    m_mosaicTabCheckBox = named(new QCheckBox(this), "mosaicTabCheckBox", "checkbox checkbox--darken");
+    form->addRow(mosaicLabel, m_mosaicTabCheckBox);
+
+    setTabOrder(tbColor, tbWireColor);
+    setTabOrder(tbWireColor, m_enableGridModeCheckBox);
+    setTabOrder(m_enableGridModeCheckBox, m_radiusDroppingSpinBox);
+    setTabOrder(m_radiusDroppingSpinBox, m_angleDroppingDoubleSpinBox);
+    setTabOrder(m_angleDroppingDoubleSpinBox, m_wireOriginModeComboBox);
+    setTabOrder(m_wireOriginModeComboBox, m_elidedModeComboBox);
+    setTabOrder(m_elidedModeComboBox, m_wirePortNumbersOnHoverCheckBox);
+    QMetaObject::connectSlotsByName(this);
+
+    tbColor->setIcon(iconFromResource(ICON_WIRE_COLOR_16));
+    tbWireColor->setIcon(iconFromResource(ICON_WIRE_COLOR_16));
+    m_elidedModeComboBox->addItem(tr("Left"), 0);
+    m_elidedModeComboBox->addItem(tr("Right"), 1);
+    m_elidedModeComboBox->addItem(tr("Middle"), 2);
+    m_elidedModeComboBox->addItem(tr("None"), 3);
+    m_wireOriginModeComboBox->insertItems(0, {tr("Center"), tr("Automated"), tr("Fixed")});
+}
+
+TopologyFormatSettingsWidget::~TopologyFormatSettingsWidget() = default;
+
+void TopologyFormatSettingsWidget::setColorPrompt(ColorPrompt prompt)
+{
+    m_colorPrompt = std::move(prompt);
+}
+
+void TopologyFormatSettingsWidget::applyColorStyle(QLabel *label)
+{
+    label->setStyleSheet(QStringLiteral("QLabel{background:") + label->text() + QStringLiteral(";}"));
+}
+
+void TopologyFormatSettingsWidget::load(QSettings *settings)
+{
+    settings->beginGroup(QStringLiteral("Topology"));
+    m_labelColor->setText(QStringLiteral("#") + settings->value(QStringLiteral("DefaultBackgroundColor"), QStringLiteral("666666")).toString());
+    m_labelWireColor->setText(QStringLiteral("#") + settings->value(QStringLiteral("WireDefaultColor"), QStringLiteral("000000")).toString());
+    m_angleDroppingDoubleSpinBox->setValue(settings->value(QStringLiteral("AngleForDroppingEntities"), 60.0).toDouble());
+    m_radiusDroppingSpinBox->setValue(settings->value(QStringLiteral("RadiusForDroppingEntities"), 256).toInt());
+    m_elidedModeComboBox->setCurrentIndex(m_elidedModeComboBox->findData(settings->value(QStringLiteral("ElideMode"), 0).toInt()));
+    m_enableGridModeCheckBox->setChecked(settings->value(QStringLiteral("DisplayGrid")).toBool());
+    m_mosaicTabCheckBox->setChecked(false);
+    m_mosaicTabCheckBox->setEnabled(false);
+    settings->endGroup();
+
+    settings->beginGroup(QStringLiteral("Wires"));
+    const int originMode = settings->value(QStringLiteral("wireOriginMode"), 0).toInt();
+    const bool portNumbers = settings->value(QStringLiteral("wirePortNumbersOnHover"), false).toBool();
+    settings->endGroup();
+
+    applyColorStyle(m_labelColor);
+    applyColorStyle(m_labelWireColor);
+
+    m_wireOriginModeComboBox->setCurrentIndex(originMode >= 0 && originMode < m_wireOriginModeComboBox->count() ? originMode : -1);
+    m_wirePortNumbersOnHoverCheckBox->setChecked(portNumbers);
+    validate();
+}
+
+bool TopologyFormatSettingsWidget::validate()
+{
+    bool valid = true;
+    const QList<QPair<QLabel *, QLabel *>> checks = {{m_labelColor, m_backgroundColorTitle}, {m_labelWireColor, m_wireColorTitle}};
+    for (const auto &check : checks) {
+        if (QColor(check.first->text()).isValid()) {
+            check.second->setStyleSheet(QString());
+        } else {
+            check.second->setStyleSheet(QStringLiteral("color:#FF2020;"));
+            valid = false;
+        }
+    }
+    return valid;
+}
+
+void TopologyFormatSettingsWidget::save(QSettings *settings)
+{
+    settings->beginGroup(QStringLiteral("Wires"));
+    settings->setValue(QStringLiteral("wireOriginMode"), m_wireOriginModeComboBox->currentIndex());
+    settings->setValue(QStringLiteral("wirePortNumbersOnHover"), m_wirePortNumbersOnHoverCheckBox->isChecked());
+    settings->endGroup();
+
+    settings->beginGroup(QStringLiteral("Topology"));
+    settings->setValue(QStringLiteral("DefaultBackgroundColor"), m_labelColor->text().section(QLatin1Char('#'), 1, 1));
+    settings->setValue(QStringLiteral("WireDefaultColor"), m_labelWireColor->text().section(QLatin1Char('#'), 1, 1));
+    settings->setValue(QStringLiteral("AngleForDroppingEntities"), m_angleDroppingDoubleSpinBox->value());
+    settings->setValue(QStringLiteral("RadiusForDroppingEntities"), m_radiusDroppingSpinBox->value());
+    settings->setValue(QStringLiteral("ElideMode"), m_elidedModeComboBox->currentData());
+    settings->setValue(QStringLiteral("DisplayGrid"), m_enableGridModeCheckBox->isChecked());
+    settings->setValue(KEY_MOSAIC_TAB_ENABLED, m_mosaicTabCheckBox->isChecked());
+    settings->endGroup();
+    // The topology workspace picks the new values up (refresh of the open
+    // topologies, default wire colour) once it exists in this window.
+}
+
+QToolButton *TopologyFormatSettingsWidget::createButton()
+{
+    return createToolButton(tr("Topology"), iconFromResource(ICON_COGS_32));
+}
+
+void TopologyFormatSettingsWidget::on_tbColor_clicked()
+{
+    pickColor(m_labelColor);
+}
+
+void TopologyFormatSettingsWidget::on_tbWireColor_clicked()
+{
+    pickColor(m_labelWireColor);
+}
+
+void TopologyFormatSettingsWidget::pickColor(QLabel *label)
+{
+    const QColor color = m_colorPrompt(QColor(label->text()), this, tr("Color"));
+    if (color.isValid())
+        label->setText(color.name());
+    applyColorStyle(label);
+}
+
+} // namespace Cpn

@@ -1,0 +1,272 @@
+#include "CapronaStatusBar.h"
+#include "ConnectionDialog.h"
+#include "CpnMainWindow.h"
+#include "FakeLoginService.h"
+#include "LogMessageModel.h"
+#include "ModalAnswer.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolBar>
+#include <QtTest>
+
+#include <thread>
+
+using namespace Cpn;
+using CpnTest::FakeLoginService;
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    CpnMainWindow *m_window = nullptr;
+    QString m_loginTitle;
+    bool m_loginSucceeds = false;
+
+    QAction *action(const char *name) const
+    {
+        return m_window->findChild<QAction *>(QString::fromLatin1(name));
+    }
+    QDockWidget *dock(const char *name) const
+    {
+        return m_window->findChild<QDockWidget *>(QString::fromLatin1(name));
+    }
+    QStringList visibleDocks() const
+    {
+        QStringList names;
+        for (QDockWidget *d : m_window->dockWidgets()) {
+            if (d->isVisible())
+                names << d->objectName();
+        }
+        return names;
+    }
+    static QStringList actionTexts(QMenu *menu)
+    {
+        QStringList texts;
+        for (QAction *a : menu->actions())
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return texts;
+    }
+    // Answers the next login dialog: logs in as ann@host1, or cancels.
+    void answerLogin(bool login)
+    {
+        CpnTest::answerModal([this, login](QWidget *modal) {
+            auto *dialog = qobject_cast<ConnectionDialog *>(modal);
+            if (!dialog)
+                return false;
+            m_loginTitle = dialog->windowTitle();
+            QMetaObject::invokeMethod(dialog, [dialog, login] {
+                if (!login) {
+                    dialog->reject();
+                    return;
+                }
+                dialog->findChild<QLineEdit *>(QStringLiteral("serverEdit"))->setText(QStringLiteral("host1"));
+                dialog->findChild<QComboBox *>(QStringLiteral("userNameEdit"))->setEditText(QStringLiteral("ann"));
+                dialog->findChild<QPushButton *>(QStringLiteral("connectButton"))->click();
+            }, Qt::QueuedConnection);
+            return true;
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        CpnTest::useTemporarySettings(m_dir);
+        QCoreApplication::setOrganizationName(QStringLiteral("ostrelle"));
+        QCoreApplication::setApplicationName(QStringLiteral("caprona"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("3.8.1"));
+        CpnMainWindow::setLoginServiceFactory([this] {
+            auto service = std::make_unique<FakeLoginService>();
+            if (m_loginSucceeds)
+                service->answer = [] { return QString(); };
+            return std::unique_ptr<LoginService>(std::move(service));
+        });
+
+        QVERIFY(!CpnMainWindow::mainWindow());
+        answerLogin(false);
+        m_window = CpnMainWindow::instance(nullptr);
+        QCOMPARE(m_loginTitle, QStringLiteral("caprona - Login window"));
+        QCOMPARE(CpnMainWindow::instance(nullptr), m_window);
+        QCOMPARE(CpnMainWindow::mainWindow(), m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
+    void firstStartLayout()
+    {
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("caprona 3.8.1 MIRAL - OSTRELLE"));
+        QCOMPARE(m_window->size(), QSize(1137, 622));
+        QCOMPARE(m_window->dockWidgetArea(dock("entityCatalogDockWidget")), Qt::LeftDockWidgetArea);
+        for (const char *name : {"topologyListDockWidget", "topologyOverviewDockWidget", "topologyContentDockWidget",
+                                 "entityMonitorDockWidget"})
+            QCOMPARE(m_window->dockWidgetArea(dock(name)), Qt::RightDockWidgetArea);
+        QCOMPARE(m_window->dockWidgetArea(dock("logMessageDockWidget")), Qt::BottomDockWidgetArea);
+        QCOMPARE(dock("logMessageDockWidget")->windowTitle(), QStringLiteral("Logs"));
+        QCOMPARE(dock("entityMonitorDockWidget")->windowTitle(), QStringLiteral("Monitoring"));
+
+        const char *bars[] = {"topologyToolBar", "entityToolBar", "topologyTabBar"};
+        const bool breaks[] = {true, true, false};
+        for (int i = 0; i < 3; ++i) {
+            auto *bar = m_window->findChild<QToolBar *>(QString::fromLatin1(bars[i]));
+            QVERIFY(bar);
+            QCOMPARE(m_window->toolBarArea(bar), Qt::TopToolBarArea);
+            QVERIFY(!bar->isMovable());
+            if (i > 0)
+                QCOMPARE(m_window->toolBarBreak(bar), breaks[i - 1]);
+        }
+
+        QStringList menus;
+        for (QAction *a : m_window->menuBar()->actions())
+            menus << a->text();
+        QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Tools", "&View", "&Account", "&Window", "&Help"}));
+        auto *account = m_window->findChild<QMenu *>(QStringLiteral("menuAccount"));
+        QCOMPARE(actionTexts(account), (QStringList{"Disconnected", "-", "Connect", "-", "&Disconnect", "-", "&Settings"}));
+        auto *view = m_window->findChild<QMenu *>(QStringLiteral("menu_View"));
+        QCOMPARE(actionTexts(view).mid(5), (QStringList{"Logs", "-", "Restore Default View", "Hide dockable widgets"}));
+        QVERIFY(!QCoreApplication::testAttribute(Qt::AA_DontShowIconsInMenus));
+    }
+
+    void actionsBeforeLogin()
+    {
+        QVERIFY(action("actionConnect")->isEnabled());
+        for (const char *name : {"actionDisconnect", "actionSettings", "actionPlatform_Monitor", "actionUser_Manager",
+                                 "action_Import", "action_Iso_Manager", "action_Entry_Maker", "actionConnectionStatus"})
+            QVERIFY2(!action(name)->isEnabled(), name);
+        QVERIFY(action("action_Options")->isEnabled());
+        QCOMPARE(action("actionConnect")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+K")));
+    }
+
+    void loginAndDisconnect()
+    {
+        QSignalSpy disconnecting(m_window, &CpnMainWindow::sessionDisconnecting);
+        m_loginSucceeds = true;
+        answerLogin(true);
+        action("actionConnect")->trigger();
+        QVERIFY(m_window->sessionHelper());
+        QCOMPARE(action("actionConnectionStatus")->text(), QStringLiteral("Connected (ann@host1)"));
+        QCOMPARE(m_window->capronaStatusBar()->connectionStatus()->text(), QStringLiteral("Connected (ann@host1)"));
+        QVERIFY(!action("actionConnect")->isEnabled());
+        for (const char *name : {"actionDisconnect", "actionSettings", "actionPlatform_Monitor", "actionUser_Manager"})
+            QVERIFY2(action(name)->isEnabled(), name);
+        // The Tools actions wait for the loaded GUI session.
+        QVERIFY(!action("action_Import")->isEnabled());
+
+        action("actionDisconnect")->trigger();
+        QCOMPARE(disconnecting.size(), 1);
+        QVERIFY(!m_window->sessionHelper());
+        QCOMPARE(action("actionConnectionStatus")->text(), QStringLiteral("Disconnected"));
+        QCOMPARE(m_window->capronaStatusBar()->connectionStatus()->text(), QStringLiteral("Disconnected"));
+        QVERIFY(action("actionConnect")->isEnabled());
+        QVERIFY(!action("actionDisconnect")->isEnabled());
+    }
+
+    void hideAndRestoreDocks()
+    {
+        QAction *hide = action("actionHideDockableWidgets");
+        dock("topologyContentDockWidget")->hide();
+        const QStringList before = visibleDocks();
+        hide->setChecked(true);
+        QVERIFY(visibleDocks().isEmpty());
+        dock("entityMonitorDockWidget")->toggleViewAction()->trigger();
+        hide->setChecked(false);
+        QCOMPARE(visibleDocks(), before);
+
+        hide->setChecked(true);
+        action("actionRestore_Default_View")->trigger();
+        QVERIFY(!hide->isChecked());
+        QCOMPARE(visibleDocks().size(), 6);
+    }
+
+    void menuInsertion()
+    {
+        QAction first(QStringLiteral("New"));
+        QAction second(QStringLiteral("Open"));
+        m_window->addEditMenuActions({});
+        auto *edit = m_window->findChild<QMenu *>(QStringLiteral("menu_Edit"));
+        QVERIFY(edit->actions().isEmpty());
+        m_window->addFileMenuActions({&first, &second});
+        auto *file = m_window->findChild<QMenu *>(QStringLiteral("menu_File"));
+        QCOMPARE(actionTexts(file), (QStringList{"-", "New", "Open", "-", "&Options", "-", "&Quit"}));
+        file->removeAction(&first);
+        file->removeAction(&second);
+    }
+
+    void logMessagesReachThePane()
+    {
+        LogMessageModel *model = m_window->logMessageModel();
+        const auto lineEndingWith = [model](const QString &tail) {
+            for (int r = 0; r < model->rowCount(); ++r) {
+                if (model->index(r, 0).data().toString().endsWith(tail))
+                    return r;
+            }
+            return -1;
+        };
+        model->clear();
+        qWarning("shell test %d", 1);
+        // Added at once when logged in the GUI thread.
+        QVERIFY(lineEndingWith(QStringLiteral("] Warning - shell test 1")) >= 0);
+
+        // From another thread the line arrives queued, in the GUI thread.
+        std::thread([] { qCritical("from a worker"); }).join();
+        QCOMPARE(lineEndingWith(QStringLiteral("] Error - from a worker")), -1);
+        QTRY_VERIFY(lineEndingWith(QStringLiteral("] Error - from a worker")) >= 0);
+    }
+
+    void closeSavesStateAndRestoresHandler()
+    {
+        QSettings settings(QStringLiteral("ostrelle"), QStringLiteral("caprona"));
+        settings.setValue("mainWindowSettings/mainWindowSizeIsSaved", false);
+        settings.sync();
+        answerLogin(true);
+        action("actionConnect")->trigger();
+        QVERIFY(m_window->sessionHelper());
+        QSignalSpy disconnecting(m_window, &CpnMainWindow::sessionDisconnecting);
+        action("actionHideDockableWidgets")->setChecked(true);
+        QVERIFY(m_window->close());
+        // Closing ends the session as the user's request.
+        QCOMPARE(disconnecting.size(), 1);
+        QVERIFY(!m_window->sessionHelper());
+        settings.sync();
+        QVERIFY(!settings.contains("mainWindowSettings/mainWindowGeometry"));
+        const QByteArray state = settings.value("mainWindowSettings/mainWindowState").toByteArray();
+        QVERIFY(!state.isEmpty());
+
+        // The saved layout shows the docks as they were before hiding.
+        QMainWindow probe;
+        for (QDockWidget *d : m_window->dockWidgets()) {
+            auto *copy = new QDockWidget(&probe);
+            copy->setObjectName(d->objectName());
+            probe.addDockWidget(Qt::LeftDockWidgetArea, copy);
+            copy->hide();
+        }
+        QVERIFY(probe.restoreState(state, 0));
+        probe.show();
+        int shown = 0;
+        for (QDockWidget *d : probe.findChildren<QDockWidget *>())
+            shown += d->isVisibleTo(&probe) ? 1 : 0;
+        QCOMPARE(shown, 6);
+
+        const int rows = m_window->logMessageModel()->rowCount();
+        qWarning("after close");
+        QCOMPARE(m_window->logMessageModel()->rowCount(), rows);
+
+        // Closing blocks any further login dialog.
+        action("actionConnect")->trigger();
+        QVERIFY(!QApplication::activeModalWidget());
+
+        delete m_window;
+        QVERIFY(!CpnMainWindow::mainWindow());
+        qWarning("after destruction");
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,341 @@
+#include "ApplicationSettingsDialog.h"
+#include "DialogButtonListWidget.h"
+#include "EntitiesSettingsPage.h"
+#include "GlobalSettingsWidget.h"
+#include "ModalAnswer.h"
+#include "TopologyFormatSettingsWidget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace Cpn;
+
+class TestSettingsDialog : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    template <typename T>
+    static T *child(QWidget *w, const char *name)
+    {
+        T *found = w->findChild<T *>(QString::fromLatin1(name));
+        Q_ASSERT(found);
+        return found;
+    }
+    static QSettings store()
+    {
+        return QSettings(QStringLiteral("ostrelle"), QStringLiteral("caprona"));
+    }
+    static void clearStore()
+    {
+        QSettings s(QStringLiteral("ostrelle"), QStringLiteral("caprona"));
+        s.clear();
+        s.sync();
+    }
+    static void pressOk(ApplicationSettingsDialog &dialog)
+    {
+        dialog.buttonBox()->button(QDialogButtonBox::Ok)->click();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        CpnTest::useTemporarySettings(m_dir);
+        QCoreApplication::setOrganizationName(QStringLiteral("ostrelle"));
+        QCoreApplication::setApplicationName(QStringLiteral("caprona"));
+    }
+
+    void init() { clearStore(); }
+
+    void opensOnMainPage()
+    {
+        ApplicationSettingsDialog dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Application settings"));
+        QCOMPARE(dialog.stackedWidget()->currentIndex(), 0);
+        QCOMPARE(dialog.stackedWidget()->count(), 3);
+        QCOMPARE(dialog.listWidget()->currentButton()->text(), QStringLiteral("Main"));
+        QVERIFY(dialog.listWidget()->currentButton()->isChecked());
+        QCOMPARE(dialog.buttonBox()->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+
+        dialog.listWidget()->setCurrentButton(2);
+        QVERIFY(qobject_cast<EntitiesSettingsPage *>(dialog.stackedWidget()->currentWidget()));
+        dialog.listWidget()->setCurrentButton(0);
+        QVERIFY(qobject_cast<GlobalSettingsWidget *>(dialog.stackedWidget()->currentWidget()));
+    }
+
+    void freshStoreOkWritesDefaults()
+    {
+        ApplicationSettingsDialog dialog;
+        auto *topology = dialog.pages().at(1);
+        QCOMPARE(child<QLabel>(topology, "labelColor")->text(), QStringLiteral("#666666"));
+        QCOMPARE(child<QLabel>(topology, "labelWireColor")->text(), QStringLiteral("#000000"));
+        QVERIFY(!child<QCheckBox>(topology, "mosaicTabCheckBox")->isEnabled());
+        QCOMPARE(child<QComboBox>(dialog.pages().at(0), "languageComboBox")->currentIndex(), -1);
+        QVERIFY(dialog.pages().at(2)->findChild<QRadioButton *>(QStringLiteral("fullCloneButton"))->isChecked());
+
+        pressOk(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QSettings s = store();
+        QCOMPARE(s.value("mainWindowSettings/mainWindowSizeIsSaved").toBool(), true);
+        QCOMPARE(s.value("password/allowedCharacters").toString(), GlobalSettingsWidget::defaultAllowedCharacters());
+        QCOMPARE(s.value("password/length").toInt(), 10);
+        QVERIFY(s.contains("Korrin/Lang"));
+        QCOMPARE(s.value("Korrin/Lang").toString(), QString());
+        QCOMPARE(s.value("Topology/DefaultBackgroundColor").toString(), QStringLiteral("666666"));
+        QCOMPARE(s.value("Topology/WireDefaultColor").toString(), QStringLiteral("000000"));
+        QCOMPARE(s.value("Topology/AngleForDroppingEntities").toDouble(), 60.0);
+        QCOMPARE(s.value("Topology/RadiusForDroppingEntities").toInt(), 256);
+        QCOMPARE(s.value("Topology/ElideMode").toInt(), 0);
+        QCOMPARE(s.value("Topology/DisplayGrid").toBool(), false);
+        QCOMPARE(s.value("Topology/MosaicTabEnabled").toBool(), false);
+        QCOMPARE(s.value("Wires/wireOriginMode").toInt(), 0);
+        QCOMPARE(s.value("Wires/wirePortNumbersOnHover").toBool(), false);
+        QCOMPARE(s.value("Entity/DefaultCloneType").toInt(), 0);
+        QCOMPARE(s.value("detachedTabOption").toInt(), 0);
+    }
+
+    void invalidPageStopsThePass()
+    {
+        {
+            QSettings s = store();
+            s.setValue("Topology/WireDefaultColor", "red");
+            s.setValue("Entity/DefaultCloneType", 1);
+        }
+        ApplicationSettingsDialog dialog;
+        dialog.show();
+        auto *topology = dialog.pages().at(1);
+        auto *title = child<QLabel>(topology, "wireColorTitle");
+        QCOMPARE(title->styleSheet(), QStringLiteral("color:#FF2020;"));
+        child<QSpinBox>(dialog.pages().at(0), "pwdLengthSpinBox")->setValue(20);
+        child<QRadioButton>(dialog.pages().at(2), "fullCloneButton")->setChecked(true);
+
+        pressOk(dialog);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.stackedWidget()->currentIndex(), 1);
+        QCOMPARE(dialog.listWidget()->currentButton()->text(), QStringLiteral("Topology"));
+        QCOMPARE(store().value("password/length").toInt(), 20);      // Main was saved
+        QCOMPARE(store().value("Entity/DefaultCloneType").toInt(), 1); // Entities was not
+        QVERIFY(!store().contains("Topology/DefaultBackgroundColor"));
+
+        // Picking a colour fixes the page; the next Ok saves everything.
+        auto *page = static_cast<TopologyFormatSettingsWidget *>(topology);
+        page->setColorPrompt([](const QColor &, QWidget *, const QString &) { return QColor(Qt::red); });
+        child<QToolButton>(topology, "tbWireColor")->click();
+        pressOk(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(store().value("Topology/WireDefaultColor").toString(), QStringLiteral("ff0000"));
+        QCOMPARE(store().value("Entity/DefaultCloneType").toInt(), 0);
+    }
+
+    void cancelWritesNothing()
+    {
+        ApplicationSettingsDialog dialog;
+        child<QSpinBox>(dialog.pages().at(0), "pwdLengthSpinBox")->setValue(33);
+        child<QCheckBox>(dialog.pages().at(2), "cbDetachedTab")->setChecked(true);
+        dialog.buttonBox()->button(QDialogButtonBox::Cancel)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(store().allKeys().isEmpty());
+    }
+
+    void allowedCharacters_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("four") << "abcd" << "abcd" << false;
+        QTest::newRow("five") << "abcde" << "abcde" << true;
+        QTest::newRow("runs collapse") << "aaaaabbbbbccccc" << "abc" << false;
+        QTest::newRow("only neighbours") << "ababa" << "ababa" << true;
+        QTest::newRow("empty") << "" << "" << false;
+    }
+
+    void allowedCharacters()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, valid);
+        GlobalSettingsWidget page;
+        auto *edit = child<QLineEdit>(&page, "pwdCharactersLineEdit");
+        auto *label = child<QLabel>(&page, "pwdCharactersLabel");
+        edit->setText(QStringLiteral("XYZXYZ"));
+        edit->setText(typed);
+        QCOMPARE(page.validate(), valid);
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(label->styleSheet(), valid ? QString() : QStringLiteral("color:#FF2020;"));
+        QCOMPARE(edit->toolTip(), valid ? QString() : QStringLiteral("Not enough characters to generate passwords"));
+
+        // Reset clears the mark.
+        child<QToolButton>(&page, "pwdCharactersDefaultButton")->click();
+        QCOMPARE(edit->text(), GlobalSettingsWidget::defaultAllowedCharacters());
+        QCOMPARE(label->styleSheet(), QString());
+    }
+
+    void typingARepeatKeepsOne()
+    {
+        GlobalSettingsWidget page;
+        auto *edit = child<QLineEdit>(&page, "pwdCharactersLineEdit");
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("abcdde"));
+        QCOMPARE(edit->text(), QStringLiteral("abcde"));
+    }
+
+    void mainPageLanguageAndLength_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("default removes") << "default" << false;
+        QTest::newRow("en stored") << "en" << true;
+    }
+
+    void mainPageLanguageAndLength()
+    {
+        QFETCH(QString, choice);
+        QFETCH(bool, stored);
+        {
+            QSettings s = store();
+            s.setValue("Korrin/Lang", "xx");
+            s.setValue("password/length", 150);
+        }
+        GlobalSettingsWidget page;
+        QSettings s = store();
+        page.load(&s);
+        auto *combo = child<QComboBox>(&page, "languageComboBox");
+        QCOMPARE(combo->currentIndex(), -1);
+        QCOMPARE(child<QSpinBox>(&page, "pwdLengthSpinBox")->value(), 99);
+        combo->setCurrentText(choice);
+        page.save(&s);
+        QCOMPARE(s.contains("Korrin/Lang"), stored);
+        if (stored)
+            QCOMPARE(s.value("Korrin/Lang").toString(), choice);
+        QCOMPARE(s.value("password/length").toInt(), 99);
+    }
+
+    void emptyStoredCharactersUnmarkedUntilOk()
+    {
+        store().setValue("password/allowedCharacters", QString());
+        ApplicationSettingsDialog dialog;
+        dialog.show();
+        auto *label = child<QLabel>(dialog.pages().at(0), "pwdCharactersLabel");
+        QCOMPARE(label->styleSheet(), QString());
+        pressOk(dialog);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(label->styleSheet(), QStringLiteral("color:#FF2020;"));
+    }
+
+    void topologyClampingAndModes()
+    {
+        {
+            QSettings s = store();
+            s.setValue("Topology/RadiusForDroppingEntities", 50);
+            s.setValue("Topology/AngleForDroppingEntities", 400);
+            s.setValue("Topology/ElideMode", 7);
+            s.setValue("Topology/DisplayGrid", true);
+            s.setValue("Topology/MosaicTabEnabled", true);
+            s.setValue("Wires/wireOriginMode", 2);
+        }
+        TopologyFormatSettingsWidget page;
+        QSettings s = store();
+        page.load(&s);
+        QCOMPARE(child<QSpinBox>(&page, "radiusDroppingSpinBox")->value(), 128);
+        QCOMPARE(child<QDoubleSpinBox>(&page, "angleDroppingDoubleSpinBox")->value(), 360.0);
+        QCOMPARE(child<QComboBox>(&page, "elidedModeComboBox")->currentIndex(), -1);
+        QCOMPARE(child<QComboBox>(&page, "wireOriginModeComboBox")->currentText(), QStringLiteral("Fixed"));
+        QVERIFY(child<QCheckBox>(&page, "enableGridModeCheckBox")->isChecked());
+        QVERIFY(!child<QCheckBox>(&page, "mosaicTabCheckBox")->isChecked());
+        child<QCheckBox>(&page, "enableGridModeCheckBox")->setChecked(false);
+        page.save(&s);
+        QCOMPARE(s.value("Topology/RadiusForDroppingEntities").toInt(), 128);
+        QCOMPARE(s.value("Topology/DisplayGrid").toBool(), false);
+        QCOMPARE(s.value("Topology/MosaicTabEnabled").toBool(), false);
+        QCOMPARE(s.value("Wires/wireOriginMode").toInt(), 2);
+        QCOMPARE(s.value("Topology/RadiusForDroppingEntities").toInt(), 128);
+
+        s.setValue("Topology/RadiusForDroppingEntities", 2000);
+        page.load(&s);
+        QCOMPARE(child<QSpinBox>(&page, "radiusDroppingSpinBox")->value(), 1024);
+    }
+
+    void colourPickAndCancel()
+    {
+        TopologyFormatSettingsWidget page;
+        QSettings s = store();
+        page.load(&s);
+        auto *label = child<QLabel>(&page, "labelColor");
+        QColor initial;
+        page.setColorPrompt([&initial](const QColor &c, QWidget *, const QString &title) {
+            initial = c;
+            return title == QLatin1String("Color") ? QColor() : QColor(Qt::blue);
+        });
+        child<QToolButton>(&page, "tbColor")->click();
+        QCOMPARE(initial, QColor(0x66, 0x66, 0x66));
+        QCOMPARE(label->text(), QStringLiteral("#666666"));
+        QCOMPARE(label->styleSheet(), QStringLiteral("QLabel{background:#666666;}"));
+    }
+
+    void entitiesPage_data()
+    {
+        QTest::addColumn<QVariant>("cloneType");
+        QTest::addColumn<QVariant>("detached");
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<int>("checkState");
+        QTest::newRow("absent") << QVariant() << QVariant() << false << 0;
+        QTest::newRow("linked, checked") << QVariant(1) << QVariant(2) << true << 2;
+        QTest::newRow("other non-zero, partial") << QVariant(2) << QVariant(1) << true << 1;
+        QTest::newRow("not a number") << QVariant("abc") << QVariant("x") << false << 0;
+    }
+
+    void entitiesPage()
+    {
+        QFETCH(QVariant, cloneType);
+        QFETCH(QVariant, detached);
+        QFETCH(bool, linked);
+        QFETCH(int, checkState);
+        QSettings s = store();
+        if (cloneType.isValid())
+            s.setValue("Entity/DefaultCloneType", cloneType);
+        if (detached.isValid())
+            s.setValue("detachedTabOption", detached);
+        EntitiesSettingsPage page;
+        page.load(&s);
+        QCOMPARE(child<QRadioButton>(&page, "linkedCloneButton")->isChecked(), linked);
+        QCOMPARE(int(child<QCheckBox>(&page, "cbDetachedTab")->checkState()), checkState);
+        QVERIFY(page.validate());
+        page.save(&s);
+        QCOMPARE(s.value("Entity/DefaultCloneType").toInt(), linked ? 1 : 0);
+        QCOMPARE(s.value("detachedTabOption").toInt(), checkState);
+        QVERIFY(!s.contains("Entity/detachedTabOption"));
+    }
+
+    void languageListFromTranslationFiles()
+    {
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+        QDir().mkpath(dir);
+        for (const char *name : {"caprona_fr.qm", "caprona_de.qm", "other_it.qm"}) {
+            QFile f(dir + QLatin1Char('/') + QLatin1String(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        GlobalSettingsWidget page;
+        QDir(dir).removeRecursively();
+        auto *combo = child<QComboBox>(&page, "languageComboBox");
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        QCOMPARE(items, (QStringList{"default", "en", "de", "fr"}));
+    }
+};
+
+QTEST_MAIN(TestSettingsDialog)
+#include "tst_settingsdialog.moc"
