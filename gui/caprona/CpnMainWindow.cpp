@@ -227,18 +227,18 @@ void CpnMainWindow::createDocks()
         {"entityMonitorDockWidget", "Cpn::EntityMonitorWidget", "Monitoring", sides, Qt::RightDockWidgetArea},
         {"logMessageDockWidget", "CpnMainWindow", "Logs", Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, Qt::BottomDockWidgetArea},
     };
-    for (const DockSpec &spec : specs) {
-        auto *dock = new QDockWidget(QCoreApplication::translate(spec.context, spec.title), this);
+    for (const DockSpec &dockInfo : specs) {
+        auto *dock = new QDockWidget(QCoreApplication::translate(dockInfo.context, dockInfo.title), this);
         m_menuView->addAction(dock->toggleViewAction());
-        dock->setObjectName(QString::fromLatin1(spec.name));
-        dock->setAllowedAreas(spec.allowed);
+        dock->setObjectName(QString::fromLatin1(dockInfo.name));
+        dock->setAllowedAreas(dockInfo.allowed);
         QWidget *content = nullptr;
         if (m_dockWidgets.size() == 5)
             content = new LogMessageWidget(m_logMessageModel, dock);
         else
             content = new QWidget(dock); // filled by the subsystem that owns the dock
         dock->setWidget(content);
-        addDockWidget(spec.area, dock);
+        addDockWidget(dockInfo.area, dock);
         m_dockWidgets.append(dock);
     }
 }
