@@ -25,7 +25,7 @@ AccessControlList makeAcl(const QString& target, const QString& subject, const L
 
 ACLStorage::ACLStorage(QObject* parent) : QObject(parent), _rightsHelper(nullptr) {}
 
-void ACLStorage::load(AccessRightNames* helper)
+void ACLStorage::load(AccessRightsHelper* helper)
 {
     QWriteLocker locker(&_lock);
     _rightsHelper = helper;

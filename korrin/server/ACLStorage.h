@@ -11,7 +11,7 @@
 namespace Korrin
 {
 
-class AccessRightNames;
+class AccessRightsHelper;
 
 /// Every access-control list, in memory, keyed by (target, subject); each
 /// change is written to the backing store of the subclass first and
@@ -24,7 +24,7 @@ public:
     explicit ACLStorage(QObject* parent = nullptr);
 
     /// Keeps helper (needed to store right names) and loads the lists.
-    void load(AccessRightNames* helper);
+    void load(AccessRightsHelper* helper);
 
     bool hasACL(const QString& target, const QString& subject);
     /// The list of the pair; an empty one (empty keys, no rights, hSetId 0)
@@ -55,7 +55,7 @@ protected:
     /// Caches one list; called with the write lock held.
     bool _insertACL(const AccessControlList& acl, bool silent);
 
-    AccessRightNames* _rightsHelper;
+    AccessRightsHelper* _rightsHelper;
 
 private:
     typedef QPair<QString, QString> Key;

@@ -3,6 +3,8 @@
 #include "AccountDirectory.h"
 #include "Constants.h"
 #include "LogCategories.h"
+#include "MasterAccountDirectory.h"
+#include "UserManagerI.h"
 #include "SqlPermissionsStorage.h"
 
 #include <IceUtil/Exception.h>
@@ -14,8 +16,20 @@ namespace Korrin
 
 using Server::lcKorrinAcl;
 
+AuthManagerI::AuthManagerI(const QString& configFile, UserManagerI* userManager)
+    : QObject(nullptr), _ownedAccounts(new MasterAccountDirectory(userManager)), _storage(nullptr),
+      _accounts(_ownedAccounts.data())
+{
+    _init(configFile, userManager);
+}
+
 AuthManagerI::AuthManagerI(const QString& configFile, AccountDirectory* accounts, QObject* userManager)
     : QObject(nullptr), _storage(nullptr), _accounts(accounts)
+{
+    _init(configFile, userManager);
+}
+
+void AuthManagerI::_init(const QString& configFile, QObject* userManager)
 {
     QSettings settings(configFile, QSettings::IniFormat);
     settings.setIniCodec("UTF-8");
@@ -41,9 +55,11 @@ bool AuthManagerI::checkPermissions(const std::string& userId, const std::string
 {
     const QString login = QString::fromStdString(userId);
     const bool isApiKey = current.ctx.find("isApiKey") != current.ctx.end();
-    // An API key is a secret: log lines show at most its last four characters,
-    // while the reason goes back unmasked to the client that presented it.
-    const QString shown = isApiKey ? SqlPermissionsStorage::maskSecret(login) : login;
+    // An API key is a secret: log lines, and the reason that goes back through
+    // the router to a client that shows and logs it, carry at most its last
+    // four characters. So is a key text sent as a user name by mistake.
+    const QString shown =
+        isApiKey || _accounts->getApiKeyByKey(login) ? SqlPermissionsStorage::maskSecret(login) : login;
 
     Ice::Long id = 0;
     if (isApiKey) {
@@ -52,7 +68,7 @@ bool AuthManagerI::checkPermissions(const std::string& userId, const std::string
             return false;
         }
         if (key->userId == 0) {
-            reason = tr("API key %1 doesn't match any users").arg(login).toStdString();
+            reason = tr("API key %1 doesn't match any users").arg(shown).toStdString();
             qCDebug(lcKorrinAcl).noquote() << tr("API key %1 doesn't match any users").arg(shown);
             return false;
         }
@@ -60,7 +76,7 @@ bool AuthManagerI::checkPermissions(const std::string& userId, const std::string
     } else {
         id = _accounts->getUserId(login);
         if (id == 0) {
-            reason = tr("Unable to authenticate user %1").arg(login).toStdString();
+            reason = tr("Unable to authenticate user %1").arg(shown).toStdString();
             qCDebug(lcKorrinAcl).noquote() << tr("Unable to authenticate user %1").arg(shown);
             return false;
         }
@@ -71,7 +87,7 @@ bool AuthManagerI::checkPermissions(const std::string& userId, const std::string
         throw IceUtil::NullHandleException(__FILE__, __LINE__);
     }
     if (!user->isEnabled) {
-        reason = tr("User %1 is disabled").arg(login).toStdString();
+        reason = tr("User %1 is disabled").arg(shown).toStdString();
         qCDebug(lcKorrinAcl).noquote() << tr("User %1 is disabled").arg(shown);
         return false;
     }
@@ -80,7 +96,7 @@ bool AuthManagerI::checkPermissions(const std::string& userId, const std::string
         qCDebug(lcKorrinAcl).noquote() << tr("User %1 authenticated successfully.").arg(shown);
         return true;
     }
-    reason = tr("Unable to authenticate user %1").arg(login).toStdString();
+    reason = tr("Unable to authenticate user %1").arg(shown).toStdString();
     qCDebug(lcKorrinAcl).noquote() << tr("Unable to authenticate user %1").arg(shown);
     return false;
 }

@@ -4,6 +4,7 @@
 #include <korrin/usermanager.h>
 
 #include <QObject>
+#include <QScopedPointer>
 #include <QString>
 
 #include <string>
@@ -13,6 +14,7 @@ namespace Korrin
 
 class AccountDirectory;
 class SqlPermissionsStorage;
+class UserManagerI;
 
 /// The Glacier2 router's permissions verifier: decides whether a user name
 /// with a password, or an API key, may open a session. Also sets passwords
@@ -26,6 +28,9 @@ public:
     /// opens the credential store on it. The user manager's signals
     /// userRenamed, userRemoved, apiKeyAdded and apiKeyRemoved (the ones
     /// carrying texts) keep the store current.
+    AuthManagerI(const QString& configFile, UserManagerI* userManager);
+    /// The same over any account directory; userManager (may be null)
+    /// sends the four signals above.
     AuthManagerI(const QString& configFile, AccountDirectory* accounts, QObject* userManager);
     ~AuthManagerI() override;
 
@@ -40,6 +45,9 @@ signals:
     void userPasswordSet(Ice::Long userId);
 
 private:
+    void _init(const QString& configFile, QObject* userManager);
+
+    QScopedPointer<AccountDirectory> _ownedAccounts;
     SqlPermissionsStorage* _storage;
     AccountDirectory* _accounts;
 };

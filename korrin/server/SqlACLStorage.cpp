@@ -1,6 +1,6 @@
 #include "SqlACLStorage.h"
 
-#include "AccessRightNames.h"
+#include <korrin/AccessRightsHelper.h>
 #include "Constants.h"
 #include "LogCategories.h"
 #include "SqlDatabase.h"
@@ -39,7 +39,7 @@ bool SqlACLStorage::_storageAddAcl(const AccessControlList& acl)
     if (_database->executeQuery(QStringLiteral("INSERT INTO acls (%1, %2, %3, %4) VALUES (?, ?, ?, ?)")
                                     .arg(ColumnAclTarget, ColumnAclSubject, ColumnAclRights, ColumnAclHSetId),
                                 QList<QVariant>() << acl.target << acl.subject
-                                                  << _rightsHelper->rightsToString(acl.rights)
+                                                  << _rightsHelper->nameStringFromRights(acl.rights)
                                                   << qlonglong(acl.hSetId))
         == -1) {
         qCCritical(lcKorrinAcl).noquote()
@@ -54,7 +54,7 @@ bool SqlACLStorage::_storageUpdateAcl(const AccessControlList& acl)
 {
     if (_database->executeQuery(QStringLiteral("UPDATE acls SET %1=?, %2=? WHERE %3=? AND %4=?")
                                     .arg(ColumnAclRights, ColumnAclHSetId, ColumnAclTarget, ColumnAclSubject),
-                                QList<QVariant>() << _rightsHelper->rightsToString(acl.rights)
+                                QList<QVariant>() << _rightsHelper->nameStringFromRights(acl.rights)
                                                   << qlonglong(acl.hSetId) << acl.target << acl.subject)
         == -1) {
         qCCritical(lcKorrinAcl).noquote()

@@ -172,9 +172,9 @@ void tst_AuthManagerI::checkPermissions_data()
     QTest::newRow("key, any password") << "valid-api-key-0001" << "ignored" << true << true << QString();
     QTest::newRow("unknown key") << "no-such-key-00000" << "" << true << false << QString();
     QTest::newRow("key not in store") << "unloaded-api-key-02" << "" << true << false
-                                      << "Unable to authenticate user unloaded-api-key-02";
+                                      << "Unable to authenticate user ****y-02";
     QTest::newRow("key without user") << "orphan-api-key-003" << "" << true << false
-                                      << "API key orphan-api-key-003 doesn't match any users";
+                                      << "API key ****-003 doesn't match any users";
     QTest::newRow("name as key") << "admin" << SchemaFixture::AdminPassword << true << false << QString();
 }
 

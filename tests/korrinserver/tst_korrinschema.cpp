@@ -2,7 +2,7 @@
 // administrator logs in and holds every right.
 #include "schemafixture.h"
 
-#include <korrin/server/AccessRightNames.h>
+#include <korrin/AccessRightsHelper.h>
 #include <korrin/server/SqlACLStorage.h>
 #include <korrin/server/SqlDatabase.h>
 #include <korrin/server/SqlHSetStorage.h>
@@ -17,22 +17,11 @@ using namespace Korrin;
 
 namespace
 {
-class RootOnly : public AccessRightNames
+// "*" is 1; "korrin.user" comes after its prefix "korrin" as 3.
+class RootOnly : public AccessRightsHelper
 {
 public:
-    QString rightsToString(const LongList&) const override { return QString(); }
-    LongList rightsFromNameList(const QStringList& names) const override
-    {
-        LongList ids;
-        for (const QString& name : names) {
-            if (name == QLatin1String("*")) {
-                ids << 1;
-            } else if (name == QLatin1String("korrin.user")) {
-                ids << 2;
-            }
-        }
-        return ids;
-    }
+    RootOnly() { registerRight(QStringLiteral("korrin.user")); }
 };
 } // namespace
 
@@ -120,7 +109,7 @@ void tst_KorrinSchema::administratorLogsInAndHoldsEveryRight()
     const AccessControlList all = acls.getACL(QStringLiteral("*"), subject);
     QCOMPARE(all.rights, LongList({ 1 }));
     QCOMPARE(all.hSetId, boss->hSetId);
-    QCOMPARE(acls.getACL(subject, subject).rights, LongList({ 2 }));
+    QCOMPARE(acls.getACL(subject, subject).rights, LongList({ 3 }));
     QVERIFY(acls.hasACL(QStringLiteral("g.%1").arg(group->id), subject));
 }
 

@@ -1,6 +1,6 @@
 #include "schemafixture.h"
 
-#include <korrin/server/AccessRightNames.h>
+#include <korrin/AccessRightsHelper.h>
 #include <korrin/server/SqlACLStorage.h>
 #include <korrin/server/SqlDatabase.h>
 
@@ -14,41 +14,18 @@ using namespace Korrin;
 
 namespace
 {
-// A fixed right table as the access-control manager would register it.
-class Rights : public AccessRightNames
+// The right table as the access-control manager registers it: "*" 1,
+// "korrin" 2, "korrin.user" 3, "korrin.user.password" 4,
+// "korrin.usermanager" 5, "korrin.usermanager.user" 6,
+// "korrin.usermanager.user.edit" 7.
+class Rights : public AccessRightsHelper
 {
 public:
     Rights()
     {
-        const QStringList names = { "*", "korrin", "korrin.user", "korrin.user.password", "korrin.usermanager",
-                                    "korrin.usermanager.user", "korrin.usermanager.user.edit" };
-        for (int i = 0; i < names.size(); ++i) {
-            ids.insert(names.at(i), i + 1);
-        }
+        registerRight(QStringLiteral("korrin.user.password"));
+        registerRight(QStringLiteral("korrin.usermanager.user.edit"));
     }
-    QString rightsToString(const LongList& rights) const override
-    {
-        QStringList names;
-        for (Ice::Long id : rights) {
-            const QString name = ids.key(id);
-            if (!name.isEmpty()) {
-                names << name;
-            }
-        }
-        return names.join(QLatin1Char(' '));
-    }
-    LongList rightsFromNameList(const QStringList& names) const override
-    {
-        LongList result;
-        for (const QString& name : names) {
-            if (ids.contains(name)) {
-                result << ids.value(name);
-            }
-        }
-        std::sort(result.begin(), result.end());
-        return result;
-    }
-    QHash<QString, Ice::Long> ids;
 };
 
 const QRegularExpression AnyFailure(QStringLiteral("^(Error \\d while executing query|An error occured while trying)"));

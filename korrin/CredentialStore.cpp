@@ -1,0 +1,8 @@
+#include <korrin/CredentialStore.h>
+
+namespace Korrin
+{
+
+CredentialStore::~CredentialStore() = default;
+
+} // namespace Korrin

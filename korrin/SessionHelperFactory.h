@@ -1,0 +1,79 @@
+// The login back end of the connection dialog: host and port of the next
+// connection, the two user options, and the connection history kept in the
+// per-user settings store. Remembered passwords live in a credential store,
+// never in the settings.
+#ifndef KORRIN_SESSIONHELPERFACTORY_H
+#define KORRIN_SESSIONHELPERFACTORY_H
+
+#include <korrin/ConnectionInfo.h>
+#include <korrin/CredentialStore.h>
+
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+
+class QSettings;
+
+namespace Korrin
+{
+
+class SessionHelper;
+
+class SessionHelperFactory : public QObject
+{
+    Q_OBJECT
+
+public:
+    static const int DefaultPort = 4063;
+
+    // Loads the history and the options. Without a store of its own the
+    // factory uses the desktop's credential store (KeychainCredentialStore).
+    explicit SessionHelperFactory(const QSharedPointer<CredentialStore>& store = QSharedPointer<CredentialStore>());
+    ~SessionHelperFactory() override;
+
+    void setHost(const QString& host);
+    QString host() const;
+    void setPort(int port);
+    int port() const;
+
+    // Opens a session. On failure: a null pointer and a readable error
+    // text; no exception leaves.
+    QSharedPointer<SessionHelper> connect(const QString& user, const QString& password, QString& error);
+
+    // Server keys, most recently used first.
+    QStringList serverList() const;
+    // The user names of a server key, most recently used first.
+    QStringList userNames(const QString& server) const;
+    QString storedPassword(const QString& server, const QString& user) const;
+    void removeServer(const QString& server);
+
+    bool updateConnectionHistory() const;
+    bool storePassword() const;
+
+    // The history key of a server: the host alone on the default port.
+    static QString serverKey(const QString& host, int port);
+    // The router's proxy for a host typed by the user, or an empty string
+    // when the host or the port is not valid. Plain TCP only to loopback
+    // addresses, TLS everywhere else.
+    static QString routerProxy(const QString& host, int port);
+
+public Q_SLOTS:
+    void setUpdateConnectionHistory(bool value);
+    void setStorePassword(bool value);
+
+private:
+    void loadHistory(QSettings& settings);
+    void saveHistory(QSettings& settings) const;
+
+    QString _host;
+    int _port;
+    bool _updateConnectionHistory;
+    bool _storePassword;
+    ConnectionHistory _history;
+    QSharedPointer<CredentialStore> _store;
+};
+
+} // namespace Korrin
+
+#endif

@@ -1,0 +1,98 @@
+#include "CoreApplication.h"
+
+#include "Constants.h"
+
+#include <korrin/Instance.h>
+#include <korrin/Logger.h>
+#include <korrin/Logging.h>
+
+#include <QSettings>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace Korrin
+{
+
+CoreApplication::CoreApplication(int& argc, char** argv) : QCoreApplication(argc, argv)
+{
+    connect(this, &QCoreApplication::aboutToQuit, this, &CoreApplication::_cleanup);
+}
+
+void CoreApplication::init(const QHash<QString, QString>& properties)
+{
+    initialize(properties);
+    setApplicationName(properties.value(AppConfigName));
+    setOrganizationName(properties.value(AppConfigOrganization));
+    qInstallMessageHandler(messageHandler);
+
+    QString logFile;
+    QString logMethod;
+    QString logFilter;
+    {
+        QSettings settings(Instance::instance() ? Instance::instance()->configValue() : QString(),
+                           QSettings::IniFormat);
+        settings.setIniCodec("UTF-8");
+        settings.beginGroup(QStringLiteral("Korrin"));
+        logFile = settings.value(QStringLiteral("LogFile")).toString();
+        logMethod = settings.value(QStringLiteral("LogMethod")).toString();
+        logFilter = settings.value(QStringLiteral("LogFilter")).toString();
+    }
+    _logger = Logger::create(logMethod, logFile);
+    QLoggingCategory::setFilterRules(logFilter.replace(QLatin1Char(';'), QLatin1Char('\n')));
+    qCDebug(lcKorrinApp, "%s starting.", applicationName().toLocal8Bit().constData());
+    if (Instance::instance()) {
+        Instance::instance()->installTranslations();
+    }
+}
+
+bool CoreApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QCoreApplication::notify(receiver, event);
+    } catch (...) {
+        if (Instance::instance()) {
+            Instance::instance()->handleException();
+        }
+    }
+    return false;
+}
+
+CoreApplication* CoreApplication::instance()
+{
+    return qobject_cast<CoreApplication*>(QCoreApplication::instance());
+}
+
+void CoreApplication::logMessage(QtMsgType type, const QString& text)
+{
+    if (_logger) {
+        _logger->log(type, text);
+    }
+}
+
+void CoreApplication::messageHandler(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    CoreApplication* app = instance();
+    if (app && app->_logger) {
+        app->_logger->log(type, text);
+    } else {
+        fprintf(stderr, "*** No logger available. Unable to log the following message:\n%s\n",
+                text.toUtf8().constData());
+        fflush(stderr);
+    }
+    if (type == QtFatalMsg) {
+        std::abort();
+    }
+}
+
+void CoreApplication::_cleanup()
+{
+    emit shutdown();
+    qCDebug(lcKorrinApp, "%s stopped.", applicationName().toLocal8Bit().constData());
+    Logger* logger = _logger;
+    _logger = nullptr;
+    delete logger;
+    qInstallMessageHandler(nullptr);
+}
+
+} // namespace Korrin

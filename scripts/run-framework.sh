@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Runs the framework on loopback for a try by hand: a fresh database made by
+# korrin-schema in a temporary directory, korrin-master, and Debian's
+# glacier2router in front of it. Prints the administrator's password and
+# the router's endpoint; Ctrl-C (or any exit) stops both and removes the
+# directory.
+#
+#   BUILD_DIR=build ROUTER_PORT=4062 scripts/run-framework.sh
+#
+# Ports come from ROUTER_PORT, ROUTER_SERVER_PORT, MASTER_PORT and LOGIN_PORT,
+# each a free one when unset.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build}"
+schema="$build/tools/korrin-schema/korrin-schema"
+master="$build/korrin/server/daemons/korrin-master"
+router="$(command -v glacier2router || true)"
+admin="${ADMIN_NAME:-admin}"
+
+for tool in "$schema" "$master" "$router"; do
+  if [ -z "$tool" ] || [ ! -x "$tool" ]; then
+    echo "run-framework: missing ${tool:-glacier2router}; build first (cmake --build $build)" >&2
+    exit 1
+  fi
+done
+
+free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+router_port="${ROUTER_PORT:-$(free_port)}"
+router_server_port="${ROUTER_SERVER_PORT:-$(free_port)}"
+master_port="${MASTER_PORT:-$(free_port)}"
+login_port="${LOGIN_PORT:-$(free_port)}"
+
+dir="$(mktemp -d -t korrin-framework.XXXXXX)"
+pids=()
+cleanup() {
+  trap - EXIT INT TERM
+  for pid in "${pids[@]}"; do
+    kill -TERM "$pid" 2>/dev/null || true
+  done
+  for pid in "${pids[@]}"; do
+    for _ in $(seq 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+  done
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+wait_for_port() { # port pid name
+  for _ in $(seq 200); do
+    if ! kill -0 "$2" 2>/dev/null; then
+      echo "run-framework: $3 stopped; its log:" >&2
+      cat "$dir/$3.log" >&2
+      exit 1
+    fi
+    if python3 -c "import socket,sys; socket.create_connection(('127.0.0.1', $1), 0.2)" 2>/dev/null; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "run-framework: $3 does not listen on port $1" >&2
+  exit 1
+}
+
+db="$dir/korrin.db"
+password="$("$schema" --db "$db" --admin "$admin" | sed -n 's/^Password of .*: //p')"
+
+umask 077
+cat > "$dir/korrin-master.ini" <<INI
+[Ice]
+Master.Endpoints=tcp -h 127.0.0.1 -p $master_port
+Login.Endpoints=tcp -h 127.0.0.1 -p $login_port
+Ice.Default.Host=127.0.0.1
+Ice.Default.InvocationTimeout=30000
+
+[Korrin]
+defaultDb=$db
+masterName=Master
+LogMethod=stderr
+LogFilter=korrin.*.debug=false
+INI
+
+cat > "$dir/glacier2router.cfg" <<CFG
+Glacier2.InstanceName=Glacier2
+Glacier2.Client.Endpoints=tcp -h 127.0.0.1 -p $router_port
+Glacier2.Server.Endpoints=tcp -h 127.0.0.1 -p $router_server_port
+Glacier2.PermissionsVerifier=PermissionsVerifier:tcp -h 127.0.0.1 -p $login_port
+Glacier2.SessionManager=SessionManager:tcp -h 127.0.0.1 -p $login_port
+Glacier2.Client.ForwardContext=1
+Glacier2.AddConnectionContext=1
+Glacier2.Filter.Address.Reject=127.0.0.1:$login_port
+CFG
+
+"$master" "$dir/korrin-master.ini" > "$dir/master.log" 2>&1 &
+pids+=($!)
+wait_for_port "$login_port" "${pids[-1]}" master
+"$router" --Ice.Config="$dir/glacier2router.cfg" > "$dir/router.log" 2>&1 &
+pids+=($!)
+wait_for_port "$router_port" "${pids[-1]}" router
+
+cat <<INFO
+Framework running on loopback (logs in $dir).
+  router:    Glacier2/router:tcp -h 127.0.0.1 -p $router_port
+  master:    master:tcp -h 127.0.0.1 -p $master_port (node daemons)
+  user:      $admin
+  password:  $password
+Press Ctrl-C to stop.
+INFO
+
+wait -n "${pids[@]}" || true
+echo "run-framework: a daemon stopped; logs:" >&2
+tail -n 20 "$dir/master.log" "$dir/router.log" >&2

@@ -1,0 +1,305 @@
+#include "LoopbackFramework.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTextStream>
+#include <QThread>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+const int StartTimeout = 20000;
+const int StopTimeout = 5000;
+
+QString randomPassword()
+{
+    const QString alphabet = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789");
+    QString password;
+    for (int i = 0; i < 24; ++i) {
+        password.append(alphabet.at(int(QRandomGenerator::system()->bounded(quint32(alphabet.size())))));
+    }
+    return password;
+}
+
+// Distinct free ports: every listener stays open until all are chosen.
+QList<quint16> freePorts(int count)
+{
+    std::vector<std::unique_ptr<QTcpServer>> servers;
+    QList<quint16> ports;
+    for (int i = 0; i < count; ++i) {
+        servers.emplace_back(new QTcpServer);
+        if (!servers.back()->listen(QHostAddress::LocalHost, 0)) {
+            return QList<quint16>();
+        }
+        ports.append(servers.back()->serverPort());
+    }
+    return ports;
+}
+
+// Starts a daemon that dies with the test process, even when the test
+// crashes before its destructor could stop it.
+void startDaemon(QProcess* process, const QString& program, const QStringList& arguments)
+{
+    const QString setpriv = QStringLiteral("/usr/bin/setpriv");
+    if (QFile::exists(setpriv)) {
+        process->start(setpriv, QStringList{ QStringLiteral("--pdeathsig"), QStringLiteral("TERM"), QStringLiteral("--"),
+                                             program }
+                                    + arguments);
+    } else {
+        process->start(program, arguments);
+    }
+}
+
+bool writeFile(const QString& path, const QString& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return false;
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QTextStream out(&file);
+    out.setCodec("UTF-8");
+    out << text;
+    return true;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Waits until port accepts a connection, while process keeps running.
+bool waitForPort(quint16 port, QProcess* process, int timeout)
+{
+    QDeadlineTimer deadline(timeout);
+    while (!deadline.hasExpired()) {
+        if (process->state() != QProcess::Running) {
+            return false;
+        }
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (socket.waitForConnected(200)) {
+            socket.disconnectFromHost();
+            return true;
+        }
+        QThread::msleep(50);
+    }
+    return false;
+}
+} // namespace
+
+LoopbackFramework::LoopbackFramework() : _adminName(QStringLiteral("admin")) {}
+
+LoopbackFramework::~LoopbackFramework()
+{
+    stop();
+}
+
+void LoopbackFramework::setAuthorizedNodes(const QStringList& keys)
+{
+    _authorizedNodes = keys;
+}
+
+bool LoopbackFramework::_fail(const QString& error)
+{
+    _error = error;
+    stop();
+    return false;
+}
+
+bool LoopbackFramework::start()
+{
+    stop();
+    _error.clear();
+    if (!_dir.isValid()) {
+        return _fail(QStringLiteral("no temporary directory"));
+    }
+
+    // A fresh database with a throwaway administrator password.
+    QFile::remove(databasePath());
+    _adminPassword = randomPassword();
+    QProcess schema;
+    schema.setProcessChannelMode(QProcess::MergedChannels);
+    schema.start(QStringLiteral(CAPRONA_KORRIN_SCHEMA),
+                 { QStringLiteral("--db"), databasePath(), QStringLiteral("--admin"), _adminName,
+                   QStringLiteral("--admin-password"), _adminPassword });
+    if (!schema.waitForFinished(StartTimeout) || schema.exitStatus() != QProcess::NormalExit
+        || schema.exitCode() != 0) {
+        schema.kill();
+        schema.waitForFinished(StopTimeout);
+        return _fail(QStringLiteral("korrin-schema failed: %1").arg(QString::fromLocal8Bit(schema.readAll())));
+    }
+
+    const QList<quint16> ports = freePorts(4);
+    if (ports.size() != 4) {
+        return _fail(QStringLiteral("no free loopback ports"));
+    }
+    _routerPort = ports.at(0);
+    const quint16 routerServerPort = ports.at(1);
+    _masterPort = ports.at(2);
+    _privatePort = ports.at(3);
+
+    QString nodes;
+    if (!_authorizedNodes.isEmpty()) {
+        nodes = QStringLiteral("authorizedNodes\\size=%1\n").arg(_authorizedNodes.size());
+        for (int i = 0; i < _authorizedNodes.size(); ++i) {
+            nodes += QStringLiteral("authorizedNodes\\%1\\key=%2\n").arg(i + 1).arg(_authorizedNodes.at(i));
+        }
+    }
+    const QString master = QStringLiteral("[Ice]\n"
+                                          "Master.Endpoints=tcp -h 127.0.0.1 -p %1\n"
+                                          "Login.Endpoints=tcp -h 127.0.0.1 -p %2\n"
+                                          "Ice.Default.Host=127.0.0.1\n"
+                                          "Ice.Default.InvocationTimeout=20000\n"
+                                          "\n[Korrin]\n"
+                                          "defaultDb=%3\n"
+                                          "masterName=Master\n"
+                                          "LogMethod=stderr\n"
+                                          "%4")
+                               .arg(_masterPort)
+                               .arg(_privatePort)
+                               .arg(databasePath(), nodes);
+    if (!writeFile(masterConfigPath(), master)) {
+        return _fail(QStringLiteral("cannot write %1").arg(masterConfigPath()));
+    }
+    const QString router = QStringLiteral("Glacier2.InstanceName=Glacier2\n"
+                                          "Glacier2.Client.Endpoints=tcp -h 127.0.0.1 -p %1\n"
+                                          "Glacier2.Server.Endpoints=tcp -h 127.0.0.1 -p %2\n"
+                                          "Glacier2.PermissionsVerifier=PermissionsVerifier:tcp -h 127.0.0.1 -p %3\n"
+                                          "Glacier2.SessionManager=SessionManager:tcp -h 127.0.0.1 -p %3\n"
+                                          "Glacier2.Client.ForwardContext=1\n"
+                                          "Glacier2.AddConnectionContext=1\n"
+                                          "Glacier2.Filter.Address.Reject=127.0.0.1:%3\n")
+                               .arg(_routerPort)
+                               .arg(routerServerPort)
+                               .arg(_privatePort);
+    const QString routerConfig = _dir.filePath(QStringLiteral("glacier2router.cfg"));
+    if (!writeFile(routerConfig, router)) {
+        return _fail(QStringLiteral("cannot write %1").arg(routerConfig));
+    }
+
+    _master = new QProcess;
+    _master->setProcessChannelMode(QProcess::MergedChannels);
+    _master->setStandardOutputFile(_dir.filePath(QStringLiteral("master.log")));
+    startDaemon(_master, QStringLiteral(CAPRONA_KORRIN_MASTER), { masterConfigPath() });
+    if (!_master->waitForStarted(StartTimeout) || !waitForPort(_privatePort, _master, StartTimeout)) {
+        return _fail(QStringLiteral("korrin-master did not start:\n%1").arg(QString::fromLocal8Bit(masterLog())));
+    }
+
+    _router = new QProcess;
+    _router->setProcessChannelMode(QProcess::MergedChannels);
+    _router->setStandardOutputFile(_dir.filePath(QStringLiteral("router.log")));
+    startDaemon(_router, QStringLiteral(CAPRONA_GLACIER2ROUTER), { QStringLiteral("--Ice.Config=%1").arg(routerConfig) });
+    if (!_router->waitForStarted(StartTimeout) || !waitForPort(_routerPort, _router, StartTimeout)) {
+        return _fail(QStringLiteral("glacier2router did not start:\n%1").arg(QString::fromLocal8Bit(routerLog())));
+    }
+    return true;
+}
+
+void LoopbackFramework::_stopProcess(QProcess*& process)
+{
+    if (!process) {
+        return;
+    }
+    if (process->state() != QProcess::NotRunning) {
+        process->terminate();
+        if (!process->waitForFinished(StopTimeout)) {
+            process->kill();
+            process->waitForFinished(StopTimeout);
+        }
+    }
+    delete process;
+    process = nullptr;
+}
+
+void LoopbackFramework::stop()
+{
+    _stopProcess(_router);
+    _stopProcess(_master);
+}
+
+QString LoopbackFramework::errorString() const
+{
+    return _error;
+}
+
+QString LoopbackFramework::routerEndpoint() const
+{
+    return QStringLiteral("Glacier2/router:tcp -h 127.0.0.1 -p %1").arg(_routerPort);
+}
+
+quint16 LoopbackFramework::routerPort() const
+{
+    return _routerPort;
+}
+
+QString LoopbackFramework::adminName() const
+{
+    return _adminName;
+}
+
+QString LoopbackFramework::adminPassword() const
+{
+    return _adminPassword;
+}
+
+QString LoopbackFramework::databasePath() const
+{
+    return _dir.filePath(QStringLiteral("korrin.db"));
+}
+
+QString LoopbackFramework::directory() const
+{
+    return _dir.path();
+}
+
+QString LoopbackFramework::masterProxy() const
+{
+    return QStringLiteral("master:tcp -h 127.0.0.1 -p %1").arg(_masterPort);
+}
+
+quint16 LoopbackFramework::masterPort() const
+{
+    return _masterPort;
+}
+
+QString LoopbackFramework::masterConfigPath() const
+{
+    return _dir.filePath(QStringLiteral("korrin-master.ini"));
+}
+
+void LoopbackFramework::killRouter()
+{
+    if (_router && _router->state() != QProcess::NotRunning) {
+        _router->kill();
+        _router->waitForFinished(StopTimeout);
+    }
+}
+
+bool LoopbackFramework::isRouterRunning() const
+{
+    return _router && _router->state() == QProcess::Running;
+}
+
+bool LoopbackFramework::isMasterRunning() const
+{
+    return _master && _master->state() == QProcess::Running;
+}
+
+QByteArray LoopbackFramework::masterLog() const
+{
+    return readFile(_dir.filePath(QStringLiteral("master.log")));
+}
+
+QByteArray LoopbackFramework::routerLog() const
+{
+    return readFile(_dir.filePath(QStringLiteral("router.log")));
+}

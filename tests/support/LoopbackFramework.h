@@ -1,0 +1,85 @@
+// A throwaway framework on loopback for end-to-end tests: a fresh database
+// made by korrin-schema with a random administrator password, korrin-master
+// and Debian's glacier2router in front of it, each on free 127.0.0.1 ports.
+//
+//   LoopbackFramework framework;
+//   QVERIFY2(framework.start(), qPrintable(framework.errorString()));
+//   communicator->stringToProxy(framework.routerEndpoint().toStdString());
+//
+// Every wait is bounded. The destructor stops whatever still runs (SIGTERM,
+// a bounded wait, then SIGKILL) and removes the temporary directory.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class QProcess;
+
+class LoopbackFramework
+{
+public:
+    LoopbackFramework();
+    ~LoopbackFramework();
+
+    LoopbackFramework(const LoopbackFramework&) = delete;
+    LoopbackFramework& operator=(const LoopbackFramework&) = delete;
+
+    /// Node keys the master accepts (its "authorizedNodes"); set before
+    /// start(). None by default.
+    void setAuthorizedNodes(const QStringList& keys);
+
+    /// Creates the database and starts the master and the router; true once
+    /// the router accepts connections. On false, errorString() says why and
+    /// nothing is left running.
+    bool start();
+    /// Stops the router, then the master.
+    void stop();
+    QString errorString() const;
+
+    /// The router's proxy: "Glacier2/router:tcp -h 127.0.0.1 -p N".
+    QString routerEndpoint() const;
+    quint16 routerPort() const;
+
+    /// The administrator seeded by korrin-schema, and its password.
+    QString adminName() const;
+    QString adminPassword() const;
+
+    /// The SQLite file the master runs on.
+    QString databasePath() const;
+    /// The temporary directory holding the database, configurations and logs.
+    QString directory() const;
+
+    /// The master's proxy on its own adapter, for the platform's daemons
+    /// (node daemons): "master:tcp -h 127.0.0.1 -p N". Clients go through
+    /// the router instead.
+    QString masterProxy() const;
+    quint16 masterPort() const;
+    /// The INI file the master was started with.
+    QString masterConfigPath() const;
+
+    /// Kills the router at once (SIGKILL): every client connection drops.
+    void killRouter();
+    bool isRouterRunning() const;
+    bool isMasterRunning() const;
+
+    /// What the master and the router wrote to their logs so far.
+    QByteArray masterLog() const;
+    QByteArray routerLog() const;
+
+private:
+    bool _fail(const QString& error);
+    static void _stopProcess(QProcess*& process);
+
+    QTemporaryDir _dir;
+    QStringList _authorizedNodes;
+    QString _error;
+    QString _adminName;
+    QString _adminPassword;
+    quint16 _routerPort = 0;
+    quint16 _masterPort = 0;
+    quint16 _privatePort = 0;
+    QProcess* _master = nullptr;
+    QProcess* _router = nullptr;
+};
