@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The demo: installs what is needed, builds, starts the framework's master
+# and Glacier2 router on loopback with a fresh database, prints the
+# administrator's password, then runs caprona. Log in with the defaults of
+# the connection dialog (127.0.0.1, port 4063) as "admin" and that password.
+# Closing caprona stops the master and the router.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+build=${BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j "$(nproc)" --target caprona korrin-master korrin-schema
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "demo: no display; run it from a desktop session (or under xvfb-run)" >&2
+  exit 1
+fi
+
+info=$(mktemp)
+BUILD_DIR="$build" ROUTER_PORT="${ROUTER_PORT:-4063}" bash scripts/run-framework.sh > "$info" 2>&1 &
+framework=$!
+stop() { kill -TERM "$framework" 2>/dev/null || true; wait "$framework" 2>/dev/null || true; rm -f "$info"; }
+trap stop EXIT
+
+for _ in $(seq 300); do
+  grep -q "Press Ctrl-C" "$info" && break
+  if ! kill -0 "$framework" 2>/dev/null; then
+    cat "$info" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+if ! grep -q "Press Ctrl-C" "$info"; then
+  echo "demo: the framework did not start in time" >&2
+  cat "$info" >&2
+  exit 1
+fi
+grep -v "Press Ctrl-C" "$info"
+
+"$build/gui/caprona/caprona"
