@@ -189,14 +189,7 @@ void FileTransferClient::_getFileThread(const QString& path, Ice::Long offset, I
 void FileTransferClient::_downloadIsFinished()
 {
     qCDebug(lcKorrinFileTransfer) << tr("File %1 has been transfered to %2").arg(_serverFileName, _localPath);
-    try
-    {
-        _proxy->finishTransfer(true);
-    }
-    catch(const Ice::Exception& ex)
-    {
-        qCCritical(lcKorrinFileTransfer) << exceptionName(ex);
-    }
+    _finishTransfer(true);
 }
 
 void FileTransferClient::upload(const QString& localPath, Ice::Long chunkSize)
@@ -277,14 +270,7 @@ void FileTransferClient::_putFileThread(const QString& path, Ice::Long chunkSize
 void FileTransferClient::_uploadIsFinished()
 {
     qCDebug(lcKorrinFileTransfer) << tr("File %1 has been transfered to %2").arg(_localPath, _serverFileName);
-    try
-    {
-        _proxy->finishTransfer(true);
-    }
-    catch(const Ice::Exception& ex)
-    {
-        qCCritical(lcKorrinFileTransfer) << exceptionName(ex);
-    }
+    _finishTransfer(true);
 }
 
 void FileTransferClient::_transferFailed()
@@ -295,9 +281,14 @@ void FileTransferClient::_transferFailed()
         _proxy->begin_finishTransfer(false);
         return;
     }
+    _finishTransfer(false);
+}
+
+void FileTransferClient::_finishTransfer(bool success)
+{
     try
     {
-        _proxy->finishTransfer(false);
+        _proxy->finishTransfer(success);
     }
     catch(const Ice::Exception& ex)
     {
@@ -333,14 +324,7 @@ void FileTransferClient::_removalIsFinished(bool success)
         return;
     }
     qCDebug(lcKorrinFileTransfer) << tr("File %1 has been deleted on the server").arg(_serverFileName);
-    try
-    {
-        _proxy->finishTransfer(true);
-    }
-    catch(const Ice::Exception& ex)
-    {
-        qCCritical(lcKorrinFileTransfer) << exceptionName(ex);
-    }
+    _finishTransfer(true);
     Q_EMIT transferIsFinished();
 }
 
@@ -359,6 +343,11 @@ bool FileTransferClient::startStream()
         Q_EMIT percentTransfer(100);
         Q_EMIT transferIsFinished();
     });
+    return _beginStream();
+}
+
+bool FileTransferClient::_beginStream()
+{
     const bool started = _proxy->beginStream();
     if(!started)
     {
@@ -387,12 +376,7 @@ bool FileTransferClient::startStreamToFile(const QString& filePath)
         Q_EMIT percentTransfer(100);
         Q_EMIT transferIsFinished();
     });
-    const bool started = _proxy->beginStream();
-    if(!started)
-    {
-        disconnect(_streamData);
-    }
-    return started;
+    return _beginStream();
 }
 
 void FileTransferClient::_progress(int progress)

@@ -78,6 +78,12 @@ private:
     void _putFileThread(const QString& path, Ice::Long chunkSize);
     void _removeFileThread();
     void _failDownload(const QString& text);
+    // Tells the server the transfer is over; a failure of that call is
+    // only logged.
+    void _finishTransfer(bool success);
+    // Asks the server to start the stream; when it refuses, the stream's
+    // data connection is dropped again.
+    bool _beginStream();
 
     QSharedPointer<Korrin::ProxyFileTransfer> _proxy;
     std::atomic<bool> _stop;

@@ -33,6 +33,47 @@ void checkNotNull(const Ice::ObjectPtr& object)
         throw IceUtil::NullHandleException(__FILE__, __LINE__);
     }
 }
+
+// Whether cache holds id, read under lock; a missing id is logged as
+// "<noSuch> <id> exists".
+template <class T>
+bool isCached(QReadWriteLock& lock, const QHash<Ice::Long, T>& cache, Ice::Long id, const char* noSuch)
+{
+    QReadLocker locker(&lock);
+    if (!cache.contains(id)) {
+        qCCritical(lcKorrinDb) << noSuch << id << "exists";
+        return false;
+    }
+    return true;
+}
+
+// A copy of the cached object with id, read under lock; a missing id is
+// logged as "<before> <id> <after>" and gives a null handle.
+template <class T>
+IceInternal::Handle<T> cachedCopy(QReadWriteLock& lock, const QHash<Ice::Long, IceInternal::Handle<T>>& cache,
+                                  Ice::Long id, const char* before, const char* after)
+{
+    QReadLocker locker(&lock);
+    const IceInternal::Handle<T> object = cache.value(id);
+    if (!object) {
+        qCCritical(lcKorrinDb) << before << id << after;
+        return IceInternal::Handle<T>();
+    }
+    return copyOf(object);
+}
+
+// The ids cache holds, read under lock.
+template <class T>
+LongList cachedIds(QReadWriteLock& lock, const QHash<Ice::Long, T>& cache)
+{
+    QReadLocker locker(&lock);
+    LongList ids;
+    ids.reserve(cache.size());
+    for (auto it = cache.constBegin(); it != cache.constEnd(); ++it) {
+        ids.append(it.key());
+    }
+    return ids;
+}
 } // namespace
 
 SqlUserStorage::SqlUserStorage(SqlDatabase* database) : _database(database) {}
@@ -54,16 +95,38 @@ Ice::Long SqlUserStorage::now()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+QList<QSqlRecord> SqlUserStorage::selectAll(const QString& statement, const char* failure)
+{
+    QList<QSqlRecord> records;
+    if (_database->executeQuery(statement, QList<QVariant>(), &records) == -1) {
+        throw std::runtime_error(failure);
+    }
+    return records;
+}
+
+bool SqlUserStorage::hasUser(Ice::Long id)
+{
+    return isCached(_usersLock, _users, id, "No user with id");
+}
+
+bool SqlUserStorage::hasGroup(Ice::Long id)
+{
+    return isCached(_groupsLock, _groups, id, "No group with id");
+}
+
+bool SqlUserStorage::hasApiKey(Ice::Long id)
+{
+    return isCached(_apiKeysLock, _apiKeys, id, "No API key with id");
+}
+
 void SqlUserStorage::load()
 {
     QWriteLocker usersLocker(&_usersLock);
     QWriteLocker groupsLocker(&_groupsLock);
     QWriteLocker apiKeysLocker(&_apiKeysLock);
 
-    QList<QSqlRecord> records;
-    if (_database->executeQuery(QStringLiteral("SELECT * FROM users"), QList<QVariant>(), &records) == -1) {
-        throw std::runtime_error("SqlUserStorage: Unable to get users from DB");
-    }
+    QList<QSqlRecord> records =
+        selectAll(QStringLiteral("SELECT * FROM users"), "SqlUserStorage: Unable to get users from DB");
     for (const QSqlRecord& r : qAsConst(records)) {
         UserPtr user = new User;
         user->id = r.value(QStringLiteral("id")).toLongLong();
@@ -78,10 +141,7 @@ void SqlUserStorage::load()
         _userIdsByName.insert(user->name, user->id);
     }
 
-    records.clear();
-    if (_database->executeQuery(QStringLiteral("SELECT * FROM groups"), QList<QVariant>(), &records) == -1) {
-        throw std::runtime_error("SqlUserStorage: Unable to get groups from DB");
-    }
+    records = selectAll(QStringLiteral("SELECT * FROM groups"), "SqlUserStorage: Unable to get groups from DB");
     for (const QSqlRecord& r : qAsConst(records)) {
         GroupPtr group = new Group;
         group->id = r.value(QStringLiteral("id")).toLongLong();
@@ -92,11 +152,8 @@ void SqlUserStorage::load()
         _groups.insert(group->id, group);
     }
 
-    records.clear();
-    if (_database->executeQuery(QStringLiteral("SELECT * FROM join_groups_users"), QList<QVariant>(), &records)
-        == -1) {
-        throw std::runtime_error("SqlUserStorage: Unable to get join table from DB");
-    }
+    records = selectAll(QStringLiteral("SELECT * FROM join_groups_users"),
+                        "SqlUserStorage: Unable to get join table from DB");
     for (const QSqlRecord& r : qAsConst(records)) {
         const Ice::Long groupId = r.value(QStringLiteral("groupId")).toLongLong();
         const Ice::Long userId = r.value(QStringLiteral("userId")).toLongLong();
@@ -109,11 +166,8 @@ void SqlUserStorage::load()
         user->groups.append(groupId);
     }
 
-    records.clear();
-    if (_database->executeQuery(QStringLiteral("SELECT rowid,* FROM api_keys"), QList<QVariant>(), &records)
-        == -1) {
-        throw std::runtime_error("SqlUserStorage: Unable to get API keys from DB");
-    }
+    records = selectAll(QStringLiteral("SELECT rowid,* FROM api_keys"),
+                        "SqlUserStorage: Unable to get API keys from DB");
     for (const QSqlRecord& r : qAsConst(records)) {
         ApiKeyPtr key = new ApiKey;
         key->id = r.value(QStringLiteral("id")).toLongLong();
@@ -135,13 +189,7 @@ void SqlUserStorage::load()
 
 UserPtr SqlUserStorage::getUser(Ice::Long id)
 {
-    QReadLocker locker(&_usersLock);
-    const UserPtr user = _users.value(id);
-    if (!user) {
-        qCCritical(lcKorrinDb) << "No user with id" << id << "exists";
-        return UserPtr();
-    }
-    return copyOf(user);
+    return cachedCopy(_usersLock, _users, id, "No user with id", "exists");
 }
 
 Ice::Long SqlUserStorage::getUserId(const QString& name)
@@ -152,46 +200,22 @@ Ice::Long SqlUserStorage::getUserId(const QString& name)
 
 LongList SqlUserStorage::getUserIds()
 {
-    QReadLocker locker(&_usersLock);
-    LongList ids;
-    ids.reserve(_users.size());
-    for (auto it = _users.constBegin(); it != _users.constEnd(); ++it) {
-        ids.append(it.key());
-    }
-    return ids;
+    return cachedIds(_usersLock, _users);
 }
 
 GroupPtr SqlUserStorage::getGroup(Ice::Long id)
 {
-    QReadLocker locker(&_groupsLock);
-    const GroupPtr group = _groups.value(id);
-    if (!group) {
-        qCCritical(lcKorrinDb) << "No group with id" << id << "exists";
-        return GroupPtr();
-    }
-    return copyOf(group);
+    return cachedCopy(_groupsLock, _groups, id, "No group with id", "exists");
 }
 
 LongList SqlUserStorage::getGroupIds()
 {
-    QReadLocker locker(&_groupsLock);
-    LongList ids;
-    ids.reserve(_groups.size());
-    for (auto it = _groups.constBegin(); it != _groups.constEnd(); ++it) {
-        ids.append(it.key());
-    }
-    return ids;
+    return cachedIds(_groupsLock, _groups);
 }
 
 ApiKeyPtr SqlUserStorage::getApiKey(Ice::Long id)
 {
-    QReadLocker locker(&_apiKeysLock);
-    const ApiKeyPtr key = _apiKeys.value(id);
-    if (!key) {
-        qCCritical(lcKorrinDb) << "API key with id" << id << "does not exist";
-        return ApiKeyPtr();
-    }
-    return copyOf(key);
+    return cachedCopy(_apiKeysLock, _apiKeys, id, "API key with id", "does not exist");
 }
 
 ApiKeyPtr SqlUserStorage::getApiKeyByKey(const QString& key)
@@ -202,13 +226,7 @@ ApiKeyPtr SqlUserStorage::getApiKeyByKey(const QString& key)
 
 LongList SqlUserStorage::getApiKeyIds()
 {
-    QReadLocker locker(&_apiKeysLock);
-    LongList ids;
-    ids.reserve(_apiKeys.size());
-    for (auto it = _apiKeys.constBegin(); it != _apiKeys.constEnd(); ++it) {
-        ids.append(it.key());
-    }
-    return ids;
+    return cachedIds(_apiKeysLock, _apiKeys);
 }
 
 bool SqlUserStorage::isBuiltinApiKey(Ice::Long id)
@@ -244,12 +262,8 @@ Ice::Long SqlUserStorage::addUser(const UserPtr& user)
 bool SqlUserStorage::updateUser(const UserPtr& user)
 {
     checkNotNull(user);
-    {
-        QReadLocker locker(&_usersLock);
-        if (!_users.contains(user->id)) {
-            qCCritical(lcKorrinDb) << "No user with id" << user->id << "exists";
-            return false;
-        }
+    if (!hasUser(user->id)) {
+        return false;
     }
     const Ice::Long stamp = now();
     if (_database->executeQuery(
@@ -284,12 +298,8 @@ bool SqlUserStorage::updateUser(const UserPtr& user)
 
 bool SqlUserStorage::deleteUser(Ice::Long id)
 {
-    {
-        QReadLocker locker(&_usersLock);
-        if (!_users.contains(id)) {
-            qCCritical(lcKorrinDb) << "No user with id" << id << "exists";
-            return false;
-        }
+    if (!hasUser(id)) {
+        return false;
     }
     if (_database->executeQuery(QStringLiteral("DELETE FROM users WHERE id=?"), QList<QVariant>() << qlonglong(id))
         == -1) {
@@ -343,12 +353,8 @@ Ice::Long SqlUserStorage::addGroup(const GroupPtr& group)
 bool SqlUserStorage::updateGroup(const GroupPtr& group)
 {
     checkNotNull(group);
-    {
-        QReadLocker locker(&_groupsLock);
-        if (!_groups.contains(group->id)) {
-            qCCritical(lcKorrinDb) << "No group with id" << group->id << "exists";
-            return false;
-        }
+    if (!hasGroup(group->id)) {
+        return false;
     }
     const Ice::Long stamp = now();
     if (_database->executeQuery(QStringLiteral("UPDATE groups SET name=?, modifiedOn=?, hsetid=? WHERE id=?"),
@@ -371,12 +377,8 @@ bool SqlUserStorage::updateGroup(const GroupPtr& group)
 
 bool SqlUserStorage::deleteGroup(Ice::Long id)
 {
-    {
-        QReadLocker locker(&_groupsLock);
-        if (!_groups.contains(id)) {
-            qCCritical(lcKorrinDb) << "No group with id" << id << "exists";
-            return false;
-        }
+    if (!hasGroup(id)) {
+        return false;
     }
     if (_database->executeQuery(QStringLiteral("DELETE FROM groups WHERE id=?"), QList<QVariant>() << qlonglong(id))
         == -1) {
@@ -406,19 +408,8 @@ bool SqlUserStorage::deleteGroup(Ice::Long id)
 
 bool SqlUserStorage::addUserToGroup(Ice::Long userId, Ice::Long groupId)
 {
-    {
-        QReadLocker locker(&_usersLock);
-        if (!_users.contains(userId)) {
-            qCCritical(lcKorrinDb) << "No user with id" << userId << "exists";
-            return false;
-        }
-    }
-    {
-        QReadLocker locker(&_groupsLock);
-        if (!_groups.contains(groupId)) {
-            qCCritical(lcKorrinDb) << "No group with id" << groupId << "exists";
-            return false;
-        }
+    if (!hasUser(userId) || !hasGroup(groupId)) {
+        return false;
     }
     if (_database->executeQuery(QStringLiteral("INSERT INTO join_groups_users (userId, groupId) VALUES (?, ?)"),
                                 QList<QVariant>() << qlonglong(userId) << qlonglong(groupId))
@@ -441,19 +432,8 @@ bool SqlUserStorage::addUserToGroup(Ice::Long userId, Ice::Long groupId)
 
 bool SqlUserStorage::removeUserFromGroup(Ice::Long userId, Ice::Long groupId)
 {
-    {
-        QReadLocker locker(&_usersLock);
-        if (!_users.contains(userId)) {
-            qCCritical(lcKorrinDb) << "No user with id" << userId << "exists";
-            return false;
-        }
-    }
-    {
-        QReadLocker locker(&_groupsLock);
-        if (!_groups.contains(groupId)) {
-            qCCritical(lcKorrinDb) << "No group with id" << groupId << "exists";
-            return false;
-        }
+    if (!hasUser(userId) || !hasGroup(groupId)) {
+        return false;
     }
     if (_database->executeQuery(QStringLiteral("DELETE FROM join_groups_users WHERE userId=? and groupId=?"),
                                 QList<QVariant>() << qlonglong(userId) << qlonglong(groupId))
@@ -497,12 +477,8 @@ Ice::Long SqlUserStorage::addApiKey(const ApiKeyPtr& key)
 bool SqlUserStorage::updateApiKey(const ApiKeyPtr& key)
 {
     checkNotNull(key);
-    {
-        QReadLocker locker(&_apiKeysLock);
-        if (!_apiKeys.contains(key->id)) {
-            qCCritical(lcKorrinDb) << "No API key with id" << key->id << "exists";
-            return false;
-        }
+    if (!hasApiKey(key->id)) {
+        return false;
     }
     if (_database->executeQuery(QStringLiteral("UPDATE %1 SET description=? WHERE id=?").arg(TableApiKeys),
                                 QList<QVariant>() << key->description << qlonglong(key->id))
@@ -521,12 +497,8 @@ bool SqlUserStorage::updateApiKey(const ApiKeyPtr& key)
 
 bool SqlUserStorage::deleteApiKey(Ice::Long id)
 {
-    {
-        QReadLocker locker(&_apiKeysLock);
-        if (!_apiKeys.contains(id)) {
-            qCCritical(lcKorrinDb) << "No API key with id" << id << "exists";
-            return false;
-        }
+    if (!hasApiKey(id)) {
+        return false;
     }
     if (_database->executeQuery(QStringLiteral("DELETE FROM %1 WHERE id=?").arg(TableApiKeys),
                                 QList<QVariant>() << qlonglong(id))

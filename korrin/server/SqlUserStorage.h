@@ -7,6 +7,8 @@
 #include <QReadWriteLock>
 #include <QString>
 
+class QSqlRecord;
+
 namespace Korrin
 {
 
@@ -49,6 +51,13 @@ private:
     explicit SqlUserStorage(SqlDatabase* database);
     void load();
     static Ice::Long now();
+    /// Every row statement gives; a failing statement throws
+    /// std::runtime_error(failure).
+    QList<QSqlRecord> selectAll(const QString& statement, const char* failure);
+    /// Whether the object with id is in memory; a missing one is logged.
+    bool hasUser(Ice::Long id);
+    bool hasGroup(Ice::Long id);
+    bool hasApiKey(Ice::Long id);
 
     SqlDatabase* _database;
     QHash<Ice::Long, UserPtr> _users;

@@ -1,13 +1,14 @@
 #include "LoopbackRouter.h"
 
 #include <korrin/qiceobj_master.h>
-#include <korrin/qiceobj_usermanager.h>
 #include <korrin/sessionManager.h>
 
 #include <Glacier2/Router.h>
 #include <Ice/Ice.h>
 
 #include <QTcpServer>
+
+#include <UserManagerStub.h>
 
 #include <atomic>
 #include <mutex>
@@ -163,7 +164,7 @@ public:
     Ice::Long getCapabilitiesFlags(const Ice::Current&) override { return 0; }
 };
 
-class UserManagerI : public _Korrin_UserManager
+class UserManagerI : public UserManagerStub
 {
 public:
     std::atomic<int> getUserCalls{0};
@@ -176,24 +177,6 @@ public:
         u->name = QStringLiteral("user%1").arg(id);
         return u;
     }
-    Ice::Long addUser(const Korrin::UserPtr&, const QString&, const Ice::Current&) override { return 0; }
-    Korrin::LongList cloneUser(const Korrin::UserPtr&, Ice::Int, const QString&, const Ice::Current&) override
-    {
-        return Korrin::LongList();
-    }
-    bool deleteUser(Ice::Long, const Ice::Current&) override { return false; }
-    bool updateUser(const Korrin::UserPtr&, const QString&, const Ice::Current&) override { return false; }
-    Ice::Long addGroup(const Korrin::GroupPtr&, const Ice::Current&) override { return 0; }
-    bool deleteGroup(Ice::Long, const Ice::Current&) override { return false; }
-    Korrin::GroupPtr getGroup(Ice::Long, const Ice::Current&) override { return 0; }
-    bool updateGroup(const Korrin::GroupPtr&, const Ice::Current&) override { return false; }
-    Ice::Long addApiKey(const Korrin::ApiKeyPtr&, const Ice::Current&) override { return 0; }
-    bool deleteApiKey(Ice::Long, const Ice::Current&) override { return false; }
-    Korrin::ApiKeyPtr getApiKey(Ice::Long, const Ice::Current&) override { return 0; }
-    bool updateApiKey(const Korrin::ApiKeyPtr&, const Ice::Current&) override { return false; }
-    Korrin::LongList getUsers(const Ice::Current&) override { return Korrin::LongList(); }
-    Korrin::LongList getGroups(const Ice::Current&) override { return Korrin::LongList(); }
-    Korrin::LongList getApiKeys(const Ice::Current&) override { return Korrin::LongList(); }
 };
 
 } // namespace

@@ -6,14 +6,15 @@
 
 #include <Ice/Ice.h>
 
-#include <QtTest>
+#include <MessageRecorder.h>
+#include <UserManagerStub.h>
 
-#include <mutex>
+#include <QtTest>
 
 namespace
 {
 
-class UserManagerServant : public _Korrin_UserManager
+class UserManagerServant : public UserManagerStub
 {
 public:
     Ice::Long addUser(const Korrin::UserPtr&, const QString&, const Ice::Current&) override { return 11; }
@@ -43,17 +44,7 @@ public:
         Q_EMIT userChanged(user->id); // on an Ice dispatch thread
         return true;
     }
-    Ice::Long addGroup(const Korrin::GroupPtr&, const Ice::Current&) override { return 0; }
-    bool deleteGroup(Ice::Long, const Ice::Current&) override { return false; }
-    Korrin::GroupPtr getGroup(Ice::Long, const Ice::Current&) override { return 0; }
-    bool updateGroup(const Korrin::GroupPtr&, const Ice::Current&) override { return false; }
-    Ice::Long addApiKey(const Korrin::ApiKeyPtr&, const Ice::Current&) override { return 0; }
-    bool deleteApiKey(Ice::Long, const Ice::Current&) override { return false; }
-    Korrin::ApiKeyPtr getApiKey(Ice::Long, const Ice::Current&) override { return 0; }
-    bool updateApiKey(const Korrin::ApiKeyPtr&, const Ice::Current&) override { return false; }
     Korrin::LongList getUsers(const Ice::Current&) override { return Korrin::LongList{1, Q_INT64_C(0x100000002)}; }
-    Korrin::LongList getGroups(const Ice::Current&) override { return Korrin::LongList(); }
-    Korrin::LongList getApiKeys(const Ice::Current&) override { return Korrin::LongList(); }
 };
 
 class Receiver : public QObject
@@ -85,30 +76,12 @@ public Q_SLOTS:
     void onChanged(Ice::Long id) { changed.append(id); }
 };
 
-struct LogLine
-{
-    QtMsgType type;
-    QByteArray category;
-    QString text;
-};
-std::mutex logMutex;
-QList<LogLine> logLines;
-QtMessageHandler previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    {
-        std::lock_guard<std::mutex> lock(logMutex);
-        logLines.append(LogLine{type, QByteArray(context.category), text});
-    }
-    previousHandler(type, context, text);
-}
+using LogLine = RecordedMessage;
 
 QList<LogLine> criticalLines()
 {
-    std::lock_guard<std::mutex> lock(logMutex);
     QList<LogLine> result;
-    for(const LogLine& l : logLines)
+    for(const LogLine& l : MessageRecorder::messages())
     {
         if(l.type == QtCriticalMsg)
         {
@@ -133,7 +106,7 @@ class tst_ProxyUserManager : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        previousHandler = qInstallMessageHandler(recordMessage);
+        MessageRecorder::install();
     }
 
     void init()
@@ -154,8 +127,7 @@ private Q_SLOTS:
         const Korrin::UserManagerPrx users =
             Korrin::UserManagerPrx::uncheckedCast(_client->stringToProxy(_server->proxyToString(prx)));
         _proxy.reset(new Korrin::ProxyUserManager(users, _adapter), deleteQIceObjectProxy);
-        std::lock_guard<std::mutex> lock(logMutex);
-        logLines.clear();
+        MessageRecorder::clear();
     }
 
     void cleanup()

@@ -288,7 +288,7 @@ void tst_MasterDaemon::nodeRegistersAndLeaves()
     node.stop();
     QCOMPARE(node.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(node.process().exitCode(), 0);
-    QVERIFY(waitForNodes({QStringLiteral("node2")}, 3000));
+    QVERIFY(waitForNodes({QStringLiteral("node2")}));
     QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, 5000);
     QCOMPARE(removed.first().first().toString(), QStringLiteral("node1"));
     // The servant left the master's adapter with the node.
@@ -307,14 +307,14 @@ void tst_MasterDaemon::nodeRegistersAndLeaves()
         5000);
 
     second.stop();
-    QVERIFY(waitForNodes({}, 3000));
+    QVERIFY(waitForNodes({}));
 
     // The same key registers again afterwards.
     Daemon again(QStringLiteral(KORRIN_NODE), writeNodeConfig(QStringLiteral("node1")));
     QVERIFY2(again.waitForOutput(QStringLiteral("registered with the master as node1")), qPrintable(again.output()));
     QVERIFY(waitForNodes({QStringLiteral("node1")}));
     again.stop();
-    QVERIFY(waitForNodes({}, 3000));
+    QVERIFY(waitForNodes({}));
 }
 
 void tst_MasterDaemon::deadNodeIsRemovedByItsPoller()
@@ -363,9 +363,9 @@ void tst_MasterDaemon::secondNodeWithTheSameKeyIsRefused()
              qPrintable(_master->output()));
     // The refused node's shutdown does not take the first one's entry away.
     QTest::qWait(500);
-    QVERIFY(waitForNodes({QStringLiteral("node1")}, 1000));
+    QVERIFY(waitForNodes({QStringLiteral("node1")}));
     first.stop();
-    QVERIFY(waitForNodes({}, 3000));
+    QVERIFY(waitForNodes({}));
 }
 
 void tst_MasterDaemon::repeatedNodeKeyStopsTheMaster()

@@ -5,6 +5,8 @@
 
 #include <Ice/Ice.h>
 
+#include <MessageRecorder.h>
+
 #include <QtTest>
 
 #include <atomic>
@@ -79,30 +81,11 @@ public Q_SLOTS:
     }
 };
 
-struct LogLine
-{
-    QtMsgType type;
-    QByteArray category;
-    QString text;
-};
-std::mutex logMutex;
-QList<LogLine> logLines;
-QtMessageHandler previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    {
-        std::lock_guard<std::mutex> lock(logMutex);
-        logLines.append(LogLine{type, QByteArray(context.category), text});
-    }
-    previousHandler(type, context, text);
-}
 
 int countLog(const char* category, const QString& part)
 {
-    std::lock_guard<std::mutex> lock(logMutex);
     int n = 0;
-    for(const LogLine& l : logLines)
+    for(const RecordedMessage& l : MessageRecorder::messages())
     {
         n += (l.category == category && l.text.contains(part)) ? 1 : 0;
     }
@@ -145,7 +128,7 @@ class tst_QIceObjectProxy : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        previousHandler = qInstallMessageHandler(recordMessage);
+        MessageRecorder::install();
     }
 
     void init()

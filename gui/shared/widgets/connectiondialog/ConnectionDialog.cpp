@@ -1,6 +1,7 @@
 #include "ConnectionDialog.h"
 
 #include "LoginService.h"
+#include "NamedWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,15 +22,6 @@ namespace {
 QString formText(const char *text)
 {
     return QCoreApplication::translate("ConnectionDialog", text);
-}
-
-template <typename W>
-W *named(W *widget, const char *name, const char *cssClass = nullptr)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    if (cssClass)
-        widget->setProperty("class", QString::fromLatin1(cssClass));
-    return widget;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "GlobalSettingsWidget.h"
 
+#include "NamedWidget.h"
 #include "ResourceCache.h"
 #include "ResourcePaths.h"
 
@@ -26,15 +27,6 @@ namespace {
 QString formText(const char *text)
 {
     return QCoreApplication::translate("GlobalSettingsWidget", text);
-}
-
-template <typename W>
-W *named(W *widget, const char *name, const char *cssClass = nullptr)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    if (cssClass)
-        widget->setProperty("class", QString::fromLatin1(cssClass));
-    return widget;
 }
 
 } // namespace

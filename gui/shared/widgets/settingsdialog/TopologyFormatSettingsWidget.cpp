@@ -1,5 +1,6 @@
 #include "TopologyFormatSettingsWidget.h"
 
+#include "NamedWidget.h"
 #include "ResourceCache.h"
 #include "ResourcePaths.h"
 
@@ -23,15 +24,6 @@ namespace {
 QString formText(const char *text)
 {
     return QCoreApplication::translate("TopologyFormatSettingsWidget", text);
-}
-
-template <typename W>
-W *named(W *widget, const char *name, const char *cssClass = nullptr)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    if (cssClass)
-        widget->setProperty("class", QString::fromLatin1(cssClass));
-    return widget;
 }
 
 QLabel *colorLabel(QWidget *parent, const char *name)

@@ -1,7 +1,5 @@
 #include "SideBarListWidget.h"
 
-#include <QEvent>
-#include <QKeyEvent>
 #include <QListView>
 
 namespace Cpn {
@@ -10,16 +8,13 @@ SideBarListWidget::SideBarListWidget(QWidget *parent)
     : SideBarSimpleWidget(Qt::Vertical, parent)
 {
     m_view = new QListView(this);
-    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_view->setFrameShape(QFrame::NoFrame);
-    addWidgets({m_view});
+    addItemView(m_view);
 
     connect(m_view, &QListView::clicked, this, &SideBarListWidget::_viewClickedSlot);
     connect(m_view, &QListView::doubleClicked, this, &SideBarListWidget::_viewDoubleClickedSlot);
     connect(m_view, &QListView::customContextMenuRequested, this,
             &SideBarListWidget::_viewContextMenuRequestedSlot);
     connect(m_view, &QListView::activated, this, &SideBarListWidget::_viewActivatedSlot);
-    m_view->installEventFilter(this);
 }
 
 SideBarListWidget::~SideBarListWidget()
@@ -44,7 +39,7 @@ QListView *SideBarListWidget::view() const
 
 QModelIndex SideBarListWidget::currentIndex() const
 {
-    return m_view->selectionModel() ? m_view->selectionModel()->currentIndex() : QModelIndex();
+    return currentIndexOf(m_view);
 }
 
 QPoint SideBarListWidget::mapToGlobal(QPoint position) const
@@ -93,11 +88,8 @@ void SideBarListWidget::_viewActivatedSlot(QModelIndex index)
 
 bool SideBarListWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view && event->type() == QEvent::KeyRelease) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key >= Qt::Key_Home && key <= Qt::Key_PageDown)
-            clicked(currentIndex());
-    }
+    if (watched == m_view && isNavigationKeyRelease(event))
+        clicked(currentIndex());
     return SideBarSimpleWidget::eventFilter(watched, event);
 }
 

@@ -1,6 +1,10 @@
 #include "SideBarSimpleWidget.h"
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
+#include <QEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 
 namespace Cpn {
 
@@ -18,6 +22,27 @@ void SideBarSimpleWidget::addWidgets(QList<QWidget *> widgets)
 {
     for (QWidget *widget : qAsConst(widgets))
         layout()->addWidget(widget);
+}
+
+void SideBarSimpleWidget::addItemView(QAbstractItemView *view)
+{
+    view->setFrameShape(QFrame::NoFrame);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    addWidgets({view});
+    view->installEventFilter(this);
+}
+
+QModelIndex SideBarSimpleWidget::currentIndexOf(const QAbstractItemView *view)
+{
+    return view->selectionModel() ? view->selectionModel()->currentIndex() : QModelIndex();
+}
+
+bool SideBarSimpleWidget::isNavigationKeyRelease(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyRelease)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key >= Qt::Key_Home && key <= Qt::Key_PageDown;
 }
 
 } // namespace Cpn

@@ -2,7 +2,11 @@
 #define CPN_SIDEBARSIMPLEWIDGET_H
 
 #include <QList>
+#include <QModelIndex>
 #include <QWidget>
+
+class QAbstractItemView;
+class QEvent;
 
 namespace Cpn {
 
@@ -15,6 +19,15 @@ public:
     SideBarSimpleWidget(Qt::Orientation orientation, QWidget *parent);
 
     virtual void addWidgets(QList<QWidget *> widgets);
+
+protected:
+    // Lays out an item view that fills the panel: no frame, context menus
+    // requested by signal, its events filtered by this widget.
+    void addItemView(QAbstractItemView *view);
+    // The current index of view's selection, invalid while it has none.
+    static QModelIndex currentIndexOf(const QAbstractItemView *view);
+    // Whether event releases one of the navigation keys (Home to PageDown).
+    static bool isNavigationKeyRelease(const QEvent *event);
 };
 
 } // namespace Cpn

@@ -2,9 +2,7 @@
 
 #include "CloseButtonDelegate.h"
 
-#include <QEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QTreeView>
 
 namespace Cpn {
@@ -13,11 +11,9 @@ SideBarTreeWidget::SideBarTreeWidget(QWidget *parent)
     : SideBarSimpleWidget(Qt::Vertical, parent)
 {
     m_view = new QTreeView(this);
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     m_view->setRootIsDecorated(false);
     m_view->header()->hide();
-    addWidgets({m_view});
+    addItemView(m_view);
 
     connect(m_view, &QTreeView::clicked, this, &SideBarTreeWidget::_viewClickedSlot);
     connect(m_view, &QTreeView::doubleClicked, this, &SideBarTreeWidget::_viewDoubleClickedSlot);
@@ -25,7 +21,6 @@ SideBarTreeWidget::SideBarTreeWidget(QWidget *parent)
             &SideBarTreeWidget::_viewContextMenuRequestedSlot);
     connect(m_view, &QTreeView::collapsed, this, &SideBarTreeWidget::_collapsedSlot);
     connect(m_view, &QTreeView::expanded, this, &SideBarTreeWidget::_expandedSlot);
-    m_view->installEventFilter(this);
 }
 
 SideBarTreeWidget::~SideBarTreeWidget()
@@ -62,7 +57,7 @@ QTreeView *SideBarTreeWidget::view() const
 
 QModelIndex SideBarTreeWidget::currentIndex() const
 {
-    return m_view->selectionModel() ? m_view->selectionModel()->currentIndex() : QModelIndex();
+    return currentIndexOf(m_view);
 }
 
 QPoint SideBarTreeWidget::mapToGlobal(QPoint position) const
@@ -143,11 +138,8 @@ void SideBarTreeWidget::_modelResetSlot()
 
 bool SideBarTreeWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view && event->type() == QEvent::KeyRelease) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key >= Qt::Key_Home && key <= Qt::Key_PageDown)
-            clicked(currentIndex());
-    }
+    if (watched == m_view && isNavigationKeyRelease(event))
+        clicked(currentIndex());
     return SideBarSimpleWidget::eventFilter(watched, event);
 }
 
