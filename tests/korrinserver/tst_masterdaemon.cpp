@@ -448,7 +448,7 @@ void tst_MasterDaemon::nodeFollowsARestartedMaster()
     Daemon master(QStringLiteral(KORRIN_MASTER), config);
     QVERIFY2(master.waitForOutput(QStringLiteral("korrin-master: ready")), qPrintable(master.output()));
     QTRY_VERIFY_WITH_TIMEOUT(prx->getNodeInfoMap().count(QStringLiteral("node9")) == 1, 10000);
-    QVERIFY2(node.output().contains(QStringLiteral("registering again")), qPrintable(node.output()));
+    QVERIFY2(node.waitForOutput(QStringLiteral("registering again")), qPrintable(node.output()));
     node.stop();
     QCOMPARE(node.process().exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(prx->getNodeInfoMap().empty(), 5000);
