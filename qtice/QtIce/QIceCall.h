@@ -5,7 +5,9 @@
 // and exception(const Ice::Exception&) that the operation's Ice callback
 // calls. One call object serves one call: create() makes it in the proxy's
 // thread and registers the result type under the name that succeeded()
-// declares; the connect functions wire it as the begin_ form asks; the
+// declares; the connect functions wire it as the begin_ form asks (a
+// receiver, a receiver with a failure receiver, a callable, a callable with
+// a failure callable, or nothing but the default failure handler); the
 // proxy then starts the Ice call with it.
 #ifndef QTICE_QICECALL_H
 #define QTICE_QICECALL_H
@@ -56,10 +58,32 @@ public:
         }
     }
 
+    // The callable runs in context's thread, and never once context is
+    // gone. Without a context there is nothing to run it in: the result is
+    // dropped, as for a receiver form without receiver.
     template<class Func1>
     static void connectCallable(const Ptr& call, const QObject* context, Func1 callable)
     {
+        if(context)
+        {
+            QObject::connect(call.get(), &CB::succeeded, context, std::move(callable));
+        }
+    }
+
+    // Both callables run in context's thread; the failure callable replaces
+    // the default failure handler. Without a context, neither is connected
+    // and a failure is logged as for the fire-and-forget form.
+    template<class Func1, class Func2>
+    static void connectCallables(const Ptr& call, const QObject* context, Func1 callable, Func2 failCallable,
+                                 const QObject* proxy, const QIceCallFailureLogger& fallback)
+    {
+        if(!context)
+        {
+            connectDefaultFailure(call, proxy, fallback);
+            return;
+        }
         QObject::connect(call.get(), &CB::succeeded, context, std::move(callable));
+        QObject::connect(call.get(), &CB::failed, context, std::move(failCallable));
     }
 
     template<class Func2>

@@ -188,10 +188,9 @@ void QIceObjectProxy::connectNotify(const QMetaMethod& signal)
     Subscription& subscription = _subscriptions[signature];
     subscription.signal = signal;
     ++subscription.generation;
-    if(subscription.active)
-    {
-        return;
-    }
+    // Every local connection subscribes; the emitter keeps one subscription
+    // per forwarder and signal, so repeating it is harmless. Only the last
+    // local receiver's going ends it (see disconnectNotify).
     try
     {
         _sendConnect(signature);

@@ -3,7 +3,9 @@
 #                  FILES <file.ice>...        # Slice files whose Qt binding is generated
 #                  [DEPENDS <file.ice>...]    # Slice files they include
 #                  [NO_PROXY <Module::Iface>...]
-#                  [INCLUDES <dir>...])        # further Slice include directories
+#                  [INCLUDES <dir>...]         # further Slice include directories
+#                  [HEADERS <header>...])      # included by the generated headers,
+#                                              # e.g. the stream operators of signal arguments
 #
 # Runs tools/slice2qt at build time. For each <name>.ice it writes
 # proxies_<name>.h/.cpp (Qt proxies and call objects) and
@@ -14,16 +16,19 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(CAPRONA_SLICE2QT ${CMAKE_CURRENT_LIST_DIR}/slice2qt.py)
 
 function(caprona_slice_qt out)
-  cmake_parse_arguments(ARG "" "SUBDIR" "FILES;DEPENDS;NO_PROXY;INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUBDIR" "FILES;DEPENDS;NO_PROXY;INCLUDES;HEADERS" ${ARGN})
   set(outdir ${CAPRONA_GENERATED_DIR}/${ARG_SUBDIR})
   file(MAKE_DIRECTORY ${outdir})
   set(incflags -I${ICE_SLICE_DIR} -I${PROJECT_SOURCE_DIR}/qtice -I${PROJECT_SOURCE_DIR})
   foreach(i ${ARG_INCLUDES})
     list(APPEND incflags -I${i})
   endforeach()
-  set(noproxy)
+  set(options)
   foreach(i ${ARG_NO_PROXY})
-    list(APPEND noproxy --no-proxy ${i})
+    list(APPEND options --no-proxy ${i})
+  endforeach()
+  foreach(i ${ARG_HEADERS})
+    list(APPEND options --header ${i})
   endforeach()
   set(alldeps)
   foreach(f ${ARG_FILES} ${ARG_DEPENDS})
@@ -41,7 +46,7 @@ function(caprona_slice_qt out)
     add_custom_command(
       OUTPUT ${generated}
       COMMAND Python3::Interpreter ${CAPRONA_SLICE2QT} ${incflags} --include-dir ${ARG_SUBDIR}
-              --output-dir ${outdir} ${noproxy} ${abs}
+              --output-dir ${outdir} ${options} ${abs}
       DEPENDS ${alldeps} ${CAPRONA_SLICE2QT}
       COMMENT "slice2qt ${ARG_SUBDIR}/${base}.ice"
       VERBATIM)

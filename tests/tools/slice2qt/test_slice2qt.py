@@ -46,6 +46,18 @@ class Golden(unittest.TestCase):
             self.assertEqual(os.stat(target).st_mtime, 1000000000)
 
 
+    def test_named_headers_follow_the_slice_header(self):
+        with tempfile.TemporaryDirectory() as out:
+            ice = os.path.join(HERE, "gadget", "panel.ice")
+            result = run(ice, out, "--header", "gadget/PanelStream.h", "--header", "gadget/More.h")
+            self.assertEqual(result.returncode, 0, result.stderr)
+            for name in ("proxies_panel.h", "qiceobj_panel.h"):
+                with open(os.path.join(out, name), encoding="utf-8") as f:
+                    text = f.read()
+                self.assertIn("#include <gadget/panel.h>\n#include <gadget/PanelStream.h>\n#include <gadget/More.h>\n",
+                              text, name)
+
+
 class Rejects(unittest.TestCase):
     CASES = [
         ("outparam.ice", "out parameters are not supported"),

@@ -192,6 +192,14 @@ public:
         Call::connectDefaultFailure(call, this, QIceCallFailureLogger("getLayout", __FILE__, __LINE__, Q_FUNC_INFO));
         _start_getLayout(id, call);
     }
+    template<typename Func1, typename Func2, typename = QIceCallableOnly<Func1> >
+    void begin_getLayout(::Ice::Long id, const QObject* context, Func1 callable, Func2 failCallable)
+    {
+        typedef QIceCall<Callback_ProxyBoard_getLayout> Call;
+        Call::Ptr call = Call::create<::Gadget::LayoutPtr>(this, "::Gadget::LayoutPtr");
+        Call::connectCallables(call, context, std::move(callable), std::move(failCallable), this, QIceCallFailureLogger("getLayout", __FILE__, __LINE__, Q_FUNC_INFO));
+        _start_getLayout(id, call);
+    }
 
     ::Gadget::LayoutMap getLayouts();
     void begin_getLayouts();
@@ -221,6 +229,14 @@ public:
         Call::Ptr call = Call::create<::Gadget::LayoutMap>(this, "::Gadget::LayoutMap");
         Call::connectCallable(call, context, std::move(callable));
         Call::connectDefaultFailure(call, this, QIceCallFailureLogger("getLayouts", __FILE__, __LINE__, Q_FUNC_INFO));
+        _start_getLayouts(call);
+    }
+    template<typename Func1, typename Func2, typename = QIceCallableOnly<Func1> >
+    void begin_getLayouts(const QObject* context, Func1 callable, Func2 failCallable)
+    {
+        typedef QIceCall<Callback_ProxyBoard_getLayouts> Call;
+        Call::Ptr call = Call::create<::Gadget::LayoutMap>(this, "::Gadget::LayoutMap");
+        Call::connectCallables(call, context, std::move(callable), std::move(failCallable), this, QIceCallFailureLogger("getLayouts", __FILE__, __LINE__, Q_FUNC_INFO));
         _start_getLayouts(call);
     }
 
@@ -254,6 +270,14 @@ public:
         Call::connectDefaultFailure(call, this, QIceCallFailureLogger("getNeighbours", __FILE__, __LINE__, Q_FUNC_INFO));
         _start_getNeighbours(call);
     }
+    template<typename Func1, typename Func2, typename = QIceCallableOnly<Func1> >
+    void begin_getNeighbours(const QObject* context, Func1 callable, Func2 failCallable)
+    {
+        typedef QIceCall<Callback_ProxyBoard_getNeighbours> Call;
+        Call::Ptr call = Call::create<::Gadget::BoardList>(this, "::Gadget::BoardList");
+        Call::connectCallables(call, context, std::move(callable), std::move(failCallable), this, QIceCallFailureLogger("getNeighbours", __FILE__, __LINE__, Q_FUNC_INFO));
+        _start_getNeighbours(call);
+    }
 
     ::Gadget::BoardPrx getParent();
     void begin_getParent();
@@ -283,6 +307,14 @@ public:
         Call::Ptr call = Call::create<::Gadget::BoardPrx>(this, "::Gadget::BoardPrx");
         Call::connectCallable(call, context, std::move(callable));
         Call::connectDefaultFailure(call, this, QIceCallFailureLogger("getParent", __FILE__, __LINE__, Q_FUNC_INFO));
+        _start_getParent(call);
+    }
+    template<typename Func1, typename Func2, typename = QIceCallableOnly<Func1> >
+    void begin_getParent(const QObject* context, Func1 callable, Func2 failCallable)
+    {
+        typedef QIceCall<Callback_ProxyBoard_getParent> Call;
+        Call::Ptr call = Call::create<::Gadget::BoardPrx>(this, "::Gadget::BoardPrx");
+        Call::connectCallables(call, context, std::move(callable), std::move(failCallable), this, QIceCallFailureLogger("getParent", __FILE__, __LINE__, Q_FUNC_INFO));
         _start_getParent(call);
     }
 
@@ -316,6 +348,14 @@ public:
         Call::connectDefaultFailure(call, this, QIceCallFailureLogger("place", __FILE__, __LINE__, Q_FUNC_INFO));
         _start_place(layout, at, colour, _cpp_new, call);
     }
+    template<typename Func1, typename Func2, typename = QIceCallableOnly<Func1> >
+    void begin_place(const ::Gadget::LayoutPtr& layout, const ::Gadget::Point& at, ::Gadget::Colour colour, ::Ice::Int _cpp_new, const QObject* context, Func1 callable, Func2 failCallable)
+    {
+        typedef QIceCall<Callback_ProxyBoard_place> Call;
+        Call::Ptr call = Call::create<::Gadget::Point>(this, "::Gadget::Point");
+        Call::connectCallables(call, context, std::move(callable), std::move(failCallable), this, QIceCallFailureLogger("place", __FILE__, __LINE__, Q_FUNC_INFO));
+        _start_place(layout, at, colour, _cpp_new, call);
+    }
 
     bool rename(const ::std::string& _cpp_operator, const QString& name);
     void begin_rename(const ::std::string& _cpp_operator, const QString& name);
@@ -347,6 +387,14 @@ public:
         Call::connectDefaultFailure(call, this, QIceCallFailureLogger("rename", __FILE__, __LINE__, Q_FUNC_INFO));
         _start_rename(_cpp_operator, name, call);
     }
+    template<typename Func1, typename Func2, typename = QIceCallableOnly<Func1> >
+    void begin_rename(const ::std::string& _cpp_operator, const QString& name, const QObject* context, Func1 callable, Func2 failCallable)
+    {
+        typedef QIceCall<Callback_ProxyBoard_rename> Call;
+        Call::Ptr call = Call::create<bool>(this, "bool");
+        Call::connectCallables(call, context, std::move(callable), std::move(failCallable), this, QIceCallFailureLogger("rename", __FILE__, __LINE__, Q_FUNC_INFO));
+        _start_rename(_cpp_operator, name, call);
+    }
 
     void clear();
     void begin_clear();
@@ -376,6 +424,14 @@ public:
         Call::Ptr call = Call::create(this);
         Call::connectCallable(call, context, std::move(callable));
         Call::connectDefaultFailure(call, this, QIceCallFailureLogger("clear", __FILE__, __LINE__, Q_FUNC_INFO));
+        _start_clear(call);
+    }
+    template<typename Func1, typename Func2, typename = QIceCallableOnly<Func1> >
+    void begin_clear(const QObject* context, Func1 callable, Func2 failCallable)
+    {
+        typedef QIceCall<Callback_ProxyBoard_clear> Call;
+        Call::Ptr call = Call::create(this);
+        Call::connectCallables(call, context, std::move(callable), std::move(failCallable), this, QIceCallFailureLogger("clear", __FILE__, __LINE__, Q_FUNC_INFO));
         _start_clear(call);
     }
 
