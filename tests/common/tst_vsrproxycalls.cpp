@@ -17,6 +17,8 @@
 
 #include <QtIce/SignalPayload.h>
 
+#include <MessageRecorder.h>
+
 #include <Ice/Ice.h>
 
 #include <QtTest>
@@ -131,30 +133,10 @@ typedef IceUtil::Handle<StandIn> StandInPtr;
 
 // ---------------------------------------------------------- the log
 
-struct LogLine
-{
-    QtMsgType type;
-    QByteArray category;
-    QString text;
-};
-std::mutex logMutex;
-QList<LogLine> logLines;
-QtMessageHandler previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    {
-        std::lock_guard<std::mutex> lock(logMutex);
-        logLines.append(LogLine{type, QByteArray(context.category), text});
-    }
-    previousHandler(type, context, text);
-}
-
 QStringList criticalLines(const char* category)
 {
-    std::lock_guard<std::mutex> lock(logMutex);
     QStringList result;
-    for(const LogLine& l : logLines)
+    for(const RecordedMessage& l : MessageRecorder::messages())
     {
         if(l.type == QtCriticalMsg && l.category == category)
         {
@@ -278,8 +260,7 @@ class tst_VsrProxyCalls : public QObject
 
     void clearLog()
     {
-        std::lock_guard<std::mutex> lock(logMutex);
-        logLines.clear();
+        MessageRecorder::clear();
     }
 
     // Runs the event loop until every oneway push sent so far has been
@@ -296,7 +277,7 @@ class tst_VsrProxyCalls : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        previousHandler = qInstallMessageHandler(recordMessage);
+        MessageRecorder::install();
         countingThread = QThread::currentThread();
         previousAddHook = qtHookData[AddQObjectHook];
         previousRemoveHook = qtHookData[RemoveQObjectHook];
