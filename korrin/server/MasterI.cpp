@@ -375,8 +375,14 @@ bool MasterI::_loadAuthorizedNodeList()
     return true;
 }
 
-bool MasterI::addNode(const NodePrx& node, const QString& key, const Ice::Current&)
+bool MasterI::addNode(const NodePrx& node, const QString& key, const Ice::Current& current)
 {
+    // Node daemons talk to the master directly; a request forwarded by the
+    // router comes from a logged-in client, which must not pose as a node.
+    if (SessionManagerI::isClientRequest(current)) {
+        qCCritical(lcKorrinMaster).noquote() << tr("A node failed to authenticate with the following id: %1").arg(key);
+        return false;
+    }
     if (!_authorizedNodes.contains(key)) {
         qCCritical(lcKorrinMaster).noquote() << tr("A node failed to authenticate with the following id: %1").arg(key);
         return false;
@@ -455,8 +461,11 @@ void MasterI::receivedDisconnectSlot(QString key)
     }
 }
 
-void MasterI::removeNode(const NodePrx& node, const QString& key, const Ice::Current&)
+void MasterI::removeNode(const NodePrx& node, const QString& key, const Ice::Current& current)
 {
+    if (SessionManagerI::isClientRequest(current)) {
+        return;
+    }
     QWriteLocker locker(&nodeTableLock());
     const QSharedPointer<NodeInfoI> info = _nodes.value(key);
     if (info && info->node() == node) {

@@ -19,7 +19,9 @@ NodePrx NodeInfoI::_checkedNode() const
     if (!_node) {
         throw IceUtil::NullHandleException(__FILE__, __LINE__);
     }
-    return _node;
+    // A node that stops answering must not hold the master's dispatch thread
+    // for ever: the forwarded request gives up after ten seconds.
+    return _node->ice_invocationTimeout(10000);
 }
 
 QString NodeInfoI::getName(const Ice::Current&)

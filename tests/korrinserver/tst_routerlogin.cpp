@@ -363,6 +363,11 @@ private slots:
         QVERIFY_EXCEPTION_THROWN(sessions->create("admin", 0), Glacier2::CannotCreateSessionException);
         QCOMPARE(mallory.session->getInfo().userId, mallory.users->getUsers().first());
 
+        // Nor may a client pose as a node daemon, even with an authorised key.
+        QVERIFY(!mallory.master->addNode(0, QStringLiteral("node1")));
+        QVERIFY(!_admin->master->addNode(0, QStringLiteral("node1")));
+        QVERIFY(_admin->master->getNodeInfoMap().empty());
+
         // The login adapter itself: the router refuses to forward there.
         QSettings ini(_framework.masterConfigPath(), QSettings::IniFormat);
         const QString endpoints = ini.value(QStringLiteral("Ice/Login.Endpoints")).toString();
