@@ -32,6 +32,8 @@
 
 #include <QtTest>
 
+#include <CallObjectLayout.h>
+
 namespace
 {
 
@@ -383,18 +385,7 @@ private Q_SLOTS:
     {
         QFETCH(int, row);
         const CallRow& r = callRows[row];
-        const QMetaObject* meta = r.meta;
-        QCOMPARE(meta->className(), r.className);
-        QCOMPARE(meta->superClass(), &QObject::staticMetaObject);
-        QCOMPARE(meta->methodCount() - meta->methodOffset(), 2);
-
-        const QMetaMethod succeeded = meta->method(meta->methodOffset());
-        QCOMPARE(succeeded.methodType(), QMetaMethod::Signal);
-        QCOMPARE(succeeded.methodSignature(), QByteArray(r.succeeded));
-
-        const QMetaMethod failed = meta->method(meta->methodOffset() + 1);
-        QCOMPARE(failed.methodType(), QMetaMethod::Signal);
-        QCOMPARE(failed.methodSignature(), QByteArray("failed(QSharedPointer<Ice::Exception>)"));
+        verifyCallObjectLayout(r.meta, r.className, r.succeeded);
     }
 
     void oneHundredSixtySixCallObjects()

@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+#include <CallObjectLayout.h>
+
 namespace
 {
 
@@ -107,20 +109,14 @@ private Q_SLOTS:
     {
         QFETCH(int, row);
         const Row& r = rows[row];
+        verifyCallObjectLayout(r.meta, r.className, r.succeeded);
+        if(QTest::currentTestFailed())
+        {
+            return;
+        }
         const QMetaObject* meta = r.meta;
-        QCOMPARE(meta->className(), r.className);
-        QCOMPARE(meta->superClass(), &QObject::staticMetaObject);
-        QCOMPARE(meta->methodCount() - meta->methodOffset(), 2);
         QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 0);
         QCOMPARE(meta->enumeratorCount() - meta->enumeratorOffset(), 0);
-
-        const QMetaMethod succeeded = meta->method(meta->methodOffset());
-        QCOMPARE(succeeded.methodType(), QMetaMethod::Signal);
-        QCOMPARE(succeeded.methodSignature(), QByteArray(r.succeeded));
-
-        const QMetaMethod failed = meta->method(meta->methodOffset() + 1);
-        QCOMPARE(failed.methodType(), QMetaMethod::Signal);
-        QCOMPARE(failed.methodSignature(), QByteArray("failed(QSharedPointer<Ice::Exception>)"));
     }
 
     void fiftyEightCallObjects()
