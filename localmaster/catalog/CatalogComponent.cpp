@@ -1,0 +1,13 @@
+#include <localmaster/catalog/CatalogComponent.h>
+
+#include <localmaster/core/Platform.h>
+
+namespace LocalMaster
+{
+
+bool CatalogComponent::install(Platform&)
+{
+    return true;
+}
+
+} // namespace LocalMaster
