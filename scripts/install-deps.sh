@@ -17,6 +17,8 @@ packages=(
   adwaita-icon-theme
   # tests
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3
+  # consoles of the local platform master: a SPICE server
+  qemu-system-x86
 )
 
 missing=()

@@ -92,6 +92,8 @@ class EntryStore
 public:
     virtual ~EntryStore() = default;
     virtual Vsr::EntryPtr entry(Ice::Long entryId) = 0;
+    /// The entry of either catalog with that UUID, or null.
+    virtual Vsr::EntryPtr entryByUuid(const QString& uuid) = 0;
     virtual Vsr::EntityEntryPtr entityEntry(Ice::Long entryId) = 0;
     virtual Vsr::TopologyEntryPtr topologyEntry(Ice::Long entryId) = 0;
     virtual Vsr::TopologyEntryPtr topologyEntryByUuid(const QString& uuid) = 0;
