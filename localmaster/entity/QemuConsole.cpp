@@ -1,0 +1,182 @@
+#include <localmaster/entity/QemuConsole.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace LocalMaster
+{
+
+namespace
+{
+
+const char* const QemuProgram = "qemu-system-x86_64";
+const int PasswordLength = 20;
+// How long qemu may take to listen, and to end.
+const int StartTimeoutMs = 10000;
+const int StopTimeoutMs = 3000;
+
+QString randomText(int length, const QString& alphabet)
+{
+    QString text;
+    text.reserve(length);
+    QRandomGenerator* random = QRandomGenerator::system();
+    for (int i = 0; i < length; ++i) {
+        text += alphabet.at(int(random->bounded(quint32(alphabet.size()))));
+    }
+    return text;
+}
+
+// A loopback port that nothing listens on right now.
+quint16 freeLoopbackPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0)) {
+        return 0;
+    }
+    return server.serverPort();
+}
+
+} // namespace
+
+QemuConsole::QemuConsole(const QString& workDirectory, QObject* parent) :
+    QObject(parent),
+    _workDirectory(workDirectory)
+{
+}
+
+QemuConsole::~QemuConsole()
+{
+    stop();
+}
+
+bool QemuConsole::isAvailable()
+{
+    return !QStandardPaths::findExecutable(QLatin1String(QemuProgram)).isEmpty();
+}
+
+bool QemuConsole::start()
+{
+    if (_process) {
+        return true;
+    }
+    const quint16 port = freeLoopbackPort();
+    if (port == 0 || !QDir().mkpath(_workDirectory)) {
+        return false;
+    }
+    const QString password = randomText(PasswordLength, QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789"));
+    const QString secretFile = QDir(_workDirectory)
+                                   .filePath(randomText(16, QStringLiteral("0123456789abcdef")) + QStringLiteral(".secret"));
+    QFile secret(secretFile);
+    // The file is closed to others before the password goes in.
+    if (!secret.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        || !secret.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
+        || secret.write(password.toUtf8()) != password.toUtf8().size()) {
+        secret.close();
+        QFile::remove(secretFile);
+        return false;
+    }
+    secret.close();
+
+    _secretFile = secretFile;
+    _process = new QProcess(this);
+    _process->setStandardOutputFile(QProcess::nullDevice());
+    _process->setStandardErrorFile(QProcess::nullDevice());
+    _process->setProgram(QLatin1String(QemuProgram));
+    _process->setArguments({ QStringLiteral("-machine"), QStringLiteral("pc"), QStringLiteral("-m"), QStringLiteral("64"),
+                             QStringLiteral("-nodefaults"), QStringLiteral("-vga"), QStringLiteral("qxl"),
+                             QStringLiteral("-display"), QStringLiteral("none"), QStringLiteral("-spice"),
+                             QStringLiteral("port=%1,addr=127.0.0.1,password-secret=sec0").arg(port),
+                             QStringLiteral("-object"), QStringLiteral("secret,id=sec0,file=%1").arg(secretFile) });
+    _process->start();
+    if (!_process->waitForStarted(StartTimeoutMs)) {
+        stop();
+        return false;
+    }
+
+    QTcpSocket probe;
+    bool listening = false;
+    for (int waited = 0; waited < StartTimeoutMs && !listening; waited += 100) {
+        probe.connectToHost(QHostAddress::LocalHost, port);
+        listening = probe.waitForConnected(100);
+        probe.abort();
+        // Also the pause between two tries; qemu gone means it failed.
+        if (!listening && _process->waitForFinished(100)) {
+            break;
+        }
+    }
+    if (!listening) {
+        stop();
+        return false;
+    }
+    _port = port;
+    _password = password;
+    connect(_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this, &QemuConsole::_finished);
+    return true;
+}
+
+void QemuConsole::stop()
+{
+    if (!_process) {
+        return;
+    }
+    _process->disconnect(this);
+    if (_process->state() != QProcess::NotRunning) {
+        _process->terminate();
+        if (!_process->waitForFinished(StopTimeoutMs)) {
+            _process->kill();
+            _process->waitForFinished(StopTimeoutMs);
+        }
+    }
+    const bool wasRunning = _port != 0;
+    _cleanUp();
+    if (wasRunning) {
+        emit stopped();
+    }
+}
+
+void QemuConsole::_finished()
+{
+    if (!_process) {
+        return;
+    }
+    _cleanUp();
+    emit stopped();
+}
+
+void QemuConsole::_cleanUp()
+{
+    if (_process) {
+        _process->disconnect(this);
+        _process->deleteLater();
+        _process = nullptr;
+    }
+    if (!_secretFile.isEmpty()) {
+        QFile::remove(_secretFile);
+        _secretFile.clear();
+    }
+    _port = 0;
+    _password.clear();
+}
+
+bool QemuConsole::isRunning() const
+{
+    return _process && _process->state() != QProcess::NotRunning;
+}
+
+quint16 QemuConsole::port() const
+{
+    return _port;
+}
+
+QString QemuConsole::password() const
+{
+    return _password;
+}
+
+} // namespace LocalMaster
