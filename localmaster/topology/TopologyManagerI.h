@@ -1,0 +1,65 @@
+// The platform's topology manager: creates topologies, loads them from
+// their catalog entries, saves them back, tells who has them open, retires
+// them, and hands out the information objects of their entities.
+#pragma once
+
+#include <common/qiceobj_topologymanager.h>
+
+#include <QMap>
+#include <QMutex>
+#include <QSet>
+
+namespace LocalMaster
+{
+
+class Platform;
+class TopologyI;
+
+class TopologyManagerI : public _Vsr_TopologyManager
+{
+    Q_OBJECT
+
+public:
+    explicit TopologyManagerI(Platform& platform);
+    ~TopologyManagerI() override;
+
+    Vsr::TopologyPrx createTopology(const Vsr::TopologyLayoutOptions& options, const Ice::Current& current) override;
+    Korrin::LongList getTopologies(const Ice::Current& current) override;
+    Vsr::TopologyPrx getTopologyById(Ice::Long topologyId, const Ice::Current& current) override;
+    Vsr::TopologyPrx getTopologyByUuid(const QString& uuid, const Ice::Current& current) override;
+    Vsr::TopologyPrx loadTopology(Ice::Long entryId, const Ice::Current& current) override;
+    bool saveTopology(Ice::Long topologyId, const Ice::Current& current) override;
+    bool saveNewTopology(Ice::Long topologyId, const Vsr::TopologyEntryPtr& entry,
+                         const Ice::Current& current) override;
+    bool saveTopologyAs(Ice::Long topologyId, const Vsr::TopologyEntryPtr& entry, const Ice::Current& current) override;
+    bool closeTopology(Ice::Long topologyId, const Ice::Current& current) override;
+    bool unloadTopology(Ice::Long topologyId, const Ice::Current& current) override;
+    bool deleteTopology(Ice::Long entryId, const Ice::Current& current) override;
+    Korrin::LongList getTopologyUsers(Ice::Long topologyId, const Ice::Current& current) override;
+    Vsr::EntityInfoPrx getEntityInfo(Ice::Long entryId, const Ice::Current& current) override;
+    void requestGetEntityInfo(Ice::Long entryId, const Ice::Current& current) override;
+    Vsr::EntityInfoMap getListEntityInfo(const Ice::Current& current) override;
+
+private:
+    /// Places a topology on the adapter and announces it.
+    Vsr::TopologyPrx _publish(TopologyI* topology, const Ice::Current& current);
+    TopologyI* _topology(Ice::Long topologyId) const;
+    /// True when the caller may see the topology (its entry's read right).
+    bool _mayRead(TopologyI* topology, const Ice::Current& current) const;
+    /// The caller has the topology open from now on.
+    void _userOpened(Ice::Long topologyId, const Ice::Current& current);
+    /// Stores the topology under a new catalog entry made from given.
+    void _saveUnder(TopologyI* topology, const Vsr::TopologyEntryPtr& given, const Ice::Current& current);
+    /// Stores the topology's content and layout under its entry, or throws.
+    void _store(TopologyI* topology, const Vsr::TopologyEntryPtr& base);
+    void _unload(TopologyI* topology, bool deleted);
+
+    Platform& _platform;
+    /// One load or unload at a time, so an entry is never loaded twice.
+    QMutex _loading;
+    QMap<Ice::Long, TopologyI*> _topologies;
+    QMap<Ice::Long, Vsr::TopologyPrx> _proxies;
+    QMap<Ice::Long, QSet<Ice::Long>> _users;
+};
+
+} // namespace LocalMaster

@@ -1,0 +1,698 @@
+// The topology manager and its topologies over loopback, with small
+// in-memory stand-ins for the catalog's entries and the live entities: the
+// seeded topologies load with their entities, wires, links and layouts;
+// changes are visible to later reads and pushed to subscribers; saves reach
+// the catalog (or fail with their reason); unloads destroy the entities.
+#include <localmaster/core/Platform.h>
+#include <localmaster/topology/TopologyComponent.h>
+
+#include <common/proxies_topology.h>
+#include <common/proxies_topologymanager.h>
+
+#include <QtIce/QIceObject.h>
+#include <QtIce/QIceObjectProxy.h>
+
+#include <Ice/Ice.h>
+
+#include <QSignalSpy>
+#include <QUuid>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace LocalMaster;
+
+namespace
+{
+
+const QString WebLab = QStringLiteral("7a2b3c40-0000-4000-8000-000000000001");
+const QString OfficeWifi = QStringLiteral("7a2b3c40-0000-4000-8000-000000000002");
+
+QString catalogUuid(int n)
+{
+    return QStringLiteral("6f1c2a10-0000-4000-8000-00000000000%1").arg(n);
+}
+
+// The catalog's entries: the entity entries the seed refers to, and what
+// the topology component adds and stores.
+class StandInStore : public EntryStore
+{
+public:
+    QMap<Ice::Long, Vsr::EntryPtr> entries;
+    QList<Vsr::TopologyEntryPtr> stored;
+    bool refuseStore = false;
+    Ice::Long next = 1;
+
+    StandInStore()
+    {
+        auto domain = [](int netcards) {
+            Vsr::DomainEntryPtr entry = new Vsr::DomainEntry;
+            for (int i = 0; i < netcards; ++i) {
+                entry->netcards[i].index = i;
+            }
+            return Vsr::EntityEntryPtr(entry);
+        };
+        Vsr::SwitchEntryPtr switchEntry = new Vsr::SwitchEntry;
+        switchEntry->portCount = 8;
+        const QList<QPair<QString, Vsr::EntityEntryPtr>> kinds = {
+            { QStringLiteral("debian-web"), domain(2) },
+            { QStringLiteral("alpine-client"), domain(1) },
+            { QStringLiteral("core-switch"), switchEntry },
+            { QStringLiteral("cat6-wire"), new Vsr::WireEntry },
+            { QStringLiteral("uplink-bridge"), new Vsr::HybridNetcardEntry },
+            { QStringLiteral("office-ap"), new Vsr::WifiAPEntry },
+            { QStringLiteral("one-way-diode"), new Vsr::DiodeEntry },
+            { QStringLiteral("lab-gate"), new Vsr::TopologyGateEntry },
+        };
+        for (int i = 0; i < kinds.size(); ++i) {
+            Vsr::EntityEntryPtr entry = kinds.at(i).second;
+            entry->name = kinds.at(i).first;
+            entry->uuid = catalogUuid(i + 1);
+            addEntry(entry, Korrin::UserPtr());
+        }
+    }
+
+    Vsr::EntryPtr entry(Ice::Long entryId) override
+    {
+        const Vsr::EntryPtr found = entries.value(entryId);
+        return found ? Vsr::EntryPtr::dynamicCast(found->ice_clone()) : found;
+    }
+    Vsr::EntryPtr entryByUuid(const QString& uuid) override
+    {
+        for (const Vsr::EntryPtr& e : qAsConst(entries)) {
+            if (e->uuid == uuid) {
+                return entry(e->id);
+            }
+        }
+        return Vsr::EntryPtr();
+    }
+    Vsr::EntityEntryPtr entityEntry(Ice::Long entryId) override { return Vsr::EntityEntryPtr::dynamicCast(entry(entryId)); }
+    Vsr::TopologyEntryPtr topologyEntry(Ice::Long entryId) override
+    {
+        return Vsr::TopologyEntryPtr::dynamicCast(entry(entryId));
+    }
+    Vsr::TopologyEntryPtr topologyEntryByUuid(const QString& uuid) override
+    {
+        return Vsr::TopologyEntryPtr::dynamicCast(entryByUuid(uuid));
+    }
+    bool storeEntry(const Vsr::EntryPtr& entry) override
+    {
+        if (refuseStore || !entries.contains(entry->id)) {
+            return false;
+        }
+        entries[entry->id] = Vsr::EntryPtr::dynamicCast(entry->ice_clone());
+        if (Vsr::TopologyEntryPtr topology = Vsr::TopologyEntryPtr::dynamicCast(entry)) {
+            stored.append(topology);
+        }
+        return true;
+    }
+    Ice::Long addEntry(const Vsr::EntryPtr& entry, const Korrin::UserPtr&) override
+    {
+        const Vsr::EntryPtr copy = Vsr::EntryPtr::dynamicCast(entry->ice_clone());
+        copy->id = next++;
+        entries.insert(copy->id, copy);
+        return copy->id;
+    }
+    bool removeEntry(Ice::Long entryId) override { return entries.remove(entryId) > 0; }
+    void lockEntry(Ice::Long, Vsr::LockType) override {}
+    void unlockEntry(Ice::Long) override {}
+    Vsr::LockType lockOf(Ice::Long) override { return Vsr::NOLOCK; }
+    QString diskFile(Ice::Long, const QString&) override { return QString(); }
+
+    Ice::Long idOf(const QString& uuid) { return entryByUuid(uuid) ? entryByUuid(uuid)->id : 0; }
+};
+
+// The live entities: each answers getId and getEntry through one Blobject
+// under the category "standin"; plugs follow the kinds' usual numbering.
+class StandInHost : public EntityHost, public Ice::Blobject
+{
+public:
+    Platform* platform = nullptr;
+    QMap<Ice::Long, Vsr::EntityEntryPtr> live;
+    QMap<Ice::Long, Vsr::PlugMap> plugMaps;
+    QList<Ice::Long> destroyed;
+    QString refuseName;
+
+    Vsr::EntityPrx createEntity(Ice::Long, const Vsr::EntityEntryPtr& entry) override
+    {
+        if (!entry || (!refuseName.isEmpty() && entry->name == refuseName)) {
+            return Vsr::EntityPrx();
+        }
+        const Ice::Long id = platform->nextId();
+        Vsr::PlugMap plugs;
+        int count = 1;
+        if (Vsr::MachineEntryPtr machine = Vsr::MachineEntryPtr::dynamicCast(entry)) {
+            count = machine->netcards.size();
+        } else if (Vsr::SwitchEntryPtr switchEntry = Vsr::SwitchEntryPtr::dynamicCast(entry)) {
+            count = switchEntry->portCount;
+        } else if (Vsr::WireEntryPtr::dynamicCast(entry) || Vsr::DiodeEntryPtr::dynamicCast(entry)) {
+            count = 2;
+        }
+        for (int i = 0; i < count; ++i) {
+            plugs[i].number = i;
+        }
+        QMutexLocker locker(&platform->mutex());
+        live.insert(id, Vsr::EntityEntryPtr::dynamicCast(entry->ice_clone()));
+        plugMaps.insert(id, plugs);
+        return entityProxy(id);
+    }
+    void destroyEntity(Ice::Long entityId) override
+    {
+        QMutexLocker locker(&platform->mutex());
+        live.remove(entityId);
+        destroyed.append(entityId);
+    }
+    Vsr::EntityPrx entityProxy(Ice::Long entityId) override
+    {
+        Ice::Identity identity;
+        identity.category = "standin";
+        identity.name = std::to_string(entityId);
+        return Vsr::EntityPrx::uncheckedCast(platform->adapter()->createProxy(identity));
+    }
+    Ice::Long entityOfEntry(Ice::Long entryId) override
+    {
+        QMutexLocker locker(&platform->mutex());
+        for (auto it = live.constBegin(); it != live.constEnd(); ++it) {
+            if (it.value()->id == entryId) {
+                return it.key();
+            }
+        }
+        return 0;
+    }
+    Ice::Long entryOfEntity(Ice::Long entityId) override
+    {
+        QMutexLocker locker(&platform->mutex());
+        return live.contains(entityId) ? live.value(entityId)->id : 0;
+    }
+    Vsr::EntityInfoPrx entityInfo(Ice::Long entityId) override
+    {
+        Ice::Identity identity;
+        identity.category = "standininfo";
+        identity.name = std::to_string(entityId);
+        return Vsr::EntityInfoPrx::uncheckedCast(platform->adapter()->createProxy(identity));
+    }
+    Vsr::Status status(Ice::Long) override { return Vsr::STOPPED; }
+    Vsr::PlugMap plugs(Ice::Long entityId) override
+    {
+        QMutexLocker locker(&platform->mutex());
+        return plugMaps.value(entityId);
+    }
+    bool usePlug(Ice::Long entityId, Ice::Long plugId) override { return setUsed(entityId, plugId, true); }
+    bool releasePlug(Ice::Long entityId, Ice::Long plugId) override { return setUsed(entityId, plugId, false); }
+
+    bool setUsed(Ice::Long entityId, Ice::Long plugId, bool used)
+    {
+        QMutexLocker locker(&platform->mutex());
+        if (!live.contains(entityId) || !plugMaps[entityId].contains(plugId) || plugMaps[entityId][plugId].used == used) {
+            return false;
+        }
+        plugMaps[entityId][plugId].used = used;
+        return true;
+    }
+
+    QString nameOf(Ice::Long entityId)
+    {
+        QMutexLocker locker(&platform->mutex());
+        return live.contains(entityId) ? live.value(entityId)->name : QString();
+    }
+
+    bool ice_invoke(const std::vector<Ice::Byte>&, std::vector<Ice::Byte>& out, const Ice::Current& current) override
+    {
+        const Ice::Long id = std::stoll(current.id.name);
+        Ice::OutputStream stream(current.adapter->getCommunicator(), current.encoding);
+        stream.startEncapsulation(current.encoding, Ice::DefaultFormat);
+        if (current.operation == "getId") {
+            stream.write(id);
+        } else if (current.operation == "getEntry") {
+            Vsr::EntityEntryPtr entry;
+            {
+                QMutexLocker locker(&platform->mutex());
+                entry = live.value(id);
+            }
+            stream.write(entry);
+            stream.writePendingValues();
+        } else {
+            throw Ice::OperationNotExistException(__FILE__, __LINE__, current.id, current.facet, current.operation);
+        }
+        stream.endEncapsulation();
+        stream.finished(out);
+        return true;
+    }
+};
+typedef IceUtil::Handle<StandInHost> StandInHostPtr;
+
+// "owner:port" of a plug text.
+QPair<Ice::Long, Ice::Long> plug(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    return parts.size() == 2 ? qMakePair(parts.at(0).toLongLong(), parts.at(1).toLongLong()) : qMakePair(0LL, -1LL);
+}
+
+} // namespace
+
+class tst_LmTopology : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<QTemporaryDir> _dir;
+    Ice::CommunicatorPtr _server;
+    Ice::CommunicatorPtr _client;
+    Ice::ObjectAdapterPtr _adapter;
+    Ice::ObjectAdapterPtr _callbacks;
+    Platform* _platform = nullptr;
+    StandInStore* _store = nullptr;
+    StandInHostPtr _host;
+    Vsr::TopologyManagerPrx _manager;
+
+    template<class P>
+    P remote(const Ice::ObjectPrx& proxy)
+    {
+        return P::uncheckedCast(_client->stringToProxy(_server->proxyToString(proxy)));
+    }
+
+    Vsr::TopologyPrx load(const QString& uuid)
+    {
+        return remote<Vsr::TopologyPrx>(_manager->loadTopology(_store->idOf(uuid)));
+    }
+
+    template<class Q, class P>
+    QSharedPointer<Q> qtProxy(const P& proxy)
+    {
+        return QSharedPointer<Q>(new Q(proxy, _callbacks), deleteQIceObjectProxy);
+    }
+
+    // The subscriptions are oneway requests: a two-way call behind them
+    // on the same connection, then a short turn of the event loop, lets
+    // them reach the server before the test acts.
+    void settle(const Vsr::TopologyPrx& topology)
+    {
+        topology->getId();
+        _manager->getTopologies();
+        QTest::qWait(100);
+    }
+
+    // The entity of the topology made from the catalog entry named name.
+    Ice::Long entityNamed(const Vsr::TopologyPrx& topology, const QString& name)
+    {
+        const Vsr::LongEntityMap entities = topology->getEntities();
+        for (auto it = entities.constBegin(); it != entities.constEnd(); ++it) {
+            if (_host->nameOf(it.key()) == name) {
+                return it.key();
+            }
+        }
+        return 0;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("localmaster.*=false\nqtice=false\nqtice.*=false"));
+    }
+
+    void init()
+    {
+        _dir.reset(new QTemporaryDir);
+        Ice::InitializationData data;
+        data.properties = Ice::createProperties();
+        data.properties->setProperty("Ice.ThreadPool.Server.SizeMax", "8");
+        data.properties->setProperty("Ice.Default.InvocationTimeout", "10000");
+        _server = Ice::initialize(data);
+        QtIce::setCommunicator(_server);
+        _adapter = _server->createObjectAdapterWithEndpoints("Platform", "tcp -h 127.0.0.1 -p 0");
+        _platform = new Platform(_adapter, _dir->path(), QStringLiteral(LOCALMASTER_SEED_DIR));
+        _store = new StandInStore;
+        _host = new StandInHost;
+        _host->platform = _platform;
+        _adapter->addDefaultServant(_host, "standin");
+        _platform->setEntries(_store);
+        _platform->setEntities(_host.get());
+        QVERIFY(TopologyComponent::install(*_platform));
+        _adapter->activate();
+
+        Ice::InitializationData clientData;
+        clientData.properties = Ice::createProperties();
+        clientData.properties->setProperty("Ice.Default.InvocationTimeout", "10000");
+        _client = Ice::initialize(clientData);
+        _callbacks = _client->createObjectAdapterWithEndpoints("Callbacks", "tcp -h 127.0.0.1");
+        _callbacks->activate();
+        _manager = remote<Vsr::TopologyManagerPrx>(_platform->services().topologyManager);
+        QVERIFY(_manager);
+    }
+
+    void cleanup()
+    {
+        _client->destroy();
+        _server->destroy();
+        QtIce::setCommunicator(Ice::CommunicatorPtr());
+        delete _platform;
+        delete _store;
+        _host = nullptr;
+    }
+
+    // The seed adds both topologies to the catalog with the catalog's
+    // entity entries; loading one gives its entities, wires, links and the
+    // stored layouts under the live ids.
+    void seededTopologiesLoad_data()
+    {
+        QTest::addColumn<QString>("uuid");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("entities");
+        // Each wire as "entity name:port - entity name:port".
+        QTest::addColumn<QStringList>("wires");
+        QTest::addColumn<int>("height");
+        QTest::newRow("Web lab") << WebLab << "Web lab"
+                                 << QStringList{ "alpine-client", "core-switch", "debian-web" }
+                                 << QStringList{ "alpine-client:0 - core-switch:1", "core-switch:0 - debian-web:0" }
+                                 << 700;
+        QTest::newRow("Office Wi-Fi") << OfficeWifi << "Office Wi-Fi"
+                                      << QStringList{ "lab-gate", "office-ap", "one-way-diode", "uplink-bridge" }
+                                      << QStringList{ "office-ap:0 - one-way-diode:0" } << 1000;
+    }
+
+    void seededTopologiesLoad()
+    {
+        QFETCH(QString, uuid);
+        QFETCH(QString, name);
+        QFETCH(QStringList, entities);
+        QFETCH(QStringList, wires);
+        QFETCH(int, height);
+
+        const Vsr::TopologyEntryPtr entry = _store->topologyEntryByUuid(uuid);
+        QVERIFY(entry);
+        QCOMPARE(entry->name, name);
+
+        const Vsr::TopologyPrx topology = load(uuid);
+        QVERIFY(topology);
+        const Ice::Long topologyId = topology->getId();
+        QVERIFY(_manager->getTopologies().contains(topologyId));
+        QCOMPARE(topology->getEntry()->uuid, uuid);
+        QCOMPARE(topology->getEntry()->id, entry->id);
+        QVERIFY(!topology->isModified());
+
+        QStringList names;
+        const Vsr::LongEntityMap live = topology->getEntities();
+        for (auto it = live.constBegin(); it != live.constEnd(); ++it) {
+            QVERIFY(it.value());
+            names << _host->nameOf(it.key());
+        }
+        names.sort();
+        QCOMPARE(names, entities);
+
+        QStringList joined;
+        const Vsr::LongLinkListMap links = topology->getTopologyLinks();
+        for (auto it = links.constBegin(); it != links.constEnd(); ++it) {
+            QCOMPARE(it.value().size(), 2);
+            QStringList ends;
+            for (int end = 0; end < 2; ++end) {
+                const Vsr::TopologyLink& link = it.value().at(end);
+                QVERIFY(link.wire);
+                QCOMPARE(link.wirePlug, QStringLiteral("%1:%2").arg(it.key()).arg(end));
+                const auto entityPlug = plug(link.entityPlug);
+                QVERIFY(_host->plugs(entityPlug.first).value(entityPlug.second).used);
+                ends << QStringLiteral("%1:%2").arg(_host->nameOf(entityPlug.first)).arg(entityPlug.second);
+            }
+            ends.sort();
+            joined << ends.join(QStringLiteral(" - "));
+        }
+        joined.sort();
+        QCOMPARE(joined, wires);
+
+        const Vsr::TopologyLayout layout = topology->getLayout();
+        QCOMPARE(layout.height, height);
+        QCOMPARE(layout.entityLayouts.keys(), live.keys());
+        QCOMPARE(layout.wireLayouts.keys(), links.keys());
+        for (auto it = layout.entityLayouts.constBegin(); it != layout.entityLayouts.constEnd(); ++it) {
+            QCOMPARE(Ice::Long(it.value()->id), it.key());
+        }
+        if (uuid == WebLab) {
+            const Vsr::EntityLayoutPtr switchLayout = topology->getEntityLayout(entityNamed(topology, "core-switch"));
+            QCOMPARE(switchLayout->x, 600);
+            QCOMPARE(switchLayout->y, 300);
+            QCOMPARE(switchLayout->labelMode, Vsr::LABELSHOW);
+            QVERIFY(switchLayout->customColor);
+        }
+
+        // A second load hands out the same topology.
+        QCOMPARE(load(uuid)->getId(), topologyId);
+        QCOMPARE(_manager->getTopologyById(topologyId)->ice_getIdentity(), topology->ice_getIdentity());
+    }
+
+    void loadFailures_data()
+    {
+        QTest::addColumn<bool>("unknownEntry");
+        QTest::addColumn<QString>("refusedEntity");
+        QTest::newRow("unknown entry id") << true << QString();
+        QTest::newRow("an entity cannot be made") << false << "core-switch";
+    }
+
+    // A failed load raises the declared error with a message and leaves
+    // no topology and no entity behind.
+    void loadFailures()
+    {
+        QFETCH(bool, unknownEntry);
+        QFETCH(QString, refusedEntity);
+        _host->refuseName = refusedEntity;
+        try {
+            _manager->loadTopology(unknownEntry ? 999999 : _store->idOf(WebLab));
+            QFAIL("the load succeeded");
+        } catch (const Vsr::VsrError& e) {
+            QVERIFY(!e.message.isEmpty());
+        }
+        QVERIFY(_manager->getTopologies().isEmpty());
+        QVERIFY(_host->live.isEmpty());
+    }
+
+    // Entities and wires added or removed are announced and seen by the
+    // reads that follow; a wire to a plug in use is refused unannounced.
+    void addAndRemoveAreAnnounced()
+    {
+        const Vsr::TopologyPrx topology = load(WebLab);
+        const Ice::Long topologyId = topology->getId();
+        const QSharedPointer<Vsr::ProxyTopology> events = qtProxy<Vsr::ProxyTopology>(topology);
+        QSignalSpy entityAdded(events.data(), &Vsr::ProxyTopology::entityAdded);
+        QSignalSpy wireAdded(events.data(), &Vsr::ProxyTopology::wireAdded);
+        QSignalSpy entityRemoved(events.data(), &Vsr::ProxyTopology::entityRemoved);
+        QSignalSpy unplugged(events.data(), &Vsr::ProxyTopology::entityUnplugged);
+        QSignalSpy modified(events.data(), &Vsr::ProxyTopology::modified);
+        QList<int> movedTo;
+        QObject::connect(events.data(), &Vsr::ProxyTopology::entityLayoutChanged, this,
+                         [&movedTo](Vsr::EntityLayoutPtr layout) { movedTo.append(layout->x); });
+        settle(topology);
+
+        Vsr::EntityLayoutPtr dropped = new Vsr::EntityLayout;
+        dropped->x = 10;
+        dropped->y = 20;
+        const Vsr::EntityTopologyLinkStruct made =
+            topology->createEntityFromEntryId(_store->idOf(catalogUuid(2)), dropped, Vsr::TopologyLinkList());
+        QVERIFY(made.entity);
+        const Ice::Long entityId = made.entity->getId();
+        QVERIFY(topology->getEntities().contains(entityId));
+        QCOMPARE(topology->getEntityLayout(entityId)->x, 10);
+        QCOMPARE(topology->getEntityLayout(entityId)->id, Ice::Int(entityId));
+        QTRY_COMPARE_WITH_TIMEOUT(entityAdded.size(), 1, 5000);
+        QCOMPARE(entityAdded.at(0).at(0).value<Ice::Long>(), topologyId);
+        QCOMPARE(entityAdded.at(0).at(1).value<Ice::Long>(), entityId);
+        QTRY_COMPARE_WITH_TIMEOUT(modified.size(), 1, 5000);
+        QCOMPARE(modified.at(0).at(1).toBool(), true);
+        QVERIFY(topology->isModified());
+
+        // A new wire from the new entity to a free switch port.
+        const Ice::Long switchId = entityNamed(topology, "core-switch");
+        auto wireTo = [](const QString& first, const QString& second) {
+            Vsr::TopologyLinkList links;
+            for (int end = 0; end < 2; ++end) {
+                Vsr::TopologyLink link;
+                link.entityPlug = end == 0 ? first : second;
+                link.wirePlug = QStringLiteral("-1:%1").arg(end);
+                links.append(link);
+            }
+            return links;
+        };
+        const Vsr::EntityTopologyLinkStruct wire = topology->createEntityFromEntry(
+            new Vsr::WireEntry, new Vsr::WireLayout,
+            wireTo(QStringLiteral("%1:0").arg(entityId), QStringLiteral("%1:2").arg(switchId)));
+        QVERIFY(wire.entity);
+        const Ice::Long wireId = wire.entity->getId();
+        const Vsr::TopologyLinkList wireLinks = topology->getTopologyLink(wireId);
+        QCOMPARE(wireLinks.size(), 2);
+        QCOMPARE(wireLinks.at(0).entityPlug, QStringLiteral("%1:0").arg(entityId));
+        QCOMPARE(wireLinks.at(1).entityPlug, QStringLiteral("%1:2").arg(switchId));
+        QCOMPARE(wireLinks.at(1).wirePlug, QStringLiteral("%1:1").arg(wireId));
+        QVERIFY(topology->getTopologyLinks().contains(wireId));
+        QVERIFY(!topology->getEntities().contains(wireId));
+        QTRY_COMPARE_WITH_TIMEOUT(wireAdded.size(), 1, 5000);
+        QCOMPARE(wireAdded.at(0).at(1).value<Ice::Long>(), wireId);
+
+        // Switch port 2 is in use now.
+        const int wiresBefore = topology->getTopologyLinks().size();
+        const Vsr::EntityTopologyLinkStruct refused = topology->createEntityFromEntry(
+            new Vsr::WireEntry, new Vsr::WireLayout,
+            wireTo(QStringLiteral("%1:1").arg(switchId), QStringLiteral("%1:2").arg(switchId)));
+        QVERIFY(!refused.entity);
+        QCOMPARE(topology->getTopologyLinks().size(), wiresBefore);
+
+        // A moved entity: stored, then announced with its layout.
+        Vsr::EntityLayoutPtr moved = new Vsr::EntityLayout;
+        moved->id = Ice::Int(entityId);
+        moved->x = 321;
+        topology->updateEntityLayout(moved);
+        QCOMPARE(topology->getEntityLayout(entityId)->x, 321);
+        QTRY_COMPARE_WITH_TIMEOUT(movedTo, QList<int>{ 321 }, 5000);
+
+        // Removing the entity frees the wire end plugged into it.
+        QVERIFY(topology->removeEntity(entityId));
+        QVERIFY(!topology->getEntities().contains(entityId));
+        QVERIFY(topology->getTopologyLink(wireId).at(0).entityPlug.isEmpty());
+        QVERIFY(_host->destroyed.contains(entityId));
+        QVERIFY(!topology->removeEntity(entityId));
+        QTRY_COMPARE_WITH_TIMEOUT(entityRemoved.size(), 1, 5000);
+        QCOMPARE(entityRemoved.at(0).at(0).value<Ice::Long>(), entityId);
+        QCOMPARE(unplugged.size(), 1);
+        QCOMPARE(unplugged.at(0).at(0).toString(), QStringLiteral("%1:0").arg(wireId));
+        QCOMPARE(entityAdded.size(), 1);
+    }
+
+    // Saving writes the entities (as the live entities hold them), wires,
+    // links and layout back; a reload after an unload shows the change.
+    void saveWritesTheEntryBack()
+    {
+        const Ice::Long entryId = _store->idOf(WebLab);
+        Vsr::TopologyPrx topology = load(WebLab);
+        const Ice::Long clientId = entityNamed(topology, "alpine-client");
+        QVERIFY(topology->removeEntity(clientId));
+        const Ice::Long webId = entityNamed(topology, "debian-web");
+        Vsr::EntityLayoutPtr moved = topology->getEntityLayout(webId);
+        moved->x = 42;
+        topology->updateEntityLayout(moved);
+        {
+            QMutexLocker locker(&_platform->mutex());
+            _host->live[webId]->description = QStringLiteral("changed while running");
+        }
+
+        const QSharedPointer<Vsr::ProxyTopologyManager> events = qtProxy<Vsr::ProxyTopologyManager>(_manager);
+        QSignalSpy topologyModified(events.data(), &Vsr::ProxyTopologyManager::topologyModified);
+        settle(topology);
+        QVERIFY(_manager->saveTopology(topology->getId()));
+        QVERIFY(!topology->isModified());
+        // Earlier changes may still be announced as modified; the last
+        // announcement tells that the topology is saved.
+        QTRY_VERIFY_WITH_TIMEOUT(!topologyModified.isEmpty() && !topologyModified.last().at(1).toBool(), 5000);
+
+        QCOMPARE(_store->stored.size(), 1);
+        const Vsr::TopologyEntryPtr saved = _store->stored.first();
+        QCOMPARE(saved->id, entryId);
+        QCOMPARE(saved->uuid, WebLab);
+        QCOMPARE(int(saved->entities.size()), 2);
+        QCOMPARE(int(saved->wires.size()), 2);
+        // The wire of the removed client has one end left plugged.
+        QCOMPARE(saved->links.size(), 3);
+        bool sawDescription = false;
+        for (const auto& entity : saved->entities) {
+            sawDescription |= entity.second->description == QStringLiteral("changed while running");
+        }
+        QVERIFY(sawDescription);
+
+        QVERIFY(_manager->unloadTopology(topology->getId()));
+        topology = load(WebLab);
+        QCOMPARE(topology->getEntities().size(), 2);
+        QCOMPARE(topology->getTopologyLinks().size(), 2);
+        QCOMPARE(topology->getEntityLayout(entityNamed(topology, "debian-web"))->x, 42);
+    }
+
+    // Each failing save answers the declared SaveError with its reason.
+    void saveFailures_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("catalog refuses") << "refused" << "no longer exists";
+        QTest::newRow("unknown topology") << "unknown" << "no loaded topology";
+        QTest::newRow("never saved") << "new" << "no catalog entry";
+        QTest::newRow("new entry without a name") << "unnamed" << "needs a name";
+    }
+
+    void saveFailures()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        try {
+            if (kind == "refused") {
+                _store->refuseStore = true;
+                _manager->saveTopology(load(WebLab)->getId());
+            } else if (kind == "unknown") {
+                _manager->saveTopology(424242);
+            } else if (kind == "new") {
+                _manager->saveTopology(remote<Vsr::TopologyPrx>(_manager->createTopology(Vsr::TopologyLayoutOptions()))->getId());
+            } else {
+                _manager->saveNewTopology(
+                    remote<Vsr::TopologyPrx>(_manager->createTopology(Vsr::TopologyLayoutOptions()))->getId(),
+                    new Vsr::TopologyEntry);
+            }
+            QFAIL("the save succeeded");
+        } catch (const Vsr::SaveError& e) {
+            QVERIFY2(e.reason.contains(reason), qPrintable(e.reason));
+        }
+    }
+
+    // A created topology saved under a new entry lands in the catalog with
+    // its content, and the topology then stands for that entry.
+    void saveNewTopology()
+    {
+        Vsr::TopologyLayoutOptions options;
+        options.width = 640;
+        const Vsr::TopologyPrx topology = remote<Vsr::TopologyPrx>(_manager->createTopology(options));
+        QCOMPARE(topology->getLayoutOptions().width, 640);
+        QVERIFY(topology->createEntityFromEntryId(_store->idOf(catalogUuid(6)), new Vsr::EntityLayout,
+                                                  Vsr::TopologyLinkList()).entity);
+        Vsr::TopologyEntryPtr given = new Vsr::TopologyEntry;
+        given->name = QStringLiteral("Fresh");
+        given->uuid = QStringLiteral("../not a uuid");
+        QVERIFY(_manager->saveNewTopology(topology->getId(), given));
+        const Vsr::TopologyEntryPtr entry = topology->getEntry();
+        QVERIFY(entry->id != 0);
+        QVERIFY(!QUuid(entry->uuid).isNull());
+        const Vsr::TopologyEntryPtr stored = _store->topologyEntry(entry->id);
+        QVERIFY(stored);
+        QCOMPARE(stored->name, QStringLiteral("Fresh"));
+        QCOMPARE(int(stored->entities.size()), 1);
+        // Saved once, it may not be saved as new again.
+        QVERIFY_EXCEPTION_THROWN(_manager->saveNewTopology(topology->getId(), given), Vsr::SaveError);
+        QVERIFY(_manager->saveTopology(topology->getId()));
+    }
+
+    // Unloading destroys every live entity and wire and announces it;
+    // deleting a loaded topology's entry unloads it as deleted.
+    void unloadAndDelete_data()
+    {
+        QTest::addColumn<bool>("deleteEntry");
+        QTest::newRow("unload") << false;
+        QTest::newRow("delete") << true;
+    }
+
+    void unloadAndDelete()
+    {
+        QFETCH(bool, deleteEntry);
+        const Ice::Long entryId = _store->idOf(WebLab);
+        const Vsr::TopologyPrx topology = load(WebLab);
+        const Ice::Long topologyId = topology->getId();
+        QList<Ice::Long> ids = topology->getEntities().keys() + topology->getTopologyLinks().keys();
+        const QSharedPointer<Vsr::ProxyTopologyManager> events = qtProxy<Vsr::ProxyTopologyManager>(_manager);
+        QSignalSpy unloaded(events.data(), &Vsr::ProxyTopologyManager::topologyUnloaded);
+        settle(topology);
+
+        QVERIFY(deleteEntry ? _manager->deleteTopology(entryId) : _manager->unloadTopology(topologyId));
+        std::sort(ids.begin(), ids.end());
+        QList<Ice::Long> destroyed = _host->destroyed;
+        std::sort(destroyed.begin(), destroyed.end());
+        QCOMPARE(destroyed, ids);
+        QVERIFY(_manager->getTopologies().isEmpty());
+        QVERIFY(!_manager->getTopologyById(topologyId));
+        QCOMPARE(bool(_store->topologyEntry(entryId)), !deleteEntry);
+        QTRY_COMPARE_WITH_TIMEOUT(unloaded.size(), 1, 5000);
+        QCOMPARE(unloaded.at(0).at(0).toString(), WebLab);
+        QCOMPARE(unloaded.at(0).at(1).value<Ice::Long>(), topologyId);
+        QCOMPARE(unloaded.at(0).at(2).toBool(), deleteEntry);
+        QVERIFY(!_manager->unloadTopology(topologyId));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_LmTopology)
+#include "tst_lmtopology.moc"
