@@ -1,0 +1,101 @@
+#include <localmaster/entity/DomainI.h>
+
+#include <localmaster/core/Platform.h>
+#include <localmaster/entity/MediaStore.h>
+
+#include <QMutexLocker>
+
+namespace LocalMaster
+{
+
+DomainI::DomainI(Platform& platform, Ice::Long id, Ice::Long topologyId, const Vsr::EntityEntryPtr& entry,
+                 MediaStore* media) :
+    EntityI(platform, id, topologyId, entry, media)
+{
+    qRegisterMetaType<qint64>("::Ice::Long");
+    QObject::connect(this, &DomainI::memoryDumpAdded, this, &DomainI::_emit_memoryDumpAdded);
+    QObject::connect(this, &DomainI::memoryDumpChanged, this, &DomainI::_emit_memoryDumpChanged);
+    QObject::connect(this, &DomainI::memoryDumpDeleted, this, &DomainI::_emit_memoryDumpDeleted);
+}
+
+bool DomainI::save(const Ice::Current&)
+{
+    return _transition({ Vsr::STARTED }, Vsr::SUSPENDED);
+}
+
+bool DomainI::restore(const Ice::Current&)
+{
+    return _transition({ Vsr::SUSPENDED }, Vsr::STARTED);
+}
+
+bool DomainI::suspend(const Ice::Current&)
+{
+    return _transition({ Vsr::STARTED }, Vsr::PAUSED);
+}
+
+bool DomainI::resume(const Ice::Current&)
+{
+    return _transition({ Vsr::PAUSED }, Vsr::STARTED);
+}
+
+bool DomainI::wakeUp(const Ice::Current&)
+{
+    return _transition({ Vsr::PMSUSPENDED }, Vsr::STARTED);
+}
+
+Ice::Int DomainI::startMemoryDump(const QString& dumpName, const Ice::Current&)
+{
+    // A refused dump is a failure to the client only when negative: 0 would
+    // read as the id of a job under way.
+    const Ice::Int job = media() ? media()->startMemoryDump(id(), dumpName) : 0;
+    return job > 0 ? job : -1;
+}
+
+Vsr::MemoryDumpPrx DomainI::getMemoryDumpById(Ice::Int dumpId, const Ice::Current&)
+{
+    return media() && media()->memoryDumps(id()).contains(dumpId) ? media()->memoryDump(dumpId)
+                                                                   : Vsr::MemoryDumpPrx();
+}
+
+Korrin::IntList DomainI::getMemoryDumps(const Ice::Current&)
+{
+    return media() ? media()->memoryDumps(id()) : Korrin::IntList();
+}
+
+void DomainI::commitImmutableChanges(const Ice::Current&)
+{
+    const Vsr::DomainEntryPtr domain = Vsr::DomainEntryPtr::dynamicCast(entry());
+    if (!domain || !domain->immutable) {
+        throw Vsr::EntityError(QStringLiteral("Unable to commit the changes"),
+                               QStringLiteral("The domain is not immutable"));
+    }
+    if (status() != Vsr::STARTED) {
+        throw Vsr::EntityError(QStringLiteral("Unable to commit the changes"),
+                               QStringLiteral("The domain is not running"));
+    }
+    // No guest writes to the disks here: there is nothing to carry over.
+}
+
+void DomainI::_emit_memoryDumpAdded(::Ice::Long dumpId)
+{
+    _forward("memoryDumpAdded(::Ice::Long)", dumpId);
+}
+
+void DomainI::_emit_memoryDumpChanged(::Ice::Long dumpId)
+{
+    _forward("memoryDumpChanged(::Ice::Long)", dumpId);
+}
+
+void DomainI::_emit_memoryDumpDeleted(::Ice::Long dumpId)
+{
+    _forward("memoryDumpDeleted(::Ice::Long)", dumpId);
+}
+
+void DomainI::_forward(const char* signature, ::Ice::Long dumpId)
+{
+    QVariantList arguments;
+    arguments << QIceObject::signalArgument("::Ice::Long", dumpId);
+    forwardSignal(signature, signature, arguments);
+}
+
+} // namespace LocalMaster
