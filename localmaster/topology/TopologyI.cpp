@@ -3,7 +3,9 @@
 #include <localmaster/core/Platform.h>
 #include <localmaster/topology/LayoutFile.h>
 
+#include <korrin/server/ACLManagerI.h>
 #include <korrin/server/FileTransferI.h>
+#include <korrin/server/MasterI.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -306,23 +308,25 @@ Ice::Long TopologyI::_spawn(const Vsr::EntityEntryPtr& entry, Vsr::EntityPrx* pr
     }
 }
 
-bool TopologyI::_mayChange(const Ice::Current& current) const
+Vsr::TopologyEntryPtr TopologyI::_storedEntry() const
 {
-    Korrin::ACLTargetPtr target;
+    Ice::Long entryId = 0;
     {
         QMutexLocker locker(&_platform.mutex());
-        if (_entryId == 0) {
-            // Never saved: only those who hold the topology reach it.
-            return true;
-        }
-        target = _entry;
+        entryId = _entryId;
     }
-    if (EntryStore* store = _platform.entries()) {
-        if (Vsr::TopologyEntryPtr stored = store->topologyEntry(target->id)) {
-            target = stored;
-        }
+    EntryStore* store = _platform.entries();
+    return entryId != 0 && store ? store->topologyEntry(entryId) : Vsr::TopologyEntryPtr();
+}
+
+bool TopologyI::_mayChange(const Ice::Current& current) const
+{
+    if (entryId() == 0) {
+        // Never saved: only those who hold the topology reach it.
+        return true;
     }
-    return _platform.hasRight(current, target, QLatin1String(ChangeRight));
+    // An entry that left the catalog grants nothing any more.
+    return _platform.hasRight(current, _storedEntry(), QLatin1String(ChangeRight));
 }
 
 void TopologyI::_setModified()
@@ -575,28 +579,17 @@ bool TopologyI::removeEntity(Ice::Long entityId, const Ice::Current& current)
 bool TopologyI::plugEntity(Ice::Long entityId, Ice::Int entityPort, Ice::Long wireId, Ice::Int wirePort,
                            const Ice::Current& current)
 {
-    EntityHost* host = _platform.entities();
-    if (!host || (wirePort != 0 && wirePort != 1) || !_mayChange(current)) {
-        return false;
-    }
-    const QString entitySide = plugText(entityId, entityPort);
-    {
-        QMutexLocker locker(&_platform.mutex());
-        auto wire = _items.find(wireId);
-        if (wire == _items.end() || !wire->wire || !wire->ends[wirePort].isEmpty() || !_plugFree(entityId, entityPort)
-            || !host->usePlug(entityId, entityPort)) {
-            return false;
-        }
-        host->usePlug(wireId, wirePort);
-        wire->ends[wirePort] = entitySide;
-    }
-    emit entityPlugged(plugText(wireId, wirePort), entitySide);
-    _setModified();
-    return true;
+    return _setLink(entityId, entityPort, wireId, wirePort, true, current);
 }
 
 bool TopologyI::unplugEntity(Ice::Long entityId, Ice::Int entityPort, Ice::Long wireId, Ice::Int wirePort,
                              const Ice::Current& current)
+{
+    return _setLink(entityId, entityPort, wireId, wirePort, false, current);
+}
+
+bool TopologyI::_setLink(Ice::Long entityId, Ice::Int entityPort, Ice::Long wireId, Ice::Int wirePort, bool plug,
+                         const Ice::Current& current)
 {
     EntityHost* host = _platform.entities();
     if (!host || (wirePort != 0 && wirePort != 1) || !_mayChange(current)) {
@@ -606,14 +599,31 @@ bool TopologyI::unplugEntity(Ice::Long entityId, Ice::Int entityPort, Ice::Long 
     {
         QMutexLocker locker(&_platform.mutex());
         auto wire = _items.find(wireId);
-        if (wire == _items.end() || !wire->wire || wire->ends[wirePort] != entitySide) {
+        if (wire == _items.end() || !wire->wire) {
             return false;
         }
-        wire->ends[wirePort].clear();
-        host->releasePlug(entityId, entityPort);
-        host->releasePlug(wireId, wirePort);
+        QString& end = wire->ends[wirePort];
+        if (plug) {
+            // A free wire end into a free plug of an entity of this topology.
+            if (!end.isEmpty() || !_plugFree(entityId, entityPort) || !host->usePlug(entityId, entityPort)) {
+                return false;
+            }
+            host->usePlug(wireId, wirePort);
+            end = entitySide;
+        } else {
+            if (end != entitySide) {
+                return false;
+            }
+            end.clear();
+            host->releasePlug(entityId, entityPort);
+            host->releasePlug(wireId, wirePort);
+        }
     }
-    emit entityUnplugged(plugText(wireId, wirePort), entitySide);
+    if (plug) {
+        emit entityPlugged(plugText(wireId, wirePort), entitySide);
+    } else {
+        emit entityUnplugged(plugText(wireId, wirePort), entitySide);
+    }
     _setModified();
     return true;
 }
@@ -880,6 +890,11 @@ Vsr::BalancingBehaviorMap TopologyI::getBehaviorMap(const Ice::Current&)
 
 Korrin::ACLList TopologyI::getACLs(const Ice::Current&)
 {
+    Korrin::MasterI* master = Korrin::MasterI::instance();
+    const Korrin::ACLTargetPtr target = _storedEntry();
+    if (master && master->aclManager() && target) {
+        return master->aclManager()->getACLsForTarget(target);
+    }
     QMutexLocker locker(&_platform.mutex());
     return _acls;
 }
@@ -889,11 +904,38 @@ bool TopologyI::setACLs(const Korrin::ACLList& acls, const Ice::Current& current
     if (!_mayChange(current)) {
         throw Vsr::RightError(QStringLiteral("You may not change the access lists of topology '%1'").arg(name()));
     }
-    {
+    Korrin::MasterI* master = Korrin::MasterI::instance();
+    Korrin::ACLManagerI* acl = master ? master->aclManager() : nullptr;
+    const Korrin::ACLTargetPtr target = _storedEntry();
+    Korrin::ACLList after = acls;
+    if (acl && target) {
+        // The lists of a saved topology are those of its catalog entry;
+        // the caller's own rights bound what it may grant.
+        const QString key = _platform.targetKey(target);
+        QStringList subjects;
+        for (const Korrin::AccessControlList& list : acls) {
+            if (!list.target.isEmpty() && list.target != key) {
+                throw Vsr::RightError(QStringLiteral("An access-control list names another item"));
+            }
+            subjects.append(list.subject);
+        }
+        const Korrin::ACLList before = acl->getACLsForTarget(target);
+        for (const Korrin::AccessControlList& list : before) {
+            if (!subjects.contains(list.subject) && !acl->setACL(key, list.subject, Korrin::LongList(), list.hSetId, current)) {
+                throw Vsr::RightError(QStringLiteral("The access rights of %1 could not be removed").arg(list.subject));
+            }
+        }
+        for (const Korrin::AccessControlList& list : acls) {
+            if (!acl->setACL(key, list.subject, list.rights, list.hSetId, current)) {
+                throw Vsr::RightError(QStringLiteral("The access rights of %1 could not be changed").arg(list.subject));
+            }
+        }
+        after = acl->getACLsForTarget(target);
+    } else {
         QMutexLocker locker(&_platform.mutex());
         _acls = acls;
     }
-    emit aclsChanged(acls);
+    emit aclsChanged(after);
     return true;
 }
 

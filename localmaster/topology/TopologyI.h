@@ -124,7 +124,13 @@ private:
     /// result names the new object, or holds a null entity.
     Vsr::EntityTopologyLinkStruct _create(const Vsr::EntityEntryPtr& entry, const Vsr::LayoutPtr& layout,
                                           const Vsr::TopologyLinkList& links);
+    /// Plugs a wire end into an entity plug, or frees it, and announces it.
+    bool _setLink(Ice::Long entityId, Ice::Int entityPort, Ice::Long wireId, Ice::Int wirePort, bool plug,
+                  const Ice::Current& current);
     bool _mayChange(const Ice::Current& current) const;
+    /// The topology's entry as the catalog holds it; null for a topology
+    /// never saved or whose entry is gone.
+    Vsr::TopologyEntryPtr _storedEntry() const;
     void _setModified();
     void _trace(const QString& message);
     Vsr::TopologyLinkList _links(Ice::Long wireId, const Item& item) const;

@@ -551,6 +551,61 @@ private slots:
         QCOMPARE(entityAdded.size(), 1);
     }
 
+    // Wire ends move between plugs; a used or missing plug, a taken or
+    // missing wire end, or something that is no wire is refused.
+    void plugAndUnplug()
+    {
+        const Vsr::TopologyPrx topology = load(WebLab);
+        const Ice::Long web = entityNamed(topology, "debian-web");
+        const Ice::Long switchId = entityNamed(topology, "core-switch");
+        Ice::Long wire = 0;
+        const Vsr::LongLinkListMap links = topology->getTopologyLinks();
+        for (auto it = links.constBegin(); it != links.constEnd(); ++it) {
+            if (it.value().at(0).entityPlug == QStringLiteral("%1:0").arg(web)) {
+                wire = it.key();
+            }
+        }
+        QVERIFY(wire);
+        const QSharedPointer<Vsr::ProxyTopology> events = qtProxy<Vsr::ProxyTopology>(topology);
+        QSignalSpy plugged(events.data(), &Vsr::ProxyTopology::entityPlugged);
+        QSignalSpy unplugged(events.data(), &Vsr::ProxyTopology::entityUnplugged);
+        settle(topology);
+
+        QVERIFY(topology->unplugEntity(web, 0, wire, 0));
+        QVERIFY(topology->getTopologyLink(wire).at(0).entityPlug.isEmpty());
+        QVERIFY(!_host->plugs(web).value(0).used);
+
+        struct Refused
+        {
+            const char* what;
+            Ice::Long entity;
+            int port;
+            Ice::Long wire;
+            int end;
+        };
+        const Refused refused[] = {
+            { "switch port in use", switchId, 1, wire, 0 },
+            { "wire end in use", web, 0, wire, 1 },
+            { "no such wire end", web, 0, wire, 2 },
+            { "no such plug", web, 9, wire, 0 },
+            { "not a wire", web, 0, switchId, 0 },
+            { "a wire is no entity", wire, 0, wire, 0 },
+        };
+        for (const Refused& r : refused) {
+            QVERIFY2(!topology->plugEntity(r.entity, r.port, r.wire, r.end), r.what);
+        }
+
+        QVERIFY(topology->plugEntity(web, 1, wire, 0));
+        QCOMPARE(topology->getTopologyLink(wire).at(0).entityPlug, QStringLiteral("%1:1").arg(web));
+        QVERIFY(!topology->unplugEntity(web, 0, wire, 0));
+
+        QTRY_COMPARE_WITH_TIMEOUT(plugged.size(), 1, 5000);
+        QCOMPARE(plugged.at(0).at(0).toString(), QStringLiteral("%1:0").arg(wire));
+        QCOMPARE(plugged.at(0).at(1).toString(), QStringLiteral("%1:1").arg(web));
+        QCOMPARE(unplugged.size(), 1);
+        QCOMPARE(unplugged.at(0).at(1).toString(), QStringLiteral("%1:0").arg(web));
+    }
+
     // Saving writes the entities (as the live entities hold them), wires,
     // links and layout back; a reload after an unload shows the change.
     void saveWritesTheEntryBack()
