@@ -78,24 +78,17 @@ void DomainI::commitImmutableChanges(const Ice::Current&)
 
 void DomainI::_emit_memoryDumpAdded(::Ice::Long dumpId)
 {
-    _forward("memoryDumpAdded(::Ice::Long)", dumpId);
+    forwardOne("memoryDumpAdded(::Ice::Long)", "::Ice::Long", dumpId);
 }
 
 void DomainI::_emit_memoryDumpChanged(::Ice::Long dumpId)
 {
-    _forward("memoryDumpChanged(::Ice::Long)", dumpId);
+    forwardOne("memoryDumpChanged(::Ice::Long)", "::Ice::Long", dumpId);
 }
 
 void DomainI::_emit_memoryDumpDeleted(::Ice::Long dumpId)
 {
-    _forward("memoryDumpDeleted(::Ice::Long)", dumpId);
-}
-
-void DomainI::_forward(const char* signature, ::Ice::Long dumpId)
-{
-    QVariantList arguments;
-    arguments << QIceObject::signalArgument("::Ice::Long", dumpId);
-    forwardSignal(signature, signature, arguments);
+    forwardOne("memoryDumpDeleted(::Ice::Long)", "::Ice::Long", dumpId);
 }
 
 } // namespace LocalMaster

@@ -37,9 +37,6 @@ private slots:
     void _emit_memoryDumpAdded(::Ice::Long dumpId);
     void _emit_memoryDumpChanged(::Ice::Long dumpId);
     void _emit_memoryDumpDeleted(::Ice::Long dumpId);
-
-private:
-    void _forward(const char* signature, ::Ice::Long dumpId);
 };
 
 } // namespace LocalMaster

@@ -113,6 +113,16 @@ public:
     static bool isValidSnapshotName(const QString& name);
 
 protected:
+    /// Forwards an emission of a kind's own signal with one argument,
+    /// typeName being the argument's registered type name.
+    template<class T>
+    void forwardOne(const char* signature, const char* typeName, const T& value)
+    {
+        QVariantList arguments;
+        arguments << QIceObject::signalArgument(typeName, value);
+        forwardSignal(signature, signature, arguments);
+    }
+
     Platform& platform() const;
     MediaStore* media() const;
     /// True when the entry is a domain's.

@@ -22,42 +22,28 @@ EntityRegistry::EntityRegistry(Platform& platform, MediaStore* media, QObject* p
     }
     // The store tells which entity a capture or dump belongs to; the
     // entity announces it to its clients.
-    _media->interfaceUsed = [this](Ice::Long entityId, Ice::Int captureId) {
-        QMutexLocker locker(&_platform.mutex());
-        if (EntityI* entity = _servant(entityId)) {
-            emit entity->interfaceUsed(captureId);
-        }
+    auto entityEvent = [this](void (_Vsr_Entity::*signal)(Ice::Int)) {
+        return [this, signal](Ice::Long entityId, Ice::Int id) {
+            QMutexLocker locker(&_platform.mutex());
+            if (EntityI* entity = _servant(entityId)) {
+                (entity->*signal)(id);
+            }
+        };
     };
-    _media->interfaceReleased = [this](Ice::Long entityId, Ice::Int captureId) {
-        QMutexLocker locker(&_platform.mutex());
-        if (EntityI* entity = _servant(entityId)) {
-            emit entity->interfaceReleased(captureId);
-        }
+    auto domainEvent = [this](void (DomainI::*signal)(::Ice::Long)) {
+        return [this, signal](Ice::Long entityId, Ice::Int id) {
+            QMutexLocker locker(&_platform.mutex());
+            if (DomainI* domain = dynamic_cast<DomainI*>(_servant(entityId))) {
+                (domain->*signal)(id);
+            }
+        };
     };
-    _media->captureJobDeleted = [this](Ice::Long entityId, Ice::Int captureId) {
-        QMutexLocker locker(&_platform.mutex());
-        if (EntityI* entity = _servant(entityId)) {
-            emit entity->captureJobDelete(captureId);
-        }
-    };
-    _media->memoryDumpAdded = [this](Ice::Long entityId, Ice::Int dumpId) {
-        QMutexLocker locker(&_platform.mutex());
-        if (DomainI* domain = dynamic_cast<DomainI*>(_servant(entityId))) {
-            emit domain->memoryDumpAdded(dumpId);
-        }
-    };
-    _media->memoryDumpChanged = [this](Ice::Long entityId, Ice::Int dumpId) {
-        QMutexLocker locker(&_platform.mutex());
-        if (DomainI* domain = dynamic_cast<DomainI*>(_servant(entityId))) {
-            emit domain->memoryDumpChanged(dumpId);
-        }
-    };
-    _media->memoryDumpDeleted = [this](Ice::Long entityId, Ice::Int dumpId) {
-        QMutexLocker locker(&_platform.mutex());
-        if (DomainI* domain = dynamic_cast<DomainI*>(_servant(entityId))) {
-            emit domain->memoryDumpDeleted(dumpId);
-        }
-    };
+    _media->interfaceUsed = entityEvent(&_Vsr_Entity::interfaceUsed);
+    _media->interfaceReleased = entityEvent(&_Vsr_Entity::interfaceReleased);
+    _media->captureJobDeleted = entityEvent(&_Vsr_Entity::captureJobDelete);
+    _media->memoryDumpAdded = domainEvent(&DomainI::memoryDumpAdded);
+    _media->memoryDumpChanged = domainEvent(&DomainI::memoryDumpChanged);
+    _media->memoryDumpDeleted = domainEvent(&DomainI::memoryDumpDeleted);
 }
 
 EntityRegistry::~EntityRegistry()

@@ -20,29 +20,22 @@ Vsr::MacAddressHash HybridNetcardI::getMacAddresses(const Ice::Current&)
 
 void HybridNetcardI::_emit_newMacAddr(QString macAddress)
 {
-    _forward("newMacAddr(QString)", macAddress);
+    forwardOne("newMacAddr(QString)", "QString", macAddress);
 }
 
 void HybridNetcardI::_emit_macAddrGone(QString macAddress)
 {
-    _forward("macAddrGone(QString)", macAddress);
+    forwardOne("macAddrGone(QString)", "QString", macAddress);
 }
 
 void HybridNetcardI::_emit_macBecameActive(QString macAddress)
 {
-    _forward("macBecameActive(QString)", macAddress);
+    forwardOne("macBecameActive(QString)", "QString", macAddress);
 }
 
 void HybridNetcardI::_emit_macBecameInactive(QString macAddress)
 {
-    _forward("macBecameInactive(QString)", macAddress);
-}
-
-void HybridNetcardI::_forward(const char* signature, const QString& macAddress)
-{
-    QVariantList arguments;
-    arguments << QIceObject::signalArgument("QString", macAddress);
-    forwardSignal(signature, signature, arguments);
+    forwardOne("macBecameInactive(QString)", "QString", macAddress);
 }
 
 } // namespace LocalMaster

@@ -30,9 +30,6 @@ private slots:
     void _emit_macAddrGone(QString macAddress);
     void _emit_macBecameActive(QString macAddress);
     void _emit_macBecameInactive(QString macAddress);
-
-private:
-    void _forward(const char* signature, const QString& macAddress);
 };
 
 } // namespace LocalMaster

@@ -18,16 +18,12 @@ Korrin::StringList WifiAPI::connectedPeers(const Ice::Current&)
 
 void WifiAPI::_emit_peerLeft(QString peer)
 {
-    QVariantList arguments;
-    arguments << QIceObject::signalArgument("QString", peer);
-    forwardSignal("peerLeft(QString)", "peerLeft(QString)", arguments);
+    forwardOne("peerLeft(QString)", "QString", peer);
 }
 
 void WifiAPI::_emit_peerJoined(QString peer)
 {
-    QVariantList arguments;
-    arguments << QIceObject::signalArgument("QString", peer);
-    forwardSignal("peerJoined(QString)", "peerJoined(QString)", arguments);
+    forwardOne("peerJoined(QString)", "QString", peer);
 }
 
 } // namespace LocalMaster

@@ -13,16 +13,12 @@ WireI::WireI(Platform& platform, Ice::Long id, Ice::Long topologyId, const Vsr::
 
 void WireI::_emit_portChangedTo(int port)
 {
-    QVariantList arguments;
-    arguments << QIceObject::signalArgument("int", port);
-    forwardSignal("portChangedTo(int)", "portChangedTo(int)", arguments);
+    forwardOne("portChangedTo(int)", "int", port);
 }
 
 void WireI::_emit_portChangedFrom(int port)
 {
-    QVariantList arguments;
-    arguments << QIceObject::signalArgument("int", port);
-    forwardSignal("portChangedFrom(int)", "portChangedFrom(int)", arguments);
+    forwardOne("portChangedFrom(int)", "int", port);
 }
 
 } // namespace LocalMaster
