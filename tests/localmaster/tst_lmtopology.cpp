@@ -240,6 +240,41 @@ public:
 };
 typedef IceUtil::Handle<StandInHost> StandInHostPtr;
 
+// Jobs that finish at once, on the caller's thread.
+class StandInJobs : public JobRunner
+{
+public:
+    QStringList titles;
+    Ice::Int startJob(const QString& title, int, std::function<void(bool)> done) override
+    {
+        titles.append(title);
+        done(true);
+        return titles.size();
+    }
+    Vsr::JobPrx jobProxy(Ice::Int) override { return Vsr::JobPrx(); }
+    bool isRunning(Ice::Int) override { return false; }
+};
+
+// Two nodes: "big" hosts every entity, "small" only the switches.
+class StandInNodes : public NodeDirectory
+{
+public:
+    QStringList nodeNames() override { return { QStringLiteral("big"), QStringLiteral("small") }; }
+    Vsr::NodeInfoMap nodeInfoMap() override { return nodesFor(Vsr::SwitchEntryPtr(new Vsr::SwitchEntry)); }
+    Vsr::NodeInfoMap nodesFor(const Vsr::EntityEntryPtr& entry) override
+    {
+        Vsr::NodeInfoMap map;
+        map.insert(QStringLiteral("big"), Vsr::NodeInfoPrx());
+        if (Vsr::SwitchEntryPtr::dynamicCast(entry)) {
+            map.insert(QStringLiteral("small"), Vsr::NodeInfoPrx());
+        }
+        return map;
+    }
+    bool hasNode(const QString& nodeName) override { return nodeNames().contains(nodeName); }
+    void entityDefined(const QString&, Ice::Long) override {}
+    void entityUndefined(const QString&, Ice::Long) override {}
+};
+
 // "owner:port" of a plug text.
 QPair<Ice::Long, Ice::Long> plug(const QString& text)
 {
@@ -604,6 +639,76 @@ private slots:
         QCOMPARE(plugged.at(0).at(1).toString(), QStringLiteral("%1:1").arg(web));
         QCOMPARE(unplugged.size(), 1);
         QCOMPARE(unplugged.at(0).at(1).toString(), QStringLiteral("%1:0").arg(web));
+    }
+
+    // A dropped template is cloned by a job into a new catalog entry, whose
+    // entity then joins the topology; an unknown entry starts no job.
+    void cloneOfATemplate()
+    {
+        StandInJobs jobs;
+        _platform->setJobs(&jobs);
+        const Vsr::TopologyPrx topology = load(OfficeWifi);
+        const Ice::Long source = _store->idOf(catalogUuid(2));
+        {
+            Vsr::EntityEntryPtr template_ = _store->entityEntry(source);
+            template_->isTemplate = true;
+            _store->entries[source] = template_;
+        }
+        const int before = topology->getEntities().size();
+        Vsr::EntityLayoutPtr dropped = new Vsr::EntityLayout;
+        dropped->x = 77;
+        QVERIFY(topology->createEntityFromClonedEntryId(source, dropped, 0) != 0);
+        QCOMPARE(jobs.titles.size(), 1);
+        const Vsr::LongEntityMap entities = topology->getEntities();
+        QCOMPARE(entities.size(), before + 1);
+        const Ice::Long cloneId = entityNamed(topology, QStringLiteral("alpine-client clone"));
+        QVERIFY(cloneId);
+        QCOMPARE(topology->getEntityLayout(cloneId)->x, 77);
+        const Vsr::EntityEntryPtr added = _store->entityEntry(_host->entryOfEntity(cloneId));
+        QVERIFY(added);
+        QVERIFY(!added->isTemplate);
+        QVERIFY(added->uuid != catalogUuid(2));
+
+        QCOMPARE(topology->createEntityFromClonedEntryId(999999, dropped, 0), 0);
+        QCOMPARE(jobs.titles.size(), 1);
+        _platform->setJobs(nullptr);
+    }
+
+    // Entities are placed only on nodes that can host them: a node the
+    // user chose stays, the others come from the behaviour.
+    void balancing()
+    {
+        StandInNodes nodes;
+        _platform->setNodes(&nodes);
+        const Vsr::TopologyPrx topology = load(WebLab);
+        const Ice::Long web = entityNamed(topology, "debian-web");
+        const Ice::Long switchId = entityNamed(topology, "core-switch");
+
+        QCOMPARE(topology->canBuildWithNode(QStringLiteral("small")), Korrin::LongList{ switchId });
+        QCOMPARE(topology->canBuildWithNode(QStringLiteral("big")).size(), 5);
+        QVERIFY(topology->canBuildWithNode(QStringLiteral("nowhere")).isEmpty());
+
+        const Vsr::BalancingBehaviorMap behaviours = topology->getBehaviorMap();
+        QVERIFY(!behaviours.isEmpty());
+        for (auto it = behaviours.constBegin(); it != behaviours.constEnd(); ++it) {
+            QVERIFY(!it->name.isEmpty());
+            Vsr::LongDefineInfoMap asked;
+            for (Ice::Long id : { web, switchId, Ice::Long(424242) }) {
+                asked[id].entityId = id;
+                asked[id].flag = true;
+            }
+            asked[web].node = QStringLiteral("small");
+            Vsr::LongDefineInfoMap placed = topology->computeDefineInfos(asked, it->behavior);
+            // The web server cannot go where it was asked; the unknown id is dropped.
+            QCOMPARE(placed.keys(), Korrin::LongList{ switchId });
+            QVERIFY(nodes.nodesFor(new Vsr::SwitchEntry).contains(placed.value(switchId).node));
+            QCOMPARE(placed.value(switchId).entityId, switchId);
+
+            asked[web].node.clear();
+            placed = topology->computeDefineInfos(asked, it->behavior);
+            QCOMPARE(placed.value(web).node, QStringLiteral("big"));
+        }
+        _platform->setNodes(nullptr);
     }
 
     // Saving writes the entities (as the live entities hold them), wires,
