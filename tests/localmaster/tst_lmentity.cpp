@@ -283,6 +283,11 @@ void TestLmEntity::eachKindServesItsInterface_data()
     QTest::newRow("domain") << Vsr::EntityEntryPtr(domainEntry()) << "::Vsr::Domain" << 2
                             << (capture | EntityI::FlagRemoteDisplay | EntityI::FlagSnapshots
                                 | EntityI::FlagMemoryDumps);
+    Vsr::DomainEntryPtr acpi = domainEntry();
+    acpi->acpi = true;
+    QTest::newRow("domain with ACPI") << Vsr::EntityEntryPtr(acpi) << "::Vsr::Domain" << 2
+                                      << (capture | EntityI::FlagRemoteDisplay | EntityI::FlagSnapshots
+                                          | EntityI::FlagMemoryDumps | EntityI::FlagAcpiShutdown);
     QTest::newRow("wire") << Vsr::EntityEntryPtr(wire) << "::Vsr::Wire" << 2 << 0;
     QTest::newRow("hybrid netcard") << Vsr::EntityEntryPtr(hybrid) << "::Vsr::HybridNetcard" << 1 << capture;
     QTest::newRow("access point") << Vsr::EntityEntryPtr(wifi) << "::Vsr::WifiAP" << 1 << capture;
@@ -462,6 +467,7 @@ void TestLmEntity::domainRunStates()
     QVERIFY(domain->start());
     QVERIFY(reach(Vsr::STARTED));
     QCOMPARE(domain->getAllowedStatuses(), (Vsr::StatusList{ Vsr::STOPPED, Vsr::PAUSED, Vsr::SUSPENDED }));
+    QVERIFY(!domain->shutdown()); // a guest without ACPI cannot be asked
     QVERIFY(domain->suspend());
     QVERIFY(reach(Vsr::PAUSED));
     QVERIFY(!domain->save());
