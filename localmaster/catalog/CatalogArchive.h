@@ -1,0 +1,45 @@
+// The archive files of the catalog importer. An archive is a JSON document
+// {"format": "caprona-archive-1", "descriptor": ..., "entities": [...],
+// "topologies": [...]} whose values are the base64 of the values' Ice
+// encoding (the descriptor, each entity entry, each topology entry), so
+// that every kind of entry comes back exactly as it was exported.
+// Topologies are kept in "<name>.vsa" files, single entity entries in
+// "<uuid>.vse" files.
+#pragma once
+
+#include <common/archives.h>
+#include <common/entries.h>
+
+#include <Ice/Communicator.h>
+
+#include <QList>
+#include <QString>
+
+namespace LocalMaster
+{
+
+class CatalogArchive
+{
+public:
+    static const char* const TopologySuffix;
+    static const char* const EntrySuffix;
+
+    Vsr::ArchiveDescriptorPtr descriptor;
+    QList<Vsr::EntityEntryPtr> entities;
+    QList<Vsr::TopologyEntryPtr> topologies;
+
+    /// Reads path; false when it is not an archive.
+    bool read(const Ice::CommunicatorPtr& communicator, const QString& path);
+    /// Writes the archive to path (replacing it); false on failure.
+    bool write(const Ice::CommunicatorPtr& communicator, const QString& path) const;
+
+    /// The entity entry of the archive with that UUID, or null.
+    Vsr::EntityEntryPtr entity(const QString& uuid) const;
+    /// A descriptor listing what the archive holds, named name.
+    static Vsr::ArchiveDescriptorPtr describe(const QString& name, const QList<Vsr::EntityEntryPtr>& entities,
+                                              const QList<Vsr::TopologyEntryPtr>& topologies);
+    /// The record of one entity entry.
+    static Vsr::ArchiveEntryRecord record(const Vsr::EntityEntryPtr& entry);
+};
+
+} // namespace LocalMaster

@@ -1,0 +1,68 @@
+// Files and values that the catalog servants share: checked file names
+// inside the platform's data folder, deep copies of entries, and the
+// binary form of catalog values kept in archive files.
+#pragma once
+
+#include <common/entries.h>
+
+#include <Ice/Communicator.h>
+#include <Ice/InputStream.h>
+#include <Ice/OutputStream.h>
+
+#include <QByteArray>
+#include <QString>
+
+namespace LocalMaster
+{
+
+class CatalogFiles
+{
+public:
+    /// True when name can be used as a file name inside one folder: not
+    /// empty, no directory part, no leading dot, no control character.
+    static bool isSafeName(const QString& name);
+    /// The path of name inside directory, or empty when name is not safe.
+    static QString fileIn(const QString& directory, const QString& name);
+    /// Writes a small disk image (a qcow2 header and some data) at path,
+    /// creating its folder; false when it could not be written.
+    static bool writeDiskImage(const QString& path);
+    /// Total size in bytes of the regular files directly inside directory.
+    static qint64 folderSize(const QString& directory);
+
+    /// A copy of entry that shares nothing with it (the entities and wires
+    /// of a topology entry are copied too). Null for null.
+    static Vsr::EntryPtr copy(const Vsr::EntryPtr& entry);
+
+    /// One value (with the instances it refers to) in Ice's encoding.
+    template<class T>
+    static QByteArray encode(const Ice::CommunicatorPtr& communicator, const T& value)
+    {
+        Ice::OutputStream out(communicator);
+        out.startEncapsulation();
+        out.write(value);
+        out.writePendingValues();
+        out.endEncapsulation();
+        std::vector<Ice::Byte> bytes;
+        out.finished(bytes);
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+    }
+
+    /// Reads what encode() wrote; false when data does not hold a T.
+    template<class T>
+    static bool decode(const Ice::CommunicatorPtr& communicator, const QByteArray& data, T& value)
+    {
+        try {
+            std::vector<Ice::Byte> bytes(data.begin(), data.end());
+            Ice::InputStream in(communicator, bytes);
+            in.startEncapsulation();
+            in.read(value);
+            in.readPendingValues();
+            in.endEncapsulation();
+            return true;
+        } catch (const Ice::Exception&) {
+            return false;
+        }
+    }
+};
+
+} // namespace LocalMaster

@@ -1,0 +1,46 @@
+// Moves catalog content in and out of the platform as files of the data
+// folder "archives": topology archives ("<name>.vsa"), exported entity
+// entries ("<uuid>.vse") and virtual-machine images (".ova", ".ovf").
+#pragma once
+
+#include <common/qiceobj_catalogimporter.h>
+
+namespace LocalMaster
+{
+
+class CatalogArchive;
+class CatalogStore;
+
+class CatalogImporterI : public _Vsr_CatalogImporter
+{
+public:
+    CatalogImporterI(CatalogStore* entities, CatalogStore* topologies);
+
+    bool importData(const Vsr::ImportablePtr& importable, const QString& entityStorage,
+                    const QString& topologyStorage, const Vsr::ImportOptionsList& options,
+                    const Ice::Current& current) override;
+    bool exportData(const Vsr::DescriptorPtr& descriptor, bool createTar, const Ice::Current& current) override;
+    Vsr::ImportableArchiveList getArchiveList(const Ice::Current& current) override;
+    Vsr::ImportableEntryList getEntryList(const Ice::Current& current) override;
+
+private:
+    /// The file of the archive folder named name; empty when name is not a
+    /// plain file name.
+    QString _file(const QString& name) const;
+    bool _importArchive(const QString& path, const QString& entityStorage, const QString& topologyStorage,
+                        const Vsr::ImportOptionsList& options, const Ice::Current& current);
+    bool _importEntry(const Vsr::ImportableEntryPtr& importable, const QString& entityStorage,
+                      const Vsr::ImportOptions& options, const Ice::Current& current);
+    /// Adds a copy of entry to the entity catalog as an import; 0 on failure.
+    Ice::Long _addEntity(const Vsr::EntityEntryPtr& entry, const QString& storage, const Vsr::ImportOptions& options,
+                         const Ice::Current& current);
+    bool _applyAcls(CatalogStore* store, Ice::Long itemId, const Korrin::ACLList& acls, const Ice::Current& current);
+    bool _exportTopology(const Vsr::ArchiveDescriptorPtr& descriptor, const Ice::Current& current);
+    bool _exportEntry(const Vsr::EntityEntryDescriptorPtr& descriptor, const Ice::Current& current);
+
+    CatalogStore* _entities;
+    CatalogStore* _topologies;
+    QString _folder;
+};
+
+} // namespace LocalMaster

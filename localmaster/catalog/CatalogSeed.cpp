@@ -1,0 +1,191 @@
+// The seed file:
+//   "folders":   {"entity": ["Servers", "Servers/Web"...], "topology": [...]}
+//                (a folder is named by its path; parents come first)
+//   "entries":   [{"kind": "Domain" | "Switch" | "Wire" | "HybridNetcard" |
+//                  "WifiAP" | "Diode" | "TopologyGate", "name", "uuid",
+//                  "folder" (path), "description", "storage", "isTemplate",
+//                  and per kind: Domain "memory" (MB), "vcpus", "netcards"
+//                  (count), "disks" (names); Switch "ports"; WifiAP "ssid";
+//                  TopologyGate "network"}]
+//   "archives":  [{"file": "x.vsa", "topology": name, "entities": [uuids]}]
+//                (written from the seeded entries when the file is missing)
+//   "resources": [{"key": "logo.svg", "content": text}]
+#include <localmaster/catalog/CatalogSeed.h>
+
+#include <localmaster/catalog/CatalogArchive.h>
+#include <localmaster/catalog/CatalogFiles.h>
+#include <localmaster/catalog/CatalogStore.h>
+#include <localmaster/core/Platform.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcCatalogSeed, "localmaster.catalog")
+
+namespace LocalMaster
+{
+
+namespace
+{
+
+QString text(const QJsonObject& object, const char* key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+Vsr::EntityEntryPtr makeEntry(Platform& platform, const QJsonObject& object)
+{
+    const QString kind = text(object, "kind");
+    Vsr::EntityEntryPtr entry;
+    if (kind == QLatin1String("Domain")) {
+        Vsr::DomainEntryPtr domain = new Vsr::DomainEntry;
+        domain->domainType = QStringLiteral("kvm");
+        domain->memory = object.value(QStringLiteral("memory")).toInt(512);
+        domain->vcpuCount = object.value(QStringLiteral("vcpus")).toInt(1);
+        domain->os.osType = QStringLiteral("hvm");
+        domain->os.architecture = QStringLiteral("x86_64");
+        domain->os.machine = QStringLiteral("pc");
+        domain->acpi = true;
+        domain->apic = true;
+        domain->videoCard = QStringLiteral("qxl");
+        domain->keyboardLayout = QStringLiteral("en-us");
+        domain->usbControllerVersion = QString::fromStdString(Vsr::UsbVersion2);
+        domain->bootOrder = QStringList{ QStringLiteral("hd"), QStringLiteral("cdrom") };
+        const int netcards = object.value(QStringLiteral("netcards")).toInt();
+        for (int i = 0; i < netcards; ++i) {
+            Vsr::MachineNetcard netcard;
+            netcard.index = i;
+            netcard.type = QStringLiteral("bridge");
+            netcard.name = QStringLiteral("eth%1").arg(i);
+            netcard.model = QStringLiteral("virtio");
+            netcard.macAddress = platform.macs() ? platform.macs()->allocate()
+                                                 : QStringLiteral("52:54:00:00:%1:%2")
+                                                       .arg(qHash(text(object, "uuid")) % 256, 2, 16, QLatin1Char('0'))
+                                                       .arg(i, 2, 16, QLatin1Char('0'));
+            domain->netcards.insert(i, netcard);
+        }
+        for (const QJsonValue& name : object.value(QStringLiteral("disks")).toArray()) {
+            Vsr::Disk disk;
+            disk.type = QStringLiteral("file");
+            disk.device = QStringLiteral("disk");
+            disk.source = name.toString();
+            disk.target = QStringLiteral("sd%1").arg(QChar('a' + domain->disks.size()));
+            disk.bus = QStringLiteral("sata");
+            disk.driverName = QStringLiteral("qemu");
+            disk.driverType = QStringLiteral("qcow2");
+            disk.virtualSize = 10;
+            domain->disks.append(disk);
+        }
+        entry = domain;
+    } else if (kind == QLatin1String("Switch")) {
+        Vsr::SwitchEntryPtr switchEntry = new Vsr::SwitchEntry;
+        switchEntry->switchType = QStringLiteral("linuxbridge");
+        switchEntry->portCount = object.value(QStringLiteral("ports")).toInt(8);
+        entry = switchEntry;
+    } else if (kind == QLatin1String("Wire")) {
+        entry = new Vsr::WireEntry;
+    } else if (kind == QLatin1String("HybridNetcard")) {
+        entry = new Vsr::HybridNetcardEntry;
+    } else if (kind == QLatin1String("WifiAP")) {
+        Vsr::WifiAPEntryPtr ap = new Vsr::WifiAPEntry;
+        ap->ssid = text(object, "ssid");
+        ap->channel = 6;
+        entry = ap;
+    } else if (kind == QLatin1String("Diode")) {
+        entry = new Vsr::DiodeEntry;
+    } else if (kind == QLatin1String("TopologyGate")) {
+        Vsr::TopologyGateEntryPtr gate = new Vsr::TopologyGateEntry;
+        gate->network = text(object, "network");
+        entry = gate;
+    } else {
+        return Vsr::EntityEntryPtr();
+    }
+    entry->name = text(object, "name");
+    entry->description = text(object, "description");
+    entry->uuid = text(object, "uuid");
+    entry->path = object.contains(QStringLiteral("storage")) ? text(object, "storage") : QStringLiteral("local");
+    entry->isTemplate = object.value(QStringLiteral("isTemplate")).toBool();
+    return entry;
+}
+
+void writeArchive(Platform& platform, const QJsonObject& object, CatalogStore* entities)
+{
+    const QString path = CatalogFiles::fileIn(platform.dataDirectory(QStringLiteral("archives")), text(object, "file"));
+    if (path.isEmpty() || QFileInfo::exists(path)) {
+        return;
+    }
+    CatalogArchive archive;
+    Vsr::TopologyEntryPtr topology = new Vsr::TopologyEntry;
+    topology->name = text(object, "topology");
+    topology->uuid = text(object, "uuid");
+    topology->path = QStringLiteral("local");
+    int key = 1;
+    for (const QJsonValue& uuid : object.value(QStringLiteral("entities")).toArray()) {
+        if (const Vsr::EntityEntryPtr entry = Vsr::EntityEntryPtr::dynamicCast(entities->entryByUuid(uuid.toString()))) {
+            archive.entities.append(entry);
+            topology->entities[key++] = entry;
+        }
+    }
+    archive.topologies.append(topology);
+    archive.descriptor = CatalogArchive::describe(QFileInfo(path).completeBaseName(), archive.entities,
+                                                  archive.topologies);
+    if (!archive.write(platform.communicator(), path)) {
+        qCWarning(lcCatalogSeed).noquote() << QStringLiteral("Archive %1 could not be written").arg(path);
+    }
+}
+
+} // namespace
+
+void CatalogSeed::load(Platform& platform, const QJsonObject& seed, CatalogStore* entities, CatalogStore* topologies)
+{
+    const QJsonObject folders = seed.value(QStringLiteral("folders")).toObject();
+    for (CatalogStore* store : { entities, topologies }) {
+        const char* key = store == entities ? "entity" : "topology";
+        for (const QJsonValue& value : folders.value(QLatin1String(key)).toArray()) {
+            const QString path = value.toString();
+            const int slash = path.lastIndexOf(QLatin1Char('/'));
+            Vsr::FolderPtr folder = new Vsr::Folder;
+            folder->name = path.mid(slash + 1);
+            folder->parentId = slash < 0 ? 0 : store->folderByPath(path.left(slash));
+            store->insertFolder(folder, Korrin::UserPtr());
+        }
+    }
+
+    for (const QJsonValue& value : seed.value(QStringLiteral("entries")).toArray()) {
+        const QJsonObject object = value.toObject();
+        const Vsr::EntityEntryPtr entry = makeEntry(platform, object);
+        if (!entry) {
+            qCWarning(lcCatalogSeed).noquote() << QStringLiteral("Seed entry %1 has an unknown kind").arg(text(object, "name"));
+            continue;
+        }
+        entry->parentId = entities->folderByPath(text(object, "folder"));
+        if (const Vsr::DomainEntryPtr domain = Vsr::DomainEntryPtr::dynamicCast(entry)) {
+            for (const Vsr::Disk& disk : domain->disks) {
+                const QString path = CatalogFiles::fileIn(entities->diskFolder(entry->uuid), disk.source);
+                if (!path.isEmpty() && !QFileInfo::exists(path)) {
+                    CatalogFiles::writeDiskImage(path);
+                }
+            }
+        }
+        entities->insertEntry(entry, Korrin::UserPtr());
+    }
+
+    for (const QJsonValue& value : seed.value(QStringLiteral("archives")).toArray()) {
+        writeArchive(platform, value.toObject(), entities);
+    }
+
+    const QString resources = platform.dataDirectory(QStringLiteral("resources"));
+    for (const QJsonValue& value : seed.value(QStringLiteral("resources")).toArray()) {
+        const QJsonObject object = value.toObject();
+        const QString path = CatalogFiles::fileIn(resources, text(object, "key"));
+        QFile file(path);
+        if (!path.isEmpty() && !file.exists() && file.open(QIODevice::WriteOnly)) {
+            file.write(text(object, "content").toUtf8());
+        }
+    }
+}
+
+} // namespace LocalMaster
