@@ -71,7 +71,7 @@ bool TopologyI::populate(const Vsr::TopologyEntryPtr& entry, const QJsonObject& 
     QMap<int, Ice::Long> wireOfKey;
     auto fail = [&](const QString& name) {
         for (auto it = items.constBegin(); it != items.constEnd(); ++it) {
-            host->destroyEntity(it.key());
+            _destroy(it.key());
         }
         *error = QStringLiteral("The entity '%1' of topology '%2' could not be made").arg(name, entry->name);
         return false;
@@ -148,10 +148,8 @@ void TopologyI::depopulate()
         ids = _items.keys();
         _items.clear();
     }
-    if (EntityHost* host = _platform.entities()) {
-        for (Ice::Long id : ids) {
-            host->destroyEntity(id);
-        }
+    for (Ice::Long id : ids) {
+        _destroy(id);
     }
     for (Ice::Long id : ids) {
         emit entityDestroyed(id);
@@ -300,11 +298,32 @@ Ice::Long TopologyI::_spawn(const Vsr::EntityEntryPtr& entry, Vsr::EntityPrx* pr
     if (!*proxy) {
         return 0;
     }
+    Ice::Long id = 0;
     try {
-        return (*proxy)->getId();
+        id = (*proxy)->getId();
     } catch (const Ice::Exception& e) {
         qCWarning(lcTopology) << "a new entity does not answer its id:" << e.what();
         return 0;
+    }
+    // An entity entry with a live entity is locked as such in its catalog.
+    EntryStore* store = _platform.entries();
+    if (store && entry->id != 0) {
+        store->lockEntry(entry->id, Vsr::ENTITYLOCK);
+    }
+    return id;
+}
+
+void TopologyI::_destroy(Ice::Long entityId)
+{
+    EntityHost* host = _platform.entities();
+    if (!host) {
+        return;
+    }
+    const Ice::Long entryId = host->entryOfEntity(entityId);
+    host->destroyEntity(entityId);
+    EntryStore* store = _platform.entries();
+    if (store && entryId != 0 && host->entityOfEntry(entryId) == 0) {
+        store->unlockEntry(entryId);
     }
 }
 
@@ -560,7 +579,7 @@ bool TopologyI::removeEntity(Ice::Long entityId, const Ice::Current& current)
             }
         }
     }
-    host->destroyEntity(entityId);
+    _destroy(entityId);
     for (const auto& plug : unplugged) {
         emit entityUnplugged(plug.first, plug.second);
     }

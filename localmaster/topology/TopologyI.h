@@ -120,6 +120,8 @@ private:
     /// Asks the entity host for a live entity of entry; its id, 0 when
     /// none could be made. Called without the lock.
     Ice::Long _spawn(const Vsr::EntityEntryPtr& entry, Vsr::EntityPrx* proxy);
+    /// Destroys a live entity; its entry is unlocked with its last entity.
+    void _destroy(Ice::Long entityId);
     /// Makes an entity (or a wire with its links) and announces it; the
     /// result names the new object, or holds a null entity.
     Vsr::EntityTopologyLinkStruct _create(const Vsr::EntityEntryPtr& entry, const Vsr::LayoutPtr& layout,

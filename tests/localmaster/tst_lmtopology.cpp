@@ -113,9 +113,10 @@ public:
         return copy->id;
     }
     bool removeEntry(Ice::Long entryId) override { return entries.remove(entryId) > 0; }
-    void lockEntry(Ice::Long, Vsr::LockType) override {}
-    void unlockEntry(Ice::Long) override {}
-    Vsr::LockType lockOf(Ice::Long) override { return Vsr::NOLOCK; }
+    QMap<Ice::Long, Vsr::LockType> locks;
+    void lockEntry(Ice::Long entryId, Vsr::LockType lock) override { locks[entryId] = lock; }
+    void unlockEntry(Ice::Long entryId) override { locks.remove(entryId); }
+    Vsr::LockType lockOf(Ice::Long entryId) override { return locks.value(entryId, Vsr::NOLOCK); }
     QString diskFile(Ice::Long, const QString&) override { return QString(); }
 
     Ice::Long idOf(const QString& uuid) { return entryByUuid(uuid) ? entryByUuid(uuid)->id : 0; }
@@ -579,6 +580,8 @@ private slots:
         QVERIFY(topology->getTopologyLink(wireId).at(0).entityPlug.isEmpty());
         QVERIFY(_host->destroyed.contains(entityId));
         QVERIFY(!topology->removeEntity(entityId));
+        // The seeded client of the same entry still runs.
+        QCOMPARE(_store->lockOf(_store->idOf(catalogUuid(2))), Vsr::ENTITYLOCK);
         QTRY_COMPARE_WITH_TIMEOUT(entityRemoved.size(), 1, 5000);
         QCOMPARE(entityRemoved.at(0).at(0).value<Ice::Long>(), entityId);
         QCOMPARE(unplugged.size(), 1);
@@ -833,6 +836,8 @@ private slots:
         const Ice::Long entryId = _store->idOf(WebLab);
         const Vsr::TopologyPrx topology = load(WebLab);
         const Ice::Long topologyId = topology->getId();
+        const Ice::Long wireEntry = _store->idOf(catalogUuid(4));
+        QCOMPARE(_store->lockOf(wireEntry), Vsr::ENTITYLOCK);
         QList<Ice::Long> ids = topology->getEntities().keys() + topology->getTopologyLinks().keys();
         const QSharedPointer<Vsr::ProxyTopologyManager> events = qtProxy<Vsr::ProxyTopologyManager>(_manager);
         QSignalSpy unloaded(events.data(), &Vsr::ProxyTopologyManager::topologyUnloaded);
@@ -845,6 +850,9 @@ private slots:
         QCOMPARE(destroyed, ids);
         QVERIFY(_manager->getTopologies().isEmpty());
         QVERIFY(!_manager->getTopologyById(topologyId));
+        // No entry keeps its lock once its last entity is gone.
+        QCOMPARE(_store->lockOf(wireEntry), Vsr::NOLOCK);
+        QVERIFY(_store->locks.isEmpty());
         QCOMPARE(bool(_store->topologyEntry(entryId)), !deleteEntry);
         QTRY_COMPARE_WITH_TIMEOUT(unloaded.size(), 1, 5000);
         QCOMPARE(unloaded.at(0).at(0).toString(), WebLab);
