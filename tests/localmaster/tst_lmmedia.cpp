@@ -442,6 +442,45 @@ private slots:
         QVERIFY(!capture->download(true));
     }
 
+    void streamOnlyWhenAsked()
+    {
+        const Vsr::CapturePrx capture = remote(_store->capture(_store->startCapture(EntityId, options({ -1 }))));
+        const Korrin::FileTransferPrx live = remote(capture->download(true));
+        QVERIFY(live->beginStream());
+        // Ending a stream needs the servant's thread, which is this one.
+        const Ice::AsyncResultPtr ending = live->begin_finishTransfer(true);
+        QTRY_VERIFY_WITH_TIMEOUT(ending->isCompleted(), 10000);
+        live->end_finishTransfer(ending);
+        const Korrin::FileTransferPrx whole = remote(capture->download(false));
+        QVERIFY(!whole->beginStream());
+        QVERIFY(whole->writeFile(QByteArray("x")) < 0);
+        whole->finishTransfer(true);
+    }
+
+    void clientsWithoutRightsAreRefused()
+    {
+        // A request that came through the router, from a client without a
+        // session.
+        Ice::Context client;
+        client["_con.remoteAddress"] = "127.0.0.1";
+        const Ice::Int captureId = _store->startCapture(EntityId, options({ -1 }));
+        const Vsr::CapturePrx capture = remote(_store->capture(captureId))->ice_context(client);
+        QVERIFY(!capture->stop());
+        QVERIFY(!capture->download(false));
+        QVERIFY(capture->getPcapInfo().fileName.isEmpty());
+        QVERIFY(!capture->isRunning());
+        QVERIFY(remote(_store->capture(captureId))->isRunning());
+
+        const Ice::Int dumpId = _store->startMemoryDump(EntityId, QStringLiteral("d"));
+        const Vsr::MemoryDumpPrx dump = remote(_store->memoryDump(dumpId));
+        QTRY_VERIFY_WITH_TIMEOUT(dump->getDumpInfo().completed, 15000);
+        const Vsr::MemoryDumpPrx refused = dump->ice_context(client);
+        QVERIFY(refused->getDumpInfo().fileName.isEmpty());
+        QVERIFY_EXCEPTION_THROWN(refused->download(), Vsr::VsrError);
+        QVERIFY_EXCEPTION_THROWN(refused->remove(), Vsr::VsrError);
+        QCOMPARE(_store->memoryDumps(EntityId), Korrin::IntList{ dumpId });
+    }
+
     void stopCapturesEndsOnlyThatEntity()
     {
         const Ice::Int mine = _store->startCapture(EntityId, options({ -1 }));
