@@ -1,0 +1,49 @@
+#include <localmaster/services/TraceHub.h>
+
+#include <localmaster/core/Platform.h>
+#include <localmaster/services/TracerI.h>
+
+#include <QMutexLocker>
+
+namespace LocalMaster
+{
+
+const char* const TraceHub::MasterSource = "master";
+
+TraceHub::TraceHub(Platform& platform, QObject* parent) : QObject(parent), _platform(platform)
+{
+}
+
+TraceHub::~TraceHub()
+{
+    // The adapters have stopped dispatching by now.
+    qDeleteAll(_tracers);
+}
+
+void TraceHub::trace(const QString& source, const QString& message)
+{
+    tracer(source)->trace(message);
+}
+
+Vsr::TracerPrx TraceHub::tracerFor(const QString& source)
+{
+    tracer(source);
+    QMutexLocker locker(&_platform.mutex());
+    return _proxies.value(source);
+}
+
+TracerI* TraceHub::tracer(const QString& source)
+{
+    QMutexLocker locker(&_platform.mutex());
+    if (TracerI* existing = _tracers.value(source)) {
+        return existing;
+    }
+    TracerI* tracer = new TracerI(source);
+    _tracers.insert(source, tracer);
+    // The identity keeps the source readable and apart from other objects.
+    _proxies.insert(source, Vsr::TracerPrx::uncheckedCast(
+                                _platform.add(tracer, "tracer-" + source.toStdString())));
+    return tracer;
+}
+
+} // namespace LocalMaster
