@@ -821,6 +821,32 @@ private slots:
         QVERIFY(_manager->saveTopology(topology->getId()));
     }
 
+    // Saved as a new entry, a loaded topology stands for the copy from then
+    // on; the original entry stays as it was and both UUIDs are announced.
+    void saveTopologyAs()
+    {
+        const Vsr::TopologyPrx topology = load(WebLab);
+        const Vsr::TopologyEntryPtr original = _store->topologyEntryByUuid(WebLab);
+        QVERIFY(topology->removeEntity(entityNamed(topology, "alpine-client")));
+        const QSharedPointer<Vsr::ProxyTopologyManager> events = qtProxy<Vsr::ProxyTopologyManager>(_manager);
+        QSignalSpy savedAs(events.data(), &Vsr::ProxyTopologyManager::topologySavedAs);
+        settle(topology);
+
+        Vsr::TopologyEntryPtr copy = new Vsr::TopologyEntry;
+        copy->name = QStringLiteral("Web lab copy");
+        copy->uuid = WebLab;
+        QVERIFY(_manager->saveTopologyAs(topology->getId(), copy));
+        const Vsr::TopologyEntryPtr now = topology->getEntry();
+        QVERIFY(now->id != original->id);
+        QVERIFY(now->uuid != WebLab);
+        QCOMPARE(now->name, QStringLiteral("Web lab copy"));
+        QCOMPARE(int(_store->topologyEntry(now->id)->entities.size()), 2);
+        QCOMPARE(int(_store->topologyEntryByUuid(WebLab)->entities.size()), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(savedAs.size(), 1, 5000);
+        QCOMPARE(savedAs.at(0).at(0).toString(), WebLab);
+        QCOMPARE(savedAs.at(0).at(1).toString(), now->uuid);
+    }
+
     // Unloading destroys every live entity and wire and announces it;
     // deleting a loaded topology's entry unloads it as deleted.
     void unloadAndDelete_data()
