@@ -79,6 +79,12 @@ QString CatalogStore::storageKey(const QString& storage)
     return storages.key(storage);
 }
 
+bool CatalogStore::_mayCreate(const Ice::Current& current) const
+{
+    // Whoever creates an item receives rights on it: a client needs a user.
+    return !Platform::isClientRequest(current) || _platform.caller(current);
+}
+
 qint64 CatalogStore::_now()
 {
     return QDateTime::currentMSecsSinceEpoch();
@@ -347,11 +353,13 @@ Ice::Int CatalogStore::runJob(Ice::Long entryId, const QString& title, std::func
         }
         return jobId;
     }
-    QMutexLocker locker(&_platform.mutex());
     auto jobId = std::make_shared<Ice::Int>(0);
-    *jobId = jobs->startJob(title, 3, [this, entryId, jobId, finish](bool finished) {
+    auto ended = std::make_shared<bool>(false);
+    // Started without the lock held: the job runner is another component.
+    *jobId = jobs->startJob(title, 3, [this, entryId, jobId, ended, finish](bool finished) {
         {
             QMutexLocker locker(&_platform.mutex());
+            *ended = true;
             if (_cloneJobs.value(entryId) == *jobId) {
                 _cloneJobs.remove(entryId);
             }
@@ -360,8 +368,11 @@ Ice::Int CatalogStore::runJob(Ice::Long entryId, const QString& title, std::func
             emit jobSucceeded(entryId, *jobId);
         }
     });
-    if (*jobId != 0 && jobs->isRunning(*jobId)) {
-        _cloneJobs.insert(entryId, *jobId);
+    {
+        QMutexLocker locker(&_platform.mutex());
+        if (*jobId != 0 && !*ended) {
+            _cloneJobs.insert(entryId, *jobId);
+        }
     }
     emit jobStarted(entryId, *jobId);
     return *jobId;
@@ -444,6 +455,10 @@ Ice::Long CatalogStore::createEntry(const Vsr::EntryPtr& entry, const Ice::Curre
     }
     if (entry->name.trimmed().isEmpty()) {
         *error = tr("The entry needs a name");
+        return 0;
+    }
+    if (!_mayCreate(current)) {
+        *error = tr("You are not allowed to create entries");
         return 0;
     }
     if (!hasFolder(entry->parentId)) {
@@ -545,13 +560,16 @@ Korrin::ACLList CatalogStore::acls(Ice::Long itemId, const Ice::Current& current
 bool CatalogStore::setAcls(Ice::Long itemId, const Korrin::ACLList& acls, const Ice::Current& current)
 {
     const Korrin::ACLTargetPtr target = item(itemId);
-    Korrin::ACLManagerI* acl = aclManager();
-    if (!target || !acl) {
+    if (!target) {
         return false;
     }
     const bool isFolder = Vsr::FolderPtr::dynamicCast(target);
     if (!may(current, target, isFolder ? QStringLiteral(".updatefolder") : QStringLiteral(".updateentry"))) {
         throw Vsr::RightError(tr("You are not allowed to change the access rights of this item"));
+    }
+    Korrin::ACLManagerI* acl = aclManager();
+    if (!acl) {
+        return false;
     }
     const QString key = _platform.targetKey(target);
     QStringList subjects;
@@ -632,7 +650,7 @@ Vsr::FolderPtr CatalogStore::readFolder(Ice::Long folderId, const Ice::Current& 
 
 Ice::Long CatalogStore::addFolder(const Vsr::FolderPtr& folder, const Ice::Current& current)
 {
-    if (!folder || folder->name.trimmed().isEmpty() || !hasFolder(folder->parentId)) {
+    if (!folder || folder->name.trimmed().isEmpty() || !hasFolder(folder->parentId) || !_mayCreate(current)) {
         return 0;
     }
     if (folder->parentId != 0 && !may(current, item(folder->parentId), QStringLiteral(".updatefolder"))) {

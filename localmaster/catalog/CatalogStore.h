@@ -127,6 +127,9 @@ private:
     bool _accepts(const Vsr::EntryPtr& entry) const;
     /// Checks the disk names of a domain and makes the images it lacks.
     bool _checkDisks(const Vsr::EntryPtr& entry, QString* error) const;
+    /// True when the caller may create items: the platform itself, or a
+    /// client with a session.
+    bool _mayCreate(const Ice::Current& current) const;
     void _grantOwner(const Korrin::ACLTargetPtr& item, const Korrin::UserPtr& owner, const QString& right);
     static qint64 _now();
 

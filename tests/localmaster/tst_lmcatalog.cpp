@@ -678,6 +678,70 @@ private Q_SLOTS:
         QCOMPARE(resources->getResourceKeys(), Korrin::StringList{ "logo.svg" });
     }
 
+    // A request that came through the router without a session holds no
+    // right: it sees nothing, changes nothing, and refusals with a declared
+    // exception arrive as that exception.
+    void aClientWithoutRightsSeesAndChangesNothing()
+    {
+        Ice::Context client;
+        client["_con.remoteAddress"] = "127.0.0.1";
+        const Vsr::EntityCatalogPrx catalog = entityCatalog()->ice_context(client);
+        const Vsr::TopologyCatalogPrx topologies = topologyCatalog()->ice_context(client);
+        const Vsr::EntityEntryPtr web = entryNamed("debian-web");
+        const Ice::Long servers = foldersBelow(0).value("Servers");
+        const Ice::Long topology = addTopology("Private");
+
+        QVERIFY(catalog->getEntries().isEmpty());
+        QVERIFY(catalog->getEntriesUUIDs().isEmpty());
+        QVERIFY(catalog->getFolders(0).isEmpty());
+        QVERIFY(!catalog->getFolder(servers));
+        QVERIFY(!catalog->getEntry(web->id));
+        QVERIFY(!catalog->getEntityEntry(web->id));
+        QCOMPARE(catalog->getEntrySize(web->id), Ice::Long(0));
+        QVERIFY(topologies->getEntries().isEmpty());
+        QVERIFY(!topologies->getTopologyEntry(topology));
+        QVERIFY(topologies->getScreenshot(topology).isEmpty());
+
+        web->name = "taken";
+        QVERIFY(!catalog->updateEntry(web));
+        QVERIFY(!catalog->deleteEntry(web));
+        QVERIFY(!catalog->deleteFolder(servers));
+        QVERIFY(!catalog->updateFolder(entityCatalog()->getFolder(servers)));
+        Vsr::FolderPtr folder = new Vsr::Folder;
+        folder->name = "mine";
+        QCOMPARE(catalog->addFolder(folder), Ice::Long(0));
+        QCOMPARE(catalog->addEntry(web), Ice::Long(0));
+        QVERIFY(!topologies->setScreenshot(topology, topologyCatalog()->getScreenshot(topology)));
+        QVERIFY_EXCEPTION_THROWN(catalog->setACLsForCatalogItem(web->id, Korrin::ACLList()), Vsr::RightError);
+        QVERIFY_EXCEPTION_THROWN(catalog->cloneEntityEntry(web->id, Vsr::FULL, Vsr::EntityCloneJobFlagsNONE, web),
+                                 Vsr::RightError);
+        QVERIFY_EXCEPTION_THROWN(catalog->moveEntityEntry(web->id, "shared"), Vsr::RightError);
+        QVERIFY_EXCEPTION_THROWN(catalog->downloadDisk(web->id, Vsr::DomainEntryPtr::dynamicCast(web)->disks.first()),
+                                 Vsr::RightError);
+        QVERIFY_EXCEPTION_THROWN(topologies->cloneTopology(topology, Vsr::FULL, Vsr::EntityCloneJobFlagsNONE, "x"),
+                                 Vsr::RightError);
+        QVERIFY_EXCEPTION_THROWN(
+            remote<Vsr::EntryMakerPrx>(_platform->services().entryMaker)->ice_context(client)->createEntry(web),
+            Vsr::EntryCreationException);
+
+        const Vsr::CustomResourceManagerPrx resources =
+            remote<Vsr::CustomResourceManagerPrx>(_platform->services().customResourceManager)->ice_context(client);
+        QVERIFY(resources->getResourceProxy("logo.svg", Vsr::DOWNLOAD));
+        QVERIFY(!resources->getResourceProxy("logo.svg", Vsr::REMOVE));
+        QVERIFY(!resources->getResourceProxy("other.png", Vsr::UPLOAD));
+
+        const Vsr::CatalogImporterPrx importer =
+            remote<Vsr::CatalogImporterPrx>(_platform->services().catalogImporter)->ice_context(client);
+        QVERIFY(!importer->importData(importer->getArchiveList().first(), "local", "local", {}));
+        Vsr::EntityEntryDescriptorPtr exported = new Vsr::EntityEntryDescriptor;
+        exported->entry.uuid = DebianWeb;
+        QVERIFY(!importer->exportData(exported, false));
+
+        QCOMPARE(entityCatalog()->getEntries().size(), 9);
+        QCOMPARE(entityCatalog()->getEntry(web->id)->name, QStringLiteral("debian-web"));
+        QVERIFY(_jobs.running.isEmpty());
+    }
+
     void resourcesUploadDownloadAndRemove()
     {
         QSharedPointer<Vsr::ProxyCustomResourceManager> qtResources =
