@@ -250,11 +250,20 @@ Ice::Int MediaStore::startMemoryDump(Ice::Long entityId, const QString& dumpName
     if (!jobs) {
         return dumpId;
     }
-    // The job follows the dump; cancelling it drops the unfinished dump.
+    // The job follows the dump; cancelling it drops the dump unless it is
+    // complete by then.
     return jobs->startJob(QObject::tr("Memory dump %1").arg(dumpName), MemoryDumpI::Steps, [this, dumpId](bool finished) {
-        if (!finished) {
-            _removeDump(dumpId, false);
+        if (finished) {
+            return;
         }
+        {
+            QMutexLocker locker(&_platform.mutex());
+            MemoryDumpI* dump = _dumps.value(dumpId);
+            if (!dump || dump->info().completed) {
+                return;
+            }
+        }
+        _removeDump(dumpId, false);
     });
 }
 

@@ -576,6 +576,14 @@ private slots:
         QCOMPARE(_events.last(), event("dumpDeleted", dumpId));
         QVERIFY(_store->memoryDumps(EntityId).isEmpty());
         QVERIFY(QDir(_platform->dataDirectory(QStringLiteral("dumps"))).isEmpty());
+
+        // Once the dump is complete, it outlives its job.
+        _store->startMemoryDump(EntityId, QStringLiteral("kept"));
+        const Ice::Int kept = _store->memoryDumps(EntityId).first();
+        QTRY_VERIFY_WITH_TIMEOUT(remote(_store->memoryDump(kept))->getDumpInfo().completed, 15000);
+        jobs.done.last()(false);
+        QCOMPARE(_store->memoryDumps(EntityId), Korrin::IntList{ kept });
+        QVERIFY(!_events.contains(event("dumpDeleted", kept)));
         _platform->setJobs(nullptr);
     }
 
