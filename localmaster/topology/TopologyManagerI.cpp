@@ -230,6 +230,7 @@ void TopologyManagerI::_store(TopologyI* topology, const Vsr::TopologyEntryPtr& 
 
 bool TopologyManagerI::saveTopology(Ice::Long topologyId, const Ice::Current& current)
 {
+    QMutexLocker loading(&_loading);
     TopologyI* topology = _topology(topologyId);
     EntryStore* store = _platform.entries();
     if (!topology) {
@@ -298,6 +299,7 @@ void TopologyManagerI::_saveUnder(TopologyI* topology, const Vsr::TopologyEntryP
 bool TopologyManagerI::saveNewTopology(Ice::Long topologyId, const Vsr::TopologyEntryPtr& entry,
                                        const Ice::Current& current)
 {
+    QMutexLocker loading(&_loading);
     TopologyI* topology = _topology(topologyId);
     if (!topology) {
         throw Vsr::SaveError(QStringLiteral("There is no loaded topology with the id %1").arg(topologyId));
@@ -312,6 +314,7 @@ bool TopologyManagerI::saveNewTopology(Ice::Long topologyId, const Vsr::Topology
 bool TopologyManagerI::saveTopologyAs(Ice::Long topologyId, const Vsr::TopologyEntryPtr& entry,
                                       const Ice::Current& current)
 {
+    QMutexLocker loading(&_loading);
     TopologyI* topology = _topology(topologyId);
     if (!topology) {
         throw Vsr::SaveError(QStringLiteral("There is no loaded topology with the id %1").arg(topologyId));

@@ -55,7 +55,8 @@ private:
     void _unload(TopologyI* topology, bool deleted);
 
     Platform& _platform;
-    /// One load or unload at a time, so an entry is never loaded twice.
+    /// One load, save or unload at a time: an entry is never loaded twice
+    /// and a topology never retired while it is being saved.
     QMutex _loading;
     QMap<Ice::Long, TopologyI*> _topologies;
     QMap<Ice::Long, Vsr::TopologyPrx> _proxies;
