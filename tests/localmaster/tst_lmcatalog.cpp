@@ -412,6 +412,26 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(_platform->entries()->diskFile(clone->id, "disk0")).size() > 0);
     }
 
+    // Without a job runner a clone is made at once, still announced as a job.
+    void cloneWithoutAJobRunnerEndsAtOnce()
+    {
+        _platform->setJobs(nullptr);
+        QSignalSpy started(_entities.data(), &Vsr::ProxyEntityCatalog::entryJobStarted);
+        QSignalSpy succeeded(_entities.data(), &Vsr::ProxyEntityCatalog::entryJobSucceeded);
+        QSignalSpy added(_entities.data(), &Vsr::ProxyCatalog::entryAdded);
+        settle();
+        const Ice::Long source = entryNamed("core-switch")->id;
+        const Ice::Int jobId =
+            entityCatalog()->cloneEntityEntry(source, Vsr::FULL, Vsr::EntityCloneJobFlagsNONE, new Vsr::EntityEntry);
+        QVERIFY(jobId != 0);
+        QVERIFY(entityCatalog()->getCloneJobs().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(succeeded.size(), 1, 5000);
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(started.first().at(1).toInt(), jobId);
+        QCOMPARE(ids(added).size(), 1);
+        QCOMPARE(entityCatalog()->getEntry(ids(added).first())->name, QStringLiteral("core-switch cloned"));
+    }
+
     void topologyCloneIsAnnounced()
     {
         const Ice::Long id = addTopology("Lab");
