@@ -4,8 +4,12 @@
 #include <localmaster/core/Platform.h>
 #include <localmaster/services/ServicesComponent.h>
 
+#include <common/proxies_isomanager.h>
 #include <common/proxies_job.h>
 #include <common/proxies_jobmanager.h>
+#include <common/proxies_macaddressmanager.h>
+#include <common/proxies_nodeinfo.h>
+#include <common/proxies_nodemonitor.h>
 #include <common/proxies_tracer.h>
 
 #include <QtIce/QIceObject.h>
@@ -20,6 +24,22 @@
 #include <QtTest>
 
 using namespace LocalMaster;
+
+namespace
+{
+
+Vsr::DomainEntryPtr domainWithMemory(int kib)
+{
+    Vsr::DomainEntryPtr entry = new Vsr::DomainEntry;
+    entry->name = QStringLiteral("vm");
+    entry->memory = kib;
+    entry->vcpuCount = 2;
+    return entry;
+}
+
+const int GiB = 1024 * 1024;
+
+} // namespace
 
 class tst_LmServices : public QObject
 {
@@ -186,6 +206,158 @@ private Q_SLOTS:
         QVERIFY(trace.timestamp >= before && trace.timestamp <= QDateTime::currentMSecsSinceEpoch());
         QTest::qWait(200);
         QCOMPARE(received.count(), 1);
+    }
+
+    void macAddressesAreNeverHandedOutTwice()
+    {
+        MacAllocator* macs = _platform->macs();
+        QVERIFY(macs);
+        const QRegularExpression local(QStringLiteral("^52:54:00(:[0-9a-f]{2}){3}$"));
+        QStringList handed;
+        for (int i = 0; i < 3; ++i) {
+            handed << macs->allocate();
+            QVERIFY2(local.match(handed.last()).hasMatch(), qPrintable(handed.last()));
+        }
+        const Vsr::MacAddressManagerPrx manager =
+            remote<Vsr::MacAddressManagerPrx>(_platform->services().macAddressManager);
+        for (int i = 0; i < 50; ++i) {
+            handed << manager->generateRandomAddress(QString());
+            QVERIFY2(local.match(handed.last()).hasMatch(), qPrintable(handed.last()));
+        }
+        const QString intel = manager->generateRandomAddress(QStringLiteral("intel"));
+        QVERIFY2(intel.startsWith(QLatin1String("00:1b:21:")) && intel.size() == 17, qPrintable(intel));
+        handed << intel << manager->generateRandomAddress(QStringLiteral("no such vendor"));
+        QVERIFY(handed.last().startsWith(QLatin1String("52:54:00:")));
+        QCOMPARE(QSet<QString>(handed.begin(), handed.end()).size(), handed.size());
+
+        // A released address can be handed out again; one in use cannot.
+        macs->release(handed.at(1));
+        macs->release(QStringLiteral("not an address"));
+        QCOMPARE(macs->allocate(), handed.at(1));
+        const QString next = macs->allocate();
+        QVERIFY(!handed.contains(next));
+    }
+
+    void vendorsByPrefix_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("vendor");
+        QTest::newRow("platform prefix") << "52:54:00" << "QEMU";
+        QTest::newRow("upper case") << "00:1B:21" << "Intel";
+        QTest::newRow("lower case") << "00:50:56" << "VMware";
+        QTest::newRow("unknown prefix") << "aa:bb:cc" << "";
+        QTest::newRow("four groups") << "52:54:00:12" << "";
+        QTest::newRow("not hexadecimal") << "zz:54:00" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void vendorsByPrefix()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, vendor);
+        const Vsr::MacAddressManagerPrx manager =
+            remote<Vsr::MacAddressManagerPrx>(_platform->services().macAddressManager);
+        QCOMPARE(manager->getVendorFromPrefix(prefix), vendor);
+        QVERIFY(manager->getVendorList().contains(QStringLiteral("QEMU")));
+    }
+
+    void nodesArePlatformNodes()
+    {
+        NodeDirectory* nodes = _platform->nodes();
+        QVERIFY(nodes);
+        QCOMPARE(nodes->nodeNames(), (QStringList{ "node-alpha", "node-beta" }));
+        const Vsr::NodeInfoMap map = nodes->nodeInfoMap();
+        QCOMPARE(map.keys(), nodes->nodeNames());
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            // What the client does with each entry of the master's node map.
+            const Korrin::NodeInfoPrx framework = remote<Korrin::NodeInfoPrx>(it.value());
+            const Vsr::NodeInfoPrx node = Vsr::NodeInfoPrx::checkedCast(framework);
+            QVERIFY(node);
+            QCOMPARE(node->getName(), it.key());
+            QCOMPARE(node->getVersionInfo().version, QStringLiteral("3.8.1"));
+            QCOMPARE(node->getKorrinVersionInfo().version, QStringLiteral("3.8.1"));
+            const Korrin::SystemInfo system = node->getSystemInfo();
+            QVERIFY(!system.processors.isEmpty());
+            QVERIFY(system.totalMemory > 0);
+            QCOMPARE(node->getServiceInfo().key, it.key());
+            const VsrNode::ResourceInfo resources = node->getResourceInfo();
+            QCOMPARE(resources.maxVirtualMemory, system.totalMemory);
+            QVERIFY(resources.maxVirtualProcessors > 0);
+            QCOMPARE(resources.definedEntities, 0);
+            QVERIFY(node->getPlatforms().contains(QStringLiteral("KVM")));
+            QVERIFY(node->getEntityDefineIds().isEmpty());
+            const Vsr::NodeMonitorPrx monitor = remote<Vsr::NodeMonitorPrx>(node->getNodeMonitor());
+            QVERIFY(monitor);
+            QVERIFY(monitor->ice_isA("::Vsr::NodeMonitor"));
+            QVERIFY(monitor->getEntityMonitorDataMap().isEmpty());
+        }
+        QVERIFY(nodes->hasNode("node-beta"));
+        QVERIFY(!nodes->hasNode("node-gamma"));
+    }
+
+    void nodesForAnEntryByItsMemory_data()
+    {
+        QTest::addColumn<int>("memory");
+        QTest::addColumn<QStringList>("hosts");
+        QTest::newRow("small") << 4 * GiB << QStringList{ "node-alpha", "node-beta" };
+        QTest::newRow("whole of the smaller node") << 8 * GiB << QStringList{ "node-alpha", "node-beta" };
+        QTest::newRow("beyond the smaller node") << 16 * GiB << QStringList{ "node-alpha" };
+        QTest::newRow("beyond every node") << 64 * GiB << QStringList();
+    }
+
+    void nodesForAnEntryByItsMemory()
+    {
+        QFETCH(int, memory);
+        QFETCH(QStringList, hosts);
+        const Vsr::DomainEntryPtr entry = domainWithMemory(memory);
+        QCOMPARE(_platform->nodes()->nodesFor(entry).keys(), hosts);
+        const Vsr::NodeInfoPrx beta = remote<Vsr::NodeInfoPrx>(_platform->nodes()->nodeInfoMap().value("node-beta"));
+        QCOMPARE(beta->canBuild(entry), hosts.contains("node-beta"));
+        QCOMPARE(beta->canBuildAll(entry, Vsr::EntityEntryList()), hosts.contains("node-beta"));
+        // Two of them together need twice the memory.
+        QCOMPARE(beta->canBuildAll(entry, Vsr::EntityEntryList{ domainWithMemory(memory) }), memory <= 4 * GiB);
+    }
+
+    void definedEntitiesAreAnnounced()
+    {
+        NodeDirectory* nodes = _platform->nodes();
+        const Vsr::NodeInfoPrx alpha = remote<Vsr::NodeInfoPrx>(nodes->nodeInfoMap().value("node-alpha"));
+        const auto node = qtProxy<Vsr::ProxyNodeInfo, Vsr::NodeInfoPrx>(alpha);
+        const auto monitor = qtProxy<Vsr::ProxyNodeMonitor, Vsr::NodeMonitorPrx>(alpha->getNodeMonitor());
+        QList<int> definedCounts;
+        connect(node.data(), &Vsr::ProxyNodeInfo::resourcesChanged, this,
+                [&definedCounts](const VsrNode::ResourceInfo& info) { definedCounts << info.definedEntities; });
+        QList<QList<Ice::Long>> samples;
+        connect(monitor.data(), &Vsr::ProxyNodeMonitor::entityDataChanged, this,
+                [&samples](const Vsr::EntityMonitorDataMap& data) { samples << data.keys(); });
+        QSignalSpy added(node.data(), &Vsr::ProxyNodeInfo::addEntity);
+        QSignalSpy removed(node.data(), &Vsr::ProxyNodeInfo::removeEntity);
+        alpha->ice_ping();
+        alpha->getNodeMonitor()->ice_ping();
+
+        nodes->entityDefined("node-alpha", 41);
+        nodes->entityDefined("node-alpha", 41);
+        nodes->entityDefined("node-gamma", 42);
+        QCOMPARE(alpha->getEntityDefineIds(), Korrin::LongList{ 41 });
+        QCOMPARE(alpha->getResourceInfo().definedEntities, 1);
+        QCOMPARE(remote<Vsr::NodeMonitorPrx>(alpha->getNodeMonitor())->getEntityMonitorDataMap().keys(),
+                 QList<Ice::Long>{ 41 });
+        QTRY_COMPARE_WITH_TIMEOUT(added.count(), 1, 5000);
+        QCOMPARE(added.first().first().value<long>(), 41L);
+        QTRY_COMPARE_WITH_TIMEOUT(definedCounts, QList<int>{ 1 }, 5000);
+        // The monitor keeps sampling while the entity is there.
+        QTRY_VERIFY_WITH_TIMEOUT(samples.size() >= 2, 10000);
+        for (const QList<Ice::Long>& keys : samples) {
+            QCOMPARE(keys, QList<Ice::Long>{ 41 });
+        }
+
+        nodes->entityUndefined("node-alpha", 41);
+        nodes->entityUndefined("node-alpha", 41);
+        QVERIFY(alpha->getEntityDefineIds().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(definedCounts, (QList<int>{ 1, 0 }), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(samples.last().isEmpty(), 5000);
+        QCOMPARE(added.count(), 1);
     }
 };
 
