@@ -124,7 +124,8 @@ void writeArchive(Platform& platform, const QJsonObject& object, CatalogStore* e
     topology->path = QStringLiteral("local");
     int key = 1;
     for (const QJsonValue& uuid : object.value(QStringLiteral("entities")).toArray()) {
-        if (const Vsr::EntityEntryPtr entry = Vsr::EntityEntryPtr::dynamicCast(entities->entryByUuid(uuid.toString()))) {
+        const Vsr::EntryPtr found = entities->entryByUuid(uuid.toString());
+        if (const Vsr::EntityEntryPtr entry = Vsr::EntityEntryPtr::dynamicCast(found)) {
             archive.entities.append(entry);
             topology->entities[key++] = entry;
         }
@@ -158,7 +159,8 @@ void CatalogSeed::load(Platform& platform, const QJsonObject& seed, CatalogStore
         const QJsonObject object = value.toObject();
         const Vsr::EntityEntryPtr entry = makeEntry(platform, object);
         if (!entry) {
-            qCWarning(lcCatalogSeed).noquote() << QStringLiteral("Seed entry %1 has an unknown kind").arg(text(object, "name"));
+            qCWarning(lcCatalogSeed).noquote()
+                << QStringLiteral("Seed entry %1 has an unknown kind").arg(text(object, "name"));
             continue;
         }
         entry->parentId = entities->folderByPath(text(object, "folder"));

@@ -582,7 +582,8 @@ bool CatalogStore::setAcls(Ice::Long itemId, const Korrin::ACLList& acls, const 
     }
     const Korrin::ACLList before = acl->getACLsForTarget(target);
     for (const Korrin::AccessControlList& list : before) {
-        if (!subjects.contains(list.subject) && !acl->setACL(key, list.subject, Korrin::LongList(), list.hSetId, current)) {
+        if (!subjects.contains(list.subject)
+            && !acl->setACL(key, list.subject, Korrin::LongList(), list.hSetId, current)) {
             throw Vsr::RightError(tr("The access rights of %1 could not be removed").arg(list.subject));
         }
     }

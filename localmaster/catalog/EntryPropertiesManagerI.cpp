@@ -11,7 +11,8 @@ Vsr::EntryPropertiesPtr domainProperties()
     Vsr::DomainEntryPropertiesPtr properties = new Vsr::DomainEntryProperties;
     properties->maxNetcards = 8;
     properties->netcardTypes = QStringList{ QStringLiteral("bridge"), QStringLiteral("user") };
-    properties->netcardModels = QStringList{ QStringLiteral("virtio"), QStringLiteral("e1000"), QStringLiteral("rtl8139") };
+    properties->netcardModels =
+        QStringList{ QStringLiteral("virtio"), QStringLiteral("e1000"), QStringLiteral("rtl8139") };
     properties->architectures = QStringList{ QStringLiteral("x86_64"), QStringLiteral("i686") };
     properties->keyboardLayouts = QStringList{ QStringLiteral("en-us"), QStringLiteral("en-gb"), QStringLiteral("fr"),
                                     QStringLiteral("de") };
@@ -19,8 +20,9 @@ Vsr::EntryPropertiesPtr domainProperties()
                               QStringLiteral("scsi") };
     properties->cdromBuses = QStringList{ QStringLiteral("sata"), QStringLiteral("ide") };
     properties->maxCdroms = 4;
-    properties->usbControllerVersions = QStringList{ QString::fromStdString(Vsr::UsbVersion1), QString::fromStdString(Vsr::UsbVersion2),
-                                          QString::fromStdString(Vsr::UsbVersion3) };
+    properties->usbControllerVersions =
+        QStringList{ QString::fromStdString(Vsr::UsbVersion1), QString::fromStdString(Vsr::UsbVersion2),
+                     QString::fromStdString(Vsr::UsbVersion3) };
     properties->videoCards = QStringList{ QStringLiteral("qxl"), QStringLiteral("virtio"), QStringLiteral("vga"),
                                QStringLiteral("cirrus") };
     properties->maxConsoles = 4;
