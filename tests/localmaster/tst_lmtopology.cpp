@@ -761,6 +761,28 @@ private slots:
         QCOMPARE(topology->getEntityLayout(entityNamed(topology, "debian-web"))->x, 42);
     }
 
+    // The background image uploaded through the topology's transfer object
+    // is saved with the topology and back after a reload.
+    void backgroundImageIsKept()
+    {
+        Vsr::TopologyPrx topology = load(WebLab);
+        const QByteArray image("\x89PNG\r\n\x1a\n-not-really", 20);
+        Korrin::FileTransferPrx upload = remote<Korrin::FileTransferPrx>(topology->getBackgroundImageProxy());
+        upload->removeFile();
+        QCOMPARE(upload->writeFile(image), Ice::Long(image.size()));
+        Vsr::TopologyLayoutOptions options = topology->getLayoutOptions();
+        options.hasBackgroundImage = true;
+        topology->setLayoutOptions(options);
+        QVERIFY(_manager->saveTopology(topology->getId()));
+        QVERIFY(_manager->unloadTopology(topology->getId()));
+
+        topology = load(WebLab);
+        QVERIFY(topology->getLayoutOptions().hasBackgroundImage);
+        const Korrin::FileTransferPrx download = remote<Korrin::FileTransferPrx>(topology->getBackgroundImageProxy());
+        QCOMPARE(download->getSize(), Ice::Long(image.size()));
+        QCOMPARE(download->readFile(0, 1000), image);
+    }
+
     // Each failing save answers the declared SaveError with its reason.
     void saveFailures_data()
     {
