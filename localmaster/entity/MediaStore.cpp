@@ -252,7 +252,8 @@ Ice::Int MediaStore::startMemoryDump(Ice::Long entityId, const QString& dumpName
     }
     // The job follows the dump; cancelling it drops the dump unless it is
     // complete by then.
-    return jobs->startJob(QObject::tr("Memory dump %1").arg(dumpName), MemoryDumpI::Steps, [this, dumpId](bool finished) {
+    const QString title = QObject::tr("Memory dump %1").arg(dumpName);
+    return jobs->startJob(title, MemoryDumpI::Steps, [this, dumpId](bool finished) {
         if (finished) {
             return;
         }

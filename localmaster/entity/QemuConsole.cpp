@@ -69,9 +69,10 @@ bool QemuConsole::start()
     if (port == 0 || !QDir().mkpath(_workDirectory)) {
         return false;
     }
-    const QString password = randomText(PasswordLength, QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789"));
-    const QString secretFile = QDir(_workDirectory)
-                                   .filePath(randomText(16, QStringLiteral("0123456789abcdef")) + QStringLiteral(".secret"));
+    const QString password
+        = randomText(PasswordLength, QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789"));
+    const QString secretFile
+        = QDir(_workDirectory).filePath(randomText(16, QStringLiteral("0123456789abcdef")) + QStringLiteral(".secret"));
     QFile secret(secretFile);
     // The file is closed to others before the password goes in.
     if (!secret.open(QIODevice::WriteOnly | QIODevice::NewOnly)
@@ -88,9 +89,12 @@ bool QemuConsole::start()
     _process->setStandardOutputFile(QProcess::nullDevice());
     _process->setStandardErrorFile(QProcess::nullDevice());
     _process->setProgram(QLatin1String(QemuProgram));
-    _process->setArguments({ QStringLiteral("-machine"), QStringLiteral("pc"), QStringLiteral("-m"), QStringLiteral("64"),
-                             QStringLiteral("-nodefaults"), QStringLiteral("-vga"), QStringLiteral("qxl"),
-                             QStringLiteral("-display"), QStringLiteral("none"), QStringLiteral("-spice"),
+    // No disk: the firmware's screen is the picture. qemu reads the
+    // password from the secret object's file.
+    _process->setArguments({ QStringLiteral("-machine"), QStringLiteral("pc"), QStringLiteral("-m"),
+                             QStringLiteral("64"), QStringLiteral("-nodefaults"), QStringLiteral("-vga"),
+                             QStringLiteral("qxl"), QStringLiteral("-display"), QStringLiteral("none"),
+                             QStringLiteral("-spice"),
                              QStringLiteral("port=%1,addr=127.0.0.1,password-secret=sec0").arg(port),
                              QStringLiteral("-object"), QStringLiteral("secret,id=sec0,file=%1").arg(secretFile) });
     _process->start();

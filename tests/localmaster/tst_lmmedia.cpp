@@ -228,7 +228,8 @@ class tst_LmMedia : public QObject
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    static Vsr::CaptureJobOptions options(const Korrin::IntList& interfaces, int packetLimit = 0, Ice::Long timeLimit = 0)
+    static Vsr::CaptureJobOptions options(const Korrin::IntList& interfaces, int packetLimit = 0,
+                                          Ice::Long timeLimit = 0)
     {
         Vsr::CaptureJobOptions options;
         options.packetLimit = packetLimit;
