@@ -293,8 +293,11 @@ private Q_SLOTS:
         QCOMPARE(topologyCatalog()->getEntries(), Korrin::LongList{ id });
         QVERIFY(entityCatalog()->getEntries().indexOf(id) < 0);
         QVERIFY(topologyCatalog()->getEntrySize(id) > entityCatalog()->getEntrySize(entryNamed("debian-web")->id));
-        // What was handed out is a copy.
-        topology->entities[1]->name = "changed";
+        // What the store hands out is a copy, down to the nested entities.
+        const Vsr::TopologyEntryPtr local = _platform->entries()->topologyEntry(id);
+        local->name = "changed";
+        local->entities[1]->name = "changed";
+        QCOMPARE(_platform->entries()->topologyEntry(id)->name, QStringLiteral("Lab one"));
         QCOMPARE(_platform->entries()->topologyEntry(id)->entities[1]->name, QStringLiteral("debian-web"));
     }
 
