@@ -71,40 +71,48 @@ template<class E>
     throw e;
 }
 
+// The type id of the platform exception E. Exceptions of this mapping have
+// no static id of their own: E::ice_staticId() is Ice::UserException's.
+template<class E>
+bool isId(const std::string& id)
+{
+    return id == E().ice_id();
+}
+
 } // namespace
 
 bool CallControl::knowsException(const std::string& id)
 {
-    return id == Vsr::VsrError::ice_staticId() || id == Vsr::RightError::ice_staticId()
-        || id == Vsr::EntityError::ice_staticId() || id == Vsr::ISOUploadError::ice_staticId()
-        || id == Vsr::EntryCreationException::ice_staticId() || id == Vsr::EntryLockedError::ice_staticId()
-        || id == Vsr::LinkedDomainError::ice_staticId() || id == Vsr::SaveError::ice_staticId();
+    return isId<Vsr::VsrError>(id) || isId<Vsr::RightError>(id)
+        || isId<Vsr::EntityError>(id) || isId<Vsr::ISOUploadError>(id)
+        || isId<Vsr::EntryCreationException>(id) || isId<Vsr::EntryLockedError>(id)
+        || isId<Vsr::LinkedDomainError>(id) || isId<Vsr::SaveError>(id);
 }
 
 void CallControl::raise(const std::string& id, const QString& message)
 {
-    if (id == Vsr::VsrError::ice_staticId()) {
+    if (isId<Vsr::VsrError>(id)) {
         throwWithMessage<Vsr::VsrError>(message);
     }
-    if (id == Vsr::RightError::ice_staticId()) {
+    if (isId<Vsr::RightError>(id)) {
         throwWithMessage<Vsr::RightError>(message);
     }
-    if (id == Vsr::EntityError::ice_staticId()) {
+    if (isId<Vsr::EntityError>(id)) {
         throwWithMessage<Vsr::EntityError>(message);
     }
-    if (id == Vsr::ISOUploadError::ice_staticId()) {
+    if (isId<Vsr::ISOUploadError>(id)) {
         throwWithMessage<Vsr::ISOUploadError>(message);
     }
-    if (id == Vsr::EntryCreationException::ice_staticId()) {
+    if (isId<Vsr::EntryCreationException>(id)) {
         throwWithMessage<Vsr::EntryCreationException>(message);
     }
-    if (id == Vsr::EntryLockedError::ice_staticId()) {
+    if (isId<Vsr::EntryLockedError>(id)) {
         throwWithMessage<Vsr::EntryLockedError>(message);
     }
-    if (id == Vsr::LinkedDomainError::ice_staticId()) {
+    if (isId<Vsr::LinkedDomainError>(id)) {
         throwWithMessage<Vsr::LinkedDomainError>(message);
     }
-    if (id == Vsr::SaveError::ice_staticId()) {
+    if (isId<Vsr::SaveError>(id)) {
         Vsr::SaveError e;
         e.reason = message;
         throw e;

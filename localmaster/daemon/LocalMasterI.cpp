@@ -88,6 +88,11 @@ bool LocalMasterI::_init()
                                       .toString();
     const QString seedDirectory = settings.value(QStringLiteral("seedDirectory")).toString();
     _platform = new Platform(adapter(), dataDirectory, seedDirectory, this);
+    // The master's own calls are recorded and scriptable like those of the
+    // platform's services: it goes behind the call interceptor too.
+    const Ice::Identity identity = proxy()->ice_getIdentity();
+    adapter()->remove(identity);
+    _platform->add(this, identity.name);
 
     if (!ServicesComponent::install(*_platform) || !CatalogComponent::install(*_platform)
         || !EntityComponent::install(*_platform) || !TopologyComponent::install(*_platform)
