@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The demo: installs what is needed, builds, starts the framework's master
-# and Glacier2 router on loopback with a fresh database, prints the
-# administrator's password, then runs caprona. Log in with the defaults of
+# The demo: installs what is needed, builds, starts the local platform master
+# (seeded with sample catalogs, topologies and nodes) and the Glacier2 router
+# on loopback with a fresh database, prints the administrator's password,
+# then runs caprona. Log in with the defaults of
 # the connection dialog (127.0.0.1, port 4063) as "admin" and that password.
 # Closing caprona stops the master and the router.
 set -euo pipefail
@@ -11,7 +12,7 @@ bash scripts/install-deps.sh
 
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" -j "$(nproc)" --target caprona korrin-master korrin-schema
+cmake --build "$build" -j "$(nproc)" --target caprona localmaster korrin-schema
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "demo: no display; run it from a desktop session (or under xvfb-run)" >&2
@@ -33,7 +34,7 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 if ! grep -q "Press Ctrl-C" "$info"; then
-  echo "demo: the framework did not start in time" >&2
+  echo "demo: the platform did not start in time" >&2
   cat "$info" >&2
   exit 1
 fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the framework on loopback for a try by hand: a fresh database made by
-# korrin-schema in a temporary directory, korrin-master, and Debian's
-# glacier2router in front of it. Prints the administrator's password and
+# Runs the platform on loopback for a try by hand: a fresh database made by
+# korrin-schema in a temporary directory, the local platform master (the
+# framework's master with every platform service, seeded from
+# localmaster/seed), and Debian's glacier2router in front of it. Prints the administrator's password and
 # the router's endpoint; Ctrl-C (or any exit) stops both and removes the
 # directory.
 #
@@ -14,7 +15,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 schema="$build/tools/korrin-schema/korrin-schema"
-master="$build/korrin/server/daemons/korrin-master"
+master="$build/localmaster/daemon/localmaster"
 router="$(command -v glacier2router || true)"
 admin="${ADMIN_NAME:-admin}"
 
@@ -72,7 +73,7 @@ db="$dir/korrin.db"
 password="$("$schema" --db "$db" --admin "$admin" | sed -n 's/^Password of .*: //p')"
 
 umask 077
-cat > "$dir/korrin-master.ini" <<INI
+cat > "$dir/localmaster.ini" <<INI
 [Ice]
 Master.Endpoints=tcp -h 127.0.0.1 -p $master_port
 Login.Endpoints=tcp -h 127.0.0.1 -p $login_port
@@ -84,6 +85,11 @@ defaultDb=$db
 masterName=Master
 LogMethod=stderr
 LogFilter=korrin.*.debug=false
+
+[LocalMaster]
+dataDirectory=$dir/data
+seedDirectory=$root/localmaster/seed
+control=false
 INI
 
 cat > "$dir/glacier2router.cfg" <<CFG
@@ -97,7 +103,7 @@ Glacier2.AddConnectionContext=1
 Glacier2.Filter.Address.Reject=127.0.0.1:$login_port
 CFG
 
-"$master" "$dir/korrin-master.ini" > "$dir/master.log" 2>&1 &
+"$master" "$dir/localmaster.ini" > "$dir/master.log" 2>&1 &
 pids+=($!)
 wait_for_port "$login_port" "${pids[-1]}" master
 "$router" --Ice.Config="$dir/glacier2router.cfg" > "$dir/router.log" 2>&1 &
@@ -105,7 +111,7 @@ pids+=($!)
 wait_for_port "$router_port" "${pids[-1]}" router
 
 cat <<INFO
-Framework running on loopback (logs in $dir).
+Platform running on loopback (logs in $dir).
   router:    Glacier2/router:tcp -h 127.0.0.1 -p $router_port
   master:    master:tcp -h 127.0.0.1 -p $master_port (node daemons)
   user:      $admin

@@ -164,6 +164,18 @@ class tst_RouterLogin : public QObject
     LoopbackFramework _framework;
     QScopedPointer<Client> _admin;
     Ice::Long _usersSet = -1;
+    // The platform's simulated nodes, there from the start.
+    QStringList _simulatedNodes;
+
+    // The node daemons registered with the master, without the simulated ones.
+    NodeInfoMap registeredNodes()
+    {
+        NodeInfoMap nodes = _admin->master->getNodeInfoMap();
+        for (const QString& name : qAsConst(_simulatedNodes)) {
+            nodes.erase(name);
+        }
+        return nodes;
+    }
 
     QString aclRights(const QString& target, const QString& subject)
     {
@@ -194,6 +206,9 @@ private slots:
         // the administrator's top set.
         _usersSet = _admin->sets->addHSet(1, QStringLiteral("users"), QString());
         QVERIFY(_usersSet > 0);
+        for (const auto& node : _admin->master->getNodeInfoMap()) {
+            _simulatedNodes << node.first;
+        }
     }
 
     void cleanupTestCase()
@@ -366,7 +381,7 @@ private slots:
         // Nor may a client pose as a node daemon, even with an authorised key.
         QVERIFY(!mallory.master->addNode(0, QStringLiteral("node1")));
         QVERIFY(!_admin->master->addNode(0, QStringLiteral("node1")));
-        QVERIFY(_admin->master->getNodeInfoMap().empty());
+        QVERIFY(registeredNodes().empty());
 
         // The login adapter itself: the router refuses to forward there.
         QSettings ini(_framework.masterConfigPath(), QSettings::IniFormat);
@@ -585,7 +600,7 @@ private slots:
         QVERIFY(node.waitForStarted(10000));
         QVERIFY2(waitFor([&] { return recorder->events().size() >= 1; }, 20000), node.readAll().constData());
         QVERIFY(recorder->events().first().startsWith(QLatin1String("nodeAdded nodeInfo_node1 ")));
-        const NodeInfoMap nodes = _admin->master->getNodeInfoMap();
+        const NodeInfoMap nodes = registeredNodes();
         QCOMPARE(int(nodes.size()), 1);
         QCOMPARE(nodes.begin()->second->getName(), QStringLiteral("node1"));
 
@@ -593,7 +608,7 @@ private slots:
         QVERIFY(node.waitForFinished(10000));
         QVERIFY2(waitFor([&] { return recorder->events().size() >= 2; }, 15000), qPrintable(recorder->events().join(", ")));
         QCOMPARE(recorder->events().at(1), QStringLiteral("nodeRemoved node1"));
-        QVERIFY(_admin->master->getNodeInfoMap().empty());
+        QVERIFY(registeredNodes().empty());
     }
 
     // Last: the fixture's router goes, and with it every client session.

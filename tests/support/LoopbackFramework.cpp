@@ -138,14 +138,17 @@ bool LoopbackFramework::start()
         return _fail(QStringLiteral("korrin-schema failed: %1").arg(QString::fromLocal8Bit(schema.readAll())));
     }
 
-    const QList<quint16> ports = freePorts(4);
-    if (ports.size() != 4) {
+    const QList<quint16> ports = freePorts(5);
+    if (ports.size() != 5) {
         return _fail(QStringLiteral("no free loopback ports"));
     }
     _routerPort = ports.at(0);
     const quint16 routerServerPort = ports.at(1);
     _masterPort = ports.at(2);
     _privatePort = ports.at(3);
+    // Chosen here rather than by the master, so that the router can refuse
+    // it before the master has started.
+    _controlPort = ports.at(4);
 
     QString nodes;
     if (!_authorizedNodes.isEmpty()) {
@@ -163,10 +166,20 @@ bool LoopbackFramework::start()
                                           "defaultDb=%3\n"
                                           "masterName=Master\n"
                                           "LogMethod=stderr\n"
-                                          "%4")
+                                          "%4"
+                                          "\n[LocalMaster]\n"
+                                          "dataDirectory=%5\n"
+                                          "seedDirectory=%6\n"
+                                          "control=%7\n"
+                                          "controlEndpoints=tcp -h 127.0.0.1 -p %8\n"
+                                          "controlProxyFile=%9\n")
                                .arg(_masterPort)
                                .arg(_privatePort)
-                               .arg(databasePath(), nodes);
+                               .arg(databasePath(), nodes, _dir.filePath(QStringLiteral("data")),
+                                    QStringLiteral(CAPRONA_LOCALMASTER_SEED),
+                                    _controlEnabled ? QStringLiteral("true") : QStringLiteral("false"))
+                               .arg(_controlPort)
+                               .arg(_controlProxyFile());
     if (!writeFile(masterConfigPath(), master)) {
         return _fail(QStringLiteral("cannot write %1").arg(masterConfigPath()));
     }
@@ -177,10 +190,11 @@ bool LoopbackFramework::start()
                                           "Glacier2.SessionManager=SessionManager:tcp -h 127.0.0.1 -p %3\n"
                                           "Glacier2.Client.ForwardContext=1\n"
                                           "Glacier2.AddConnectionContext=1\n"
-                                          "Glacier2.Filter.Address.Reject=127.0.0.1:%3\n")
+                                          "Glacier2.Filter.Address.Reject=127.0.0.1:%3 127.0.0.1:%4\n")
                                .arg(_routerPort)
                                .arg(routerServerPort)
-                               .arg(_privatePort);
+                               .arg(_privatePort)
+                               .arg(_controlPort);
     const QString routerConfig = _dir.filePath(QStringLiteral("glacier2router.cfg"));
     if (!writeFile(routerConfig, router)) {
         return _fail(QStringLiteral("cannot write %1").arg(routerConfig));
@@ -189,9 +203,10 @@ bool LoopbackFramework::start()
     _master = new QProcess;
     _master->setProcessChannelMode(QProcess::MergedChannels);
     _master->setStandardOutputFile(_dir.filePath(QStringLiteral("master.log")));
-    startDaemon(_master, QStringLiteral(CAPRONA_KORRIN_MASTER), { masterConfigPath() });
+    QFile::remove(_controlProxyFile());
+    startDaemon(_master, QStringLiteral(CAPRONA_LOCALMASTER), { masterConfigPath() });
     if (!_master->waitForStarted(StartTimeout) || !waitForPort(_privatePort, _master, StartTimeout)) {
-        return _fail(QStringLiteral("korrin-master did not start:\n%1").arg(QString::fromLocal8Bit(masterLog())));
+        return _fail(QStringLiteral("localmaster did not start:\n%1").arg(QString::fromLocal8Bit(masterLog())));
     }
 
     _router = new QProcess;
@@ -273,7 +288,22 @@ quint16 LoopbackFramework::masterPort() const
 
 QString LoopbackFramework::masterConfigPath() const
 {
-    return _dir.filePath(QStringLiteral("korrin-master.ini"));
+    return _dir.filePath(QStringLiteral("localmaster.ini"));
+}
+
+void LoopbackFramework::setControlEnabled(bool enabled)
+{
+    _controlEnabled = enabled;
+}
+
+QString LoopbackFramework::controlProxy() const
+{
+    return QString::fromUtf8(readFile(_controlProxyFile()).trimmed());
+}
+
+QString LoopbackFramework::_controlProxyFile() const
+{
+    return _dir.filePath(QStringLiteral("control.proxy"));
 }
 
 void LoopbackFramework::killRouter()

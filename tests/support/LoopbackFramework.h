@@ -1,6 +1,8 @@
-// A throwaway framework on loopback for end-to-end tests: a fresh database
-// made by korrin-schema with a random administrator password, korrin-master
-// and Debian's glacier2router in front of it, each on free 127.0.0.1 ports.
+// A throwaway platform on loopback for end-to-end tests: a fresh database
+// made by korrin-schema with a random administrator password, the local
+// platform master (the framework's master plus every platform service,
+// seeded from the source tree's localmaster/seed) and Debian's
+// glacier2router in front of it, each on free 127.0.0.1 ports.
 //
 //   LoopbackFramework framework;
 //   QVERIFY2(framework.start(), qPrintable(framework.errorString()));
@@ -29,6 +31,9 @@ public:
     /// Node keys the master accepts (its "authorizedNodes"); set before
     /// start(). None by default.
     void setAuthorizedNodes(const QStringList& keys);
+    /// Serves the master's test control on a loopback port that the router
+    /// refuses to forward to; set before start(). Off by default.
+    void setControlEnabled(bool enabled);
 
     /// Creates the database and starts the master and the router; true once
     /// the router accepts connections. On false, errorString() says why and
@@ -58,6 +63,9 @@ public:
     quint16 masterPort() const;
     /// The INI file the master was started with.
     QString masterConfigPath() const;
+    /// The test control's proxy ("control:tcp -h 127.0.0.1 -p N ..."), as
+    /// the master wrote it once started; empty when the control is off.
+    QString controlProxy() const;
 
     /// Kills the router at once (SIGKILL): every client connection drops.
     void killRouter();
@@ -71,6 +79,7 @@ public:
 private:
     bool _fail(const QString& error);
     static void _stopProcess(QProcess*& process);
+    QString _controlProxyFile() const;
 
     QTemporaryDir _dir;
     QStringList _authorizedNodes;
@@ -80,6 +89,8 @@ private:
     quint16 _routerPort = 0;
     quint16 _masterPort = 0;
     quint16 _privatePort = 0;
+    quint16 _controlPort = 0;
+    bool _controlEnabled = false;
     QProcess* _master = nullptr;
     QProcess* _router = nullptr;
 };
