@@ -2,6 +2,7 @@
 // run to their end or are cancelled, tracers, MAC addresses, the simulated
 // nodes with their monitors, and the ISO store with the names it refuses.
 #include <localmaster/core/Platform.h>
+#include <localmaster/services/IsoManagerI.h>
 #include <localmaster/services/ServicesComponent.h>
 
 #include <common/proxies_isomanager.h>
@@ -11,6 +12,7 @@
 #include <common/proxies_nodeinfo.h>
 #include <common/proxies_nodemonitor.h>
 #include <common/proxies_tracer.h>
+#include <korrin/filetransfer.h>
 
 #include <QtIce/QIceObject.h>
 #include <QtIce/QIceObjectProxy.h>
@@ -18,6 +20,8 @@
 #include <Ice/Ice.h>
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -64,6 +68,35 @@ class tst_LmServices : public QObject
     QSharedPointer<Q> qtProxy(const Ice::ObjectPrx& served)
     {
         return QSharedPointer<Q>(new Q(remote<P>(served), _callbacks), deleteQIceObjectProxy);
+    }
+
+    Vsr::IsoManagerPrx isoManager() const { return remote<Vsr::IsoManagerPrx>(_platform->services().isoManager); }
+
+    QString isoFolder() const { return _platform->dataDirectory("isos"); }
+
+    QStringList folderContents() const
+    {
+        return QDir(isoFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    QByteArray contents(const QString& fileName) const
+    {
+        QFile file(QDir(isoFolder()).filePath(fileName));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    // An upload as the client drives it.
+    QString upload(const QString& path, const QList<QByteArray>& chunks)
+    {
+        const Korrin::FileTransferPrx transfer =
+            remote<Korrin::FileTransferPrx>(isoManager()->requestIsoUploadProxy(path));
+        transfer->removeFile();
+        for (const QByteArray& chunk : chunks) {
+            if (transfer->writeFile(chunk) < 0) {
+                return QStringLiteral("<write failed>");
+            }
+        }
+        return transfer->getFileName();
     }
 
     Vsr::JobManagerPrx jobManager() const { return remote<Vsr::JobManagerPrx>(_platform->services().jobManager); }
@@ -358,6 +391,122 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(definedCounts, (QList<int>{ 1, 0 }), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(samples.last().isEmpty(), 5000);
         QCOMPARE(added.count(), 1);
+    }
+
+    void seededImagesAreListed()
+    {
+        const Vsr::IsoManagerPrx manager = isoManager();
+        QCOMPARE(manager->getIsoStorages(), Korrin::StringList{ "isos" });
+        QCOMPARE(manager->getIsos(), (Korrin::StringList{ "isos:/alpine-3.19.iso", "isos:/debian-12-netinst.iso" }));
+        for (const char* name : { "alpine-3.19.iso", "debian-12-netinst.iso" }) {
+            const QByteArray image = contents(QLatin1String(name));
+            // An ISO 9660 volume: its primary descriptor at sector 16.
+            QVERIFY(image.size() >= 18 * 2048);
+            QCOMPARE(image.mid(16 * 2048, 6), QByteArray("\x01" "CD001"));
+            QCOMPARE(image.mid(17 * 2048, 6), QByteArray("\xff" "CD001"));
+        }
+        IsoStore* isos = _platform->isos();
+        QVERIFY(isos->hasIso("isos:/alpine-3.19.iso"));
+        QVERIFY(!isos->hasIso("isos:/missing.iso"));
+        QVERIFY(!isos->hasIso("alpine-3.19.iso"));
+
+        // A second start keeps what is there.
+        QFile::remove(QDir(isoFolder()).filePath("alpine-3.19.iso"));
+        QVERIFY(QFile(QDir(isoFolder()).filePath("debian-12-netinst.iso")).resize(100));
+        IsoManagerI again(*_platform);
+        again.seed(_platform->seed("isos"));
+        QVERIFY(_platform->isos()->hasIso("isos:/alpine-3.19.iso"));
+        QCOMPARE(contents("debian-12-netinst.iso").size(), 100);
+    }
+
+    void isoPaths_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("plain") << "isos:/setup.iso" << true;
+        QTest::newRow("upper-case suffix") << "isos:/SETUP.ISO" << true;
+        QTest::newRow("blanks and dots") << "isos:/my image 1.2.iso" << true;
+        QTest::newRow("parent folder") << "isos:/../x.iso" << false;
+        QTest::newRow("sub-folder") << "isos:/a/b.iso" << false;
+        QTest::newRow("backslash") << "isos:/a\\b.iso" << false;
+        QTest::newRow("absolute") << "isos://etc/x.iso" << false;
+        QTest::newRow("no name") << "isos:/" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("hidden") << "isos:/.x.iso" << false;
+        QTest::newRow("only the suffix") << "isos:/.iso" << false;
+        QTest::newRow("control character") << "isos:/a\nb.iso" << false;
+        QTest::newRow("other suffix") << "isos:/disk.img" << false;
+        QTest::newRow("other storage") << "disks:/x.iso" << false;
+        QTest::newRow("no storage") << "x.iso" << false;
+        QTest::newRow("too long") << "isos:/" + QString(300, 'a') + ".iso" << false;
+    }
+
+    void isoPaths()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, accepted);
+        try {
+            const Korrin::FileTransferPrx transfer = isoManager()->requestIsoUploadProxy(path);
+            QVERIFY(accepted);
+            QVERIFY(transfer);
+        } catch (const Vsr::VsrError& e) {
+            QVERIFY2(!accepted, qPrintable(e.message));
+            QVERIFY(dynamic_cast<const Vsr::ISOUploadError*>(&e));
+            QVERIFY(!e.message.isEmpty());
+        }
+        QVERIFY(!isoManager()->removeIso(path));
+        QVERIFY(!_platform->isos()->hasIso(path));
+        // Nothing was written anywhere but in the folder's own files.
+        QCOMPARE(folderContents(), (QStringList{ "alpine-3.19.iso", "debian-12-netinst.iso" }));
+        QCOMPARE(QDir(_platform->dataDirectory()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{ "isos" });
+    }
+
+    void uploadedImagesAreAddedAndRemoved()
+    {
+        const auto manager = qtProxy<Vsr::ProxyIsoManager, Vsr::IsoManagerPrx>(_platform->services().isoManager);
+        QStringList events;
+        connect(manager.data(), &Vsr::ProxyIsoManager::isoAdded, this,
+                [&events](const QString& path) { events << "added " + path; });
+        connect(manager.data(), &Vsr::ProxyIsoManager::isoRemoved, this,
+                [&events](const QString& path) { events << "removed " + path; });
+        isoManager()->ice_ping();
+
+        // Until the upload is complete the image is not there.
+        const Korrin::FileTransferPrx transfer =
+            remote<Korrin::FileTransferPrx>(isoManager()->requestIsoUploadProxy("isos:/setup.iso"));
+        transfer->removeFile();
+        QCOMPARE(transfer->writeFile(QByteArray("abc")), Ice::Long(3));
+        QCOMPARE(transfer->writeFile(QByteArray("def")), Ice::Long(3));
+        QVERIFY(!isoManager()->getIsos().contains("isos:/setup.iso"));
+        QCOMPARE(transfer->getFileName(), QStringLiteral("setup.iso"));
+        QCOMPARE(contents("setup.iso"), QByteArray("abcdef"));
+        QVERIFY(isoManager()->getIsos().contains("isos:/setup.iso"));
+        QVERIFY(_platform->isos()->hasIso("isos:/setup.iso"));
+        QTRY_COMPARE_WITH_TIMEOUT(events, QStringList{ "added isos:/setup.iso" }, 5000);
+
+        // An upload to a listed path replaces the image.
+        QCOMPARE(upload("isos:/setup.iso", { "xyz" }), QStringLiteral("setup.iso"));
+        QCOMPARE(contents("setup.iso"), QByteArray("xyz"));
+        QTRY_COMPARE_WITH_TIMEOUT(events.mid(1), (QStringList{ "removed isos:/setup.iso", "added isos:/setup.iso" }),
+                                  5000);
+
+        // An upload without data, or given up, leaves nothing behind.
+        QCOMPARE(upload("isos:/empty.iso", {}), QString());
+        const Korrin::FileTransferPrx dropped =
+            remote<Korrin::FileTransferPrx>(isoManager()->requestIsoUploadProxy("isos:/dropped.iso"));
+        QCOMPARE(dropped->writeFile(QByteArray("partial")), Ice::Long(7));
+        dropped->finishTransfer(false);
+        QTRY_COMPARE_WITH_TIMEOUT(folderContents(),
+                                  (QStringList{ "alpine-3.19.iso", "debian-12-netinst.iso", "setup.iso" }), 5000);
+
+        QVERIFY(isoManager()->removeIso("isos:/setup.iso"));
+        QVERIFY(!QFile::exists(QDir(isoFolder()).filePath("setup.iso")));
+        QVERIFY(!isoManager()->getIsos().contains("isos:/setup.iso"));
+        QVERIFY(!isoManager()->removeIso("isos:/setup.iso"));
+        QTRY_COMPARE_WITH_TIMEOUT(events.mid(3), QStringList{ "removed isos:/setup.iso" }, 5000);
+        QTest::qWait(100);
+        QCOMPARE(events.size(), 4);
     }
 };
 
