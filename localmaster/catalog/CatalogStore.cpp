@@ -414,22 +414,36 @@ Vsr::EntryPtr CatalogStore::readEntryByUuid(const QString& uuid, const Ice::Curr
     return may(current, found, QStringLiteral(".read")) ? found : Vsr::EntryPtr();
 }
 
-bool CatalogStore::_checkDisks(const Vsr::EntryPtr& entry, QString* error) const
+bool CatalogStore::_checkFiles(const Vsr::EntryPtr& entry, QString* error) const
 {
     const Vsr::DomainEntryPtr domain = Vsr::DomainEntryPtr::dynamicCast(entry);
     if (!domain) {
         return true;
     }
+    // Everything a machine reads is the platform's own: disk images of the
+    // entry's folder, images of the ISO storage, kernels named by a plain
+    // file name.
     QStringList sources;
     for (const Vsr::Disk& disk : domain->disks) {
-        if (disk.type != QLatin1String("file")) {
-            continue;
-        }
-        if (!CatalogFiles::isSafeName(disk.source) || sources.contains(disk.source)) {
+        if (disk.type != QLatin1String("file") || !CatalogFiles::isSafeName(disk.source)
+            || sources.contains(disk.source)) {
             *error = tr("Invalid disk name '%1'").arg(disk.source);
             return false;
         }
         sources.append(disk.source);
+    }
+    IsoStore* isos = _platform.isos();
+    for (const Vsr::Disk& cdrom : domain->cdroms) {
+        if (!cdrom.source.isEmpty() && !(isos && isos->hasIso(cdrom.source))) {
+            *error = tr("Unknown ISO image '%1'").arg(cdrom.source);
+            return false;
+        }
+    }
+    for (const QString& file : { domain->os.kernel, domain->os.initrd }) {
+        if (!file.isEmpty() && !CatalogFiles::isSafeName(file)) {
+            *error = tr("Invalid kernel or initrd '%1'").arg(file);
+            return false;
+        }
     }
     // Disks that are new get an image of their own.
     const QString folder = diskFolder(domain->uuid);
@@ -483,7 +497,7 @@ Ice::Long CatalogStore::createEntry(const Vsr::EntryPtr& entry, const Ice::Curre
             }
         }
     }
-    if (!_checkDisks(added, error)) {
+    if (!_checkFiles(added, error)) {
         return 0;
     }
     return insertEntry(added, _platform.caller(current));
@@ -535,7 +549,7 @@ bool CatalogStore::updateEntry(const Vsr::EntryPtr& entry, const Ice::Current& c
     updated->createdOn = stored->createdOn;
     updated->modifiedOn = _now();
     QString error;
-    if (!_checkDisks(updated, &error)) {
+    if (!_checkFiles(updated, &error)) {
         return false;
     }
     return storeEntry(updated);

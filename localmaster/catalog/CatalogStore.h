@@ -125,8 +125,9 @@ signals:
 
 private:
     bool _accepts(const Vsr::EntryPtr& entry) const;
-    /// Checks the disk names of a domain and makes the images it lacks.
-    bool _checkDisks(const Vsr::EntryPtr& entry, QString* error) const;
+    /// Checks the files a domain names (disks, CD-ROMs, kernel) and makes
+    /// the disk images it lacks.
+    bool _checkFiles(const Vsr::EntryPtr& entry, QString* error) const;
     /// True when the caller may create items: the platform itself, or a
     /// client with a session.
     bool _mayCreate(const Ice::Current& current) const;

@@ -363,6 +363,9 @@ private Q_SLOTS:
         QVERIFY(catalog->getLockedEntries().isEmpty());
         QVERIFY(catalog->updateEntry(web));
         QCOMPARE(catalog->getEntry(web->id)->name, QStringLiteral("renamed"));
+        // Unlocked, an entry still names only the platform's own files.
+        Vsr::DomainEntryPtr::dynamicCast(web)->os.initrd = "../initrd";
+        QVERIFY(!catalog->updateEntry(web));
     }
 
     void cloneRunsAsAJob_data()
@@ -462,7 +465,9 @@ private Q_SLOTS:
         QTest::newRow("clone of an unknown topology") << 4;
         QTest::newRow("entry without a name") << 5;
         QTest::newRow("disk named outside the entry") << 6;
-        QTest::newRow("entry of no kind") << 7;
+        QTest::newRow("kernel outside the platform") << 7;
+        QTest::newRow("CD-ROM outside the ISO storage") << 8;
+        QTest::newRow("entry of no kind") << 9;
     }
 
     void refusalsArriveAsDeclaredExceptions()
@@ -486,6 +491,8 @@ private Q_SLOTS:
             case 4: topologyCatalog()->cloneTopology(4242, Vsr::FULL, Vsr::EntityCloneJobFlagsNONE, "x"); break;
             case 5: domain->name = " "; maker->createEntry(domain); break;
             case 6: domain->disks.append(disk); maker->createEntry(domain); break;
+            case 7: domain->os.kernel = "/etc/passwd"; maker->createEntry(domain); break;
+            case 8: disk.source = "/etc/passwd"; domain->cdroms.append(disk); maker->createEntry(domain); break;
             default: maker->createEntry(new Vsr::EntityEntry); break;
             }
             QFAIL("no exception");
