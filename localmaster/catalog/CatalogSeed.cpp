@@ -164,14 +164,6 @@ void CatalogSeed::load(Platform& platform, const QJsonObject& seed, CatalogStore
             continue;
         }
         entry->parentId = entities->folderByPath(text(object, "folder"));
-        if (const Vsr::DomainEntryPtr domain = Vsr::DomainEntryPtr::dynamicCast(entry)) {
-            for (const Vsr::Disk& disk : domain->disks) {
-                const QString path = CatalogFiles::fileIn(entities->diskFolder(entry->uuid), disk.source);
-                if (!path.isEmpty() && !QFileInfo::exists(path)) {
-                    CatalogFiles::writeDiskImage(path);
-                }
-            }
-        }
         entities->insertEntry(entry, Korrin::UserPtr());
     }
 

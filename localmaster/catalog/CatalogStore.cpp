@@ -170,6 +170,15 @@ Ice::Long CatalogStore::insertEntry(const Vsr::EntryPtr& entry, const Korrin::Us
         }
         _entries.insert(stored->id, stored);
     }
+    // Every disk of an entry has its image, whoever added the entry.
+    if (const Vsr::DomainEntryPtr domain = Vsr::DomainEntryPtr::dynamicCast(stored)) {
+        for (const Vsr::Disk& disk : domain->disks) {
+            const QString path = CatalogFiles::fileIn(diskFolder(domain->uuid), disk.source);
+            if (!path.isEmpty() && !QFileInfo::exists(path)) {
+                CatalogFiles::writeDiskImage(path);
+            }
+        }
+    }
     _grantOwner(stored, owner, entryRight());
     emit entryAdded(stored->id);
     return stored->id;

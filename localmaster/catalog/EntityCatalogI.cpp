@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace LocalMaster
 {
@@ -105,11 +106,11 @@ bool EntityCatalogI::_finishClone(Ice::Long sourceId, Vsr::EntryCloneType cloneT
     if (domain) {
         // The clone's disks start as copies of its source's.
         const Vsr::EntryPtr stored = _store->entry(id);
-        QDir().mkpath(_store->diskFolder(stored->uuid));
         for (const Vsr::Disk& disk : domain->disks) {
             const QString from = CatalogFiles::fileIn(_store->diskFolder(source->uuid), disk.source);
             const QString to = CatalogFiles::fileIn(_store->diskFolder(stored->uuid), disk.source);
-            if (!from.isEmpty() && !to.isEmpty()) {
+            if (!from.isEmpty() && !to.isEmpty() && QFileInfo::exists(from)) {
+                QFile::remove(to);
                 QFile::copy(from, to);
             }
         }
