@@ -140,7 +140,7 @@ private Q_SLOTS:
     void jobRunsToItsEnd()
     {
         QList<bool> outcomes;
-        const Ice::Int id = _platform->jobs()->startJob("copy", 4, [&outcomes](bool finished) { outcomes << finished; });
+        const Ice::Int id = _platform->jobs()->startJob("copy", 10, [&outcomes](bool finished) { outcomes << finished; });
         QVERIFY(id != 0);
         QVERIFY(_platform->jobs()->isRunning(id));
 
@@ -150,6 +150,7 @@ private Q_SLOTS:
         QSignalSpy progress(proxy.data(), &Vsr::ProxyJob::progressChanged);
         QSignalSpy finished(proxy.data(), &Vsr::ProxyJob::finished);
         QSignalSpy cancelled(proxy.data(), &Vsr::ProxyJob::cancelled);
+        // Behind the one-way subscriptions on the same connection.
         QVERIFY(job->isRunning());
 
         QTRY_COMPARE_WITH_TIMEOUT(outcomes, QList<bool>{ true }, 10000);
