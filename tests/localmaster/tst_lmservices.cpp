@@ -509,6 +509,20 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(events.size(), 4);
     }
+
+    void isoChangesNeedTheRight()
+    {
+        // A request that came through the router from a client that holds
+        // no session, hence no right.
+        Ice::Context context;
+        context["_con.remoteAddress"] = "127.0.0.1";
+        const Vsr::IsoManagerPrx client = isoManager()->ice_context(context);
+        QCOMPARE(client->getIsos().size(), 2);
+        QVERIFY_EXCEPTION_THROWN(client->requestIsoUploadProxy("isos:/setup.iso"), Vsr::ISOUploadError);
+        QVERIFY(!client->removeIso("isos:/alpine-3.19.iso"));
+        QVERIFY(_platform->isos()->hasIso("isos:/alpine-3.19.iso"));
+        QCOMPARE(folderContents(), (QStringList{ "alpine-3.19.iso", "debian-12-netinst.iso" }));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_LmServices)
