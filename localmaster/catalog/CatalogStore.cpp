@@ -4,6 +4,7 @@
 #include <localmaster/core/Platform.h>
 
 #include <korrin/server/ACLManagerI.h>
+#include <korrin/server/HSetManagerI.h>
 #include <korrin/server/MasterI.h>
 
 #include <IceUtil/UUID.h>
@@ -77,6 +78,27 @@ QString CatalogStore::storageKey(const QString& storage)
         return storage;
     }
     return storages.key(storage);
+}
+
+Ice::Long CatalogStore::_itemSet(const Korrin::UserPtr& owner)
+{
+    if (owner) {
+        return owner->hSetId;
+    }
+    // The platform's own items belong to the top of the hierarchy.
+    Korrin::MasterI* master = Korrin::MasterI::instance();
+    if (!master || !master->hsetManager()) {
+        return -1;
+    }
+    Ice::Long top = -1;
+    Ice::Long topRank = 0;
+    for (const Korrin::HierarchicalSet& set : master->hsetManager()->getHSets()) {
+        if (top == -1 || set.rank < topRank) {
+            top = set.id;
+            topRank = set.rank;
+        }
+    }
+    return top;
 }
 
 bool CatalogStore::_mayCreate(const Ice::Current& current) const
@@ -165,8 +187,8 @@ Ice::Long CatalogStore::insertEntry(const Vsr::EntryPtr& entry, const Korrin::Us
             stored->createdOn = _now();
         }
         stored->modifiedOn = stored->createdOn;
-        if (owner) {
-            stored->hSetId = owner->hSetId;
+        if (owner || stored->hSetId == -1) {
+            stored->hSetId = _itemSet(owner);
         }
         _entries.insert(stored->id, stored);
     }
@@ -237,8 +259,8 @@ Ice::Long CatalogStore::insertFolder(const Vsr::FolderPtr& folder, const Korrin:
         }
         stored->createdOn = _now();
         stored->modifiedOn = stored->createdOn;
-        if (owner) {
-            stored->hSetId = owner->hSetId;
+        if (owner || stored->hSetId == -1) {
+            stored->hSetId = _itemSet(owner);
         }
         _folders.insert(stored->id, stored);
     }

@@ -131,6 +131,9 @@ private:
     /// True when the caller may create items: the platform itself, or a
     /// client with a session.
     bool _mayCreate(const Ice::Current& current) const;
+    /// The hierarchical set of a new item: its owner's, or the top set for
+    /// the platform's own items.
+    static Ice::Long _itemSet(const Korrin::UserPtr& owner);
     void _grantOwner(const Korrin::ACLTargetPtr& item, const Korrin::UserPtr& owner, const QString& right);
     static qint64 _now();
 
