@@ -79,6 +79,7 @@ Master.Endpoints=tcp -h 127.0.0.1 -p $master_port
 Login.Endpoints=tcp -h 127.0.0.1 -p $login_port
 Ice.Default.Host=127.0.0.1
 Ice.Default.InvocationTimeout=30000
+Ice.ThreadPool.Server.SizeMax=16
 
 [Korrin]
 defaultDb=$db

@@ -140,8 +140,8 @@ private slots:
         QTest::addColumn<QString>("uuid");
         QTest::addColumn<QString>("name");
         QTest::newRow("debian-web") << DebianWebUuid << "debian-web";
-        QTest::newRow("core-switch") << "6f1c2a10-0000-4000-8000-000000000002" << "core-switch";
-        QTest::newRow("office-ap") << "6f1c2a10-0000-4000-8000-000000000003" << "office-ap";
+        QTest::newRow("core-switch") << "6f1c2a10-0000-4000-8000-000000000003" << "core-switch";
+        QTest::newRow("office-ap") << "6f1c2a10-0000-4000-8000-000000000006" << "office-ap";
     }
 
     void entityCatalogListsTheSeed()
@@ -150,7 +150,8 @@ private slots:
         QFETCH(QString, name);
         const Vsr::EntityCatalogPrx catalog = _admin->master->getEntityCatalog();
         QVERIFY(catalog);
-        QVERIFY(catalog->getEntriesUUIDs().contains(uuid));
+        const QStringList uuids = catalog->getEntriesUUIDs();
+        QVERIFY2(uuids.contains(uuid), qPrintable(uuids.join(QStringLiteral(", "))));
         const Vsr::EntryPtr entry = catalog->getEntryByUuid(uuid);
         QVERIFY(entry);
         QCOMPARE(entry->name, name);

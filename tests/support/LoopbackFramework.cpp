@@ -162,6 +162,7 @@ bool LoopbackFramework::start()
                                           "Login.Endpoints=tcp -h 127.0.0.1 -p %2\n"
                                           "Ice.Default.Host=127.0.0.1\n"
                                           "Ice.Default.InvocationTimeout=20000\n"
+                                          "Ice.ThreadPool.Server.SizeMax=16\n"
                                           "\n[Korrin]\n"
                                           "defaultDb=%3\n"
                                           "masterName=Master\n"
