@@ -2,6 +2,8 @@
 
 #include <localmaster/catalog/CatalogFiles.h>
 
+#include <QtIce/QIceObject.h>
+
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
@@ -55,22 +57,22 @@ bool CatalogArchive::read(const Ice::CommunicatorPtr& communicator, const QStrin
     return true;
 }
 
-bool CatalogArchive::write(const Ice::CommunicatorPtr& communicator, const QString& path) const
+bool CatalogArchive::write(const QString& path) const
 {
     QJsonObject root;
     root.insert(QStringLiteral("format"), QLatin1String(Format));
     if (descriptor) {
         root.insert(QStringLiteral("descriptor"),
-                    QString::fromLatin1(CatalogFiles::encode(communicator, descriptor).toBase64()));
+                    QString::fromLatin1(QIceObject::marshalSignalArgument(descriptor).toBase64()));
     }
     QJsonArray encodedEntities;
     for (const Vsr::EntityEntryPtr& entry : entities) {
-        encodedEntities.append(QString::fromLatin1(CatalogFiles::encode(communicator, entry).toBase64()));
+        encodedEntities.append(QString::fromLatin1(QIceObject::marshalSignalArgument(entry).toBase64()));
     }
     root.insert(QStringLiteral("entities"), encodedEntities);
     QJsonArray encodedTopologies;
     for (const Vsr::TopologyEntryPtr& entry : topologies) {
-        encodedTopologies.append(QString::fromLatin1(CatalogFiles::encode(communicator, entry).toBase64()));
+        encodedTopologies.append(QString::fromLatin1(QIceObject::marshalSignalArgument(entry).toBase64()));
     }
     root.insert(QStringLiteral("topologies"), encodedTopologies);
     QSaveFile file(path);

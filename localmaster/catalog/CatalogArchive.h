@@ -30,8 +30,9 @@ public:
 
     /// Reads path; false when it is not an archive.
     bool read(const Ice::CommunicatorPtr& communicator, const QString& path);
-    /// Writes the archive to path (replacing it); false on failure.
-    bool write(const Ice::CommunicatorPtr& communicator, const QString& path) const;
+    /// Writes the archive to path (replacing it); false on failure. Values
+    /// are encoded on the communicator of the platform's servants.
+    bool write(const QString& path) const;
 
     /// The entity entry of the archive with that UUID, or null.
     Vsr::EntityEntryPtr entity(const QString& uuid) const;

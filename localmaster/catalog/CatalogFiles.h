@@ -1,13 +1,13 @@
 // Files and values that the catalog servants share: checked file names
 // inside the platform's data folder, deep copies of entries, and the
-// binary form of catalog values kept in archive files.
+// reading of catalog values kept in archive files.
 #pragma once
 
 #include <common/entries.h>
 
+#include <QtIce/QIceObjectProxy.h>
+
 #include <Ice/Communicator.h>
-#include <Ice/InputStream.h>
-#include <Ice/OutputStream.h>
 
 #include <QByteArray>
 #include <QString>
@@ -33,31 +33,18 @@ public:
     /// of a topology entry are copied too). Null for null.
     static Vsr::EntryPtr copy(const Vsr::EntryPtr& entry);
 
-    /// One value (with the instances it refers to) in Ice's encoding.
-    template<class T>
-    static QByteArray encode(const Ice::CommunicatorPtr& communicator, const T& value)
-    {
-        Ice::OutputStream out(communicator);
-        out.startEncapsulation();
-        out.write(value);
-        out.writePendingValues();
-        out.endEncapsulation();
-        std::vector<Ice::Byte> bytes;
-        out.finished(bytes);
-        return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
-    }
-
-    /// Reads what encode() wrote; false when data does not hold a T.
+    /// Reads one value (with the instances it refers to) in the encoding
+    /// of QIceObject::marshalSignalArgument(); false when data does not
+    /// hold a T.
     template<class T>
     static bool decode(const Ice::CommunicatorPtr& communicator, const QByteArray& data, T& value)
     {
         try {
-            std::vector<Ice::Byte> bytes(data.begin(), data.end());
-            Ice::InputStream in(communicator, bytes);
-            in.startEncapsulation();
-            in.read(value);
-            in.readPendingValues();
-            in.endEncapsulation();
+            const std::unique_ptr<Ice::InputStream> in = QIceObjectProxy::createInputStream(communicator, data);
+            in->startEncapsulation();
+            in->read(value);
+            in->readPendingValues();
+            in->endEncapsulation();
             return true;
         } catch (const Ice::Exception&) {
             return false;

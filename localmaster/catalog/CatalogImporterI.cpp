@@ -304,7 +304,7 @@ bool CatalogImporterI::_exportTopology(const Vsr::ArchiveDescriptorPtr& descript
         archive.entities.append(entry);
     }
     archive.descriptor = Vsr::ArchiveDescriptorPtr::dynamicCast(descriptor->ice_clone());
-    return archive.write(_entities->platform().communicator(), path);
+    return archive.write(path);
 }
 
 bool CatalogImporterI::_exportEntry(const Vsr::EntityEntryDescriptorPtr& descriptor, const Ice::Current& current)
@@ -318,7 +318,7 @@ bool CatalogImporterI::_exportEntry(const Vsr::EntityEntryDescriptorPtr& descrip
     CatalogArchive archive;
     archive.entities.append(entry);
     archive.descriptor = CatalogArchive::describe(entry->name, archive.entities, archive.topologies);
-    return archive.write(_entities->platform().communicator(), path);
+    return archive.write(path);
 }
 
 } // namespace LocalMaster

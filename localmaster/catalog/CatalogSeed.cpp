@@ -133,7 +133,7 @@ void writeArchive(Platform& platform, const QJsonObject& object, CatalogStore* e
     archive.topologies.append(topology);
     archive.descriptor = CatalogArchive::describe(QFileInfo(path).completeBaseName(), archive.entities,
                                                   archive.topologies);
-    if (!archive.write(platform.communicator(), path)) {
+    if (!archive.write(path)) {
         qCWarning(lcCatalogSeed).noquote() << QStringLiteral("Archive %1 could not be written").arg(path);
     }
 }
