@@ -307,15 +307,17 @@ private slots:
 
     void addUserPushesInOrderAndGrantsItsLists()
     {
-        GroupPtr staff = new Group;
-        staff->name = QStringLiteral("staff");
-        const Ice::Long staffId = _admin->users->addGroup(staff);
-        QVERIFY(staffId > 0);
-
+        // Subscribed first: the master forwards an event some time after the
+        // call that caused it has answered, so a change made just before
+        // subscribing may still be announced after it.
         Recorder* recorder = _admin->subscribe(_admin->users, { "groupAdded(Ice::Long)", "userAdded(Ice::Long)",
                                                                 "userChanged(Ice::Long)", "groupChanged(Ice::Long)" });
         // A two-way call behind the subscriptions: they are in place.
         _admin->users->getUsers();
+        GroupPtr staff = new Group;
+        staff->name = QStringLiteral("staff");
+        const Ice::Long staffId = _admin->users->addGroup(staff);
+        QVERIFY(staffId > 0);
         const Ice::Long id = _admin->users->addUser(newUser(QStringLiteral("bob"), { staffId }), QStringLiteral("pw"));
         QVERIFY(id > 0);
         const UserPtr bob = _admin->users->getUser(id);
@@ -323,12 +325,13 @@ private slots:
         QCOMPARE(bob->groups, LongList({ staffId, mainGroup }));
         QCOMPARE(_admin->users->getGroup(mainGroup)->name, QStringLiteral("bob"));
 
-        const QStringList expected = { QStringLiteral("groupAdded %1").arg(mainGroup), QStringLiteral("userAdded %1").arg(id),
+        const QStringList expected = { QStringLiteral("groupAdded %1").arg(staffId),
+                                       QStringLiteral("groupAdded %1").arg(mainGroup), QStringLiteral("userAdded %1").arg(id),
                                        QStringLiteral("userChanged %1").arg(id), QStringLiteral("groupChanged %1").arg(staffId),
                                        QStringLiteral("userChanged %1").arg(id), QStringLiteral("groupChanged %1").arg(mainGroup) };
         QVERIFY2(waitFor([&] { return recorder->events().size() >= expected.size(); }),
                  qPrintable(recorder->events().join(", ")));
-        QCOMPARE(recorder->events(), expected);
+        QVERIFY2(recorder->events() == expected, qPrintable(recorder->events().join(", ")));
 
         const QString user = QStringLiteral("u.%1").arg(id);
         QCOMPARE(aclRights(user, user), QStringLiteral("korrin.usermanager.user.edit korrin.user@1"));
