@@ -14,18 +14,6 @@
 namespace LocalMaster
 {
 
-namespace
-{
-// The servants belong to the platform: they go with it, after the adapters
-// stopped dispatching.
-template<class Prx>
-Prx serve(Platform& platform, QIceObject* servant, const char* name)
-{
-    servant->setParent(&platform);
-    return Prx::uncheckedCast(platform.add(servant, name));
-}
-} // namespace
-
 bool CatalogComponent::install(Platform& platform)
 {
     CatalogStore* entities = new CatalogStore(platform, CatalogStore::EntityCatalog, &platform);
@@ -33,16 +21,16 @@ bool CatalogComponent::install(Platform& platform)
     platform.setEntries(new CatalogEntries(entities, topologies, &platform));
 
     ServiceProxies& services = platform.services();
-    services.entityCatalog = serve<Vsr::EntityCatalogPrx>(platform, new EntityCatalogI(entities), "EntityCatalog");
+    services.entityCatalog = platform.serve<Vsr::EntityCatalogPrx>(new EntityCatalogI(entities), "EntityCatalog");
     services.topologyCatalog =
-        serve<Vsr::TopologyCatalogPrx>(platform, new TopologyCatalogI(topologies), "TopologyCatalog");
-    services.entryMaker = serve<Vsr::EntryMakerPrx>(platform, new EntryMakerI(entities), "EntryMaker");
-    services.entryPropertiesManager = serve<Vsr::EntryPropertiesManagerPrx>(
-        platform, new EntryPropertiesManagerI, "EntryPropertiesManager");
+        platform.serve<Vsr::TopologyCatalogPrx>(new TopologyCatalogI(topologies), "TopologyCatalog");
+    services.entryMaker = platform.serve<Vsr::EntryMakerPrx>(new EntryMakerI(entities), "EntryMaker");
+    services.entryPropertiesManager =
+        platform.serve<Vsr::EntryPropertiesManagerPrx>(new EntryPropertiesManagerI, "EntryPropertiesManager");
     services.catalogImporter =
-        serve<Vsr::CatalogImporterPrx>(platform, new CatalogImporterI(entities, topologies), "CatalogImporter");
-    services.customResourceManager = serve<Vsr::CustomResourceManagerPrx>(
-        platform, new CustomResourceManagerI(platform), "CustomResourceManager");
+        platform.serve<Vsr::CatalogImporterPrx>(new CatalogImporterI(entities, topologies), "CatalogImporter");
+    services.customResourceManager =
+        platform.serve<Vsr::CustomResourceManagerPrx>(new CustomResourceManagerI(platform), "CustomResourceManager");
 
     CatalogSeed::load(platform, platform.seed(QStringLiteral("catalog")), entities, topologies);
     return true;

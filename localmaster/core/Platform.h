@@ -21,6 +21,7 @@
 #include <korrin/usermanager.h>
 
 #include <Ice/ObjectAdapter.h>
+#include <QtIce/QIceObject.h>
 
 #include <QAtomicInteger>
 #include <QJsonObject>
@@ -93,6 +94,15 @@ public:
     /// to the platform's thread so that its signals reach clients even
     /// when it was made while dispatching a request.
     Ice::ObjectPrx add(const Ice::ObjectPtr& servant, const std::string& name);
+    /// As add(), for a servant that lives as long as the platform: it is
+    /// deleted with it, after the adapters stopped dispatching. The proxy,
+    /// narrowed to Prx without asking the servant.
+    template<class Prx>
+    Prx serve(QIceObject* servant, const std::string& name)
+    {
+        servant->setParent(this);
+        return Prx::uncheckedCast(add(servant, name));
+    }
     /// Removes name from the adapter; nothing when it is not there.
     void remove(const std::string& name);
 

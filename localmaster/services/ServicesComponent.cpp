@@ -10,18 +10,6 @@
 namespace LocalMaster
 {
 
-namespace
-{
-// The servants belong to the platform: they go with it, after the adapters
-// stopped dispatching.
-template<class Prx>
-Prx serve(Platform& platform, QIceObject* servant, const char* name)
-{
-    servant->setParent(&platform);
-    return Prx::uncheckedCast(platform.add(servant, name));
-}
-} // namespace
-
 bool ServicesComponent::install(Platform& platform)
 {
     ServiceProxies& services = platform.services();
@@ -31,18 +19,18 @@ bool ServicesComponent::install(Platform& platform)
     services.tracer = traces->tracerFor(QLatin1String(TraceHub::MasterSource));
 
     JobManagerI* jobs = new JobManagerI(platform);
-    services.jobManager = serve<Vsr::JobManagerPrx>(platform, jobs, "JobManager");
+    services.jobManager = platform.serve<Vsr::JobManagerPrx>(jobs, "JobManager");
     platform.setJobs(jobs);
 
     MacAddressManagerI* macs = new MacAddressManagerI(platform);
-    services.macAddressManager = serve<Vsr::MacAddressManagerPrx>(platform, macs, "MacAddressManager");
+    services.macAddressManager = platform.serve<Vsr::MacAddressManagerPrx>(macs, "MacAddressManager");
     platform.setMacs(macs);
 
     platform.setNodes(new SimulatedNodes(platform, platform.seed(QStringLiteral("nodes")), &platform));
 
     IsoManagerI* isos = new IsoManagerI(platform);
     isos->seed(platform.seed(QStringLiteral("isos")));
-    services.isoManager = serve<Vsr::IsoManagerPrx>(platform, isos, "IsoManager");
+    services.isoManager = platform.serve<Vsr::IsoManagerPrx>(isos, "IsoManager");
     platform.setIsos(isos);
     return true;
 }
