@@ -50,31 +50,50 @@ EntityI::EntityI(Platform& platform, Ice::Long id, Ice::Long topologyId, const V
 
 EntityI::~EntityI() = default;
 
+const char* const EntityI::ReadRight = "veslora.entityentry.read";
+const char* const EntityI::UseRight = "veslora.entityentry.use";
+const char* const EntityI::UpdateEntryRight = "veslora.entityentry.updateentry";
+
 // ------------------------------------------------------------ plain data
 
-Vsr::EntityEntryPtr EntityI::getEntry(const Ice::Current&)
+Vsr::EntityEntryPtr EntityI::getEntry(const Ice::Current& current)
 {
+    if (!_allowed(current, ReadRight)) {
+        return nullptr;
+    }
     return entry();
 }
 
-Vsr::TracerPrx EntityI::getTracer(const Ice::Current&)
+Vsr::TracerPrx EntityI::getTracer(const Ice::Current& current)
 {
+    if (!_allowed(current, ReadRight)) {
+        return Vsr::TracerPrx();
+    }
     TraceSink* traces = _platform.traces();
     return traces ? traces->tracerFor(QStringLiteral("entity.%1").arg(_id)) : Vsr::TracerPrx();
 }
 
-Ice::Long EntityI::getId(const Ice::Current&)
+Ice::Long EntityI::getId(const Ice::Current& current)
 {
+    if (!_allowed(current, ReadRight)) {
+        return 0;
+    }
     return _id;
 }
 
-Vsr::PlugMap EntityI::getPlugs(const Ice::Current&)
+Vsr::PlugMap EntityI::getPlugs(const Ice::Current& current)
 {
+    if (!_allowed(current, ReadRight)) {
+        return Vsr::PlugMap();
+    }
     return plugs();
 }
 
-Vsr::PlugMap EntityI::getAvailablePlugs(const Ice::Current&)
+Vsr::PlugMap EntityI::getAvailablePlugs(const Ice::Current& current)
 {
+    if (!_allowed(current, ReadRight)) {
+        return Vsr::PlugMap();
+    }
     Vsr::PlugMap available;
     const Vsr::PlugMap all = plugs();
     for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
@@ -85,24 +104,36 @@ Vsr::PlugMap EntityI::getAvailablePlugs(const Ice::Current&)
     return available;
 }
 
-Vsr::Status EntityI::getStatus(const Ice::Current&)
+Vsr::Status EntityI::getStatus(const Ice::Current& current)
 {
+    if (!_allowed(current, ReadRight)) {
+        return Vsr::UNKNOWN;
+    }
     return status();
 }
 
-Vsr::StatusList EntityI::getAllowedStatuses(const Ice::Current&)
+Vsr::StatusList EntityI::getAllowedStatuses(const Ice::Current& current)
 {
+    if (!_allowed(current, ReadRight)) {
+        return Vsr::StatusList();
+    }
     return allowedStatuses();
 }
 
-QString EntityI::getNodeName(const Ice::Current&)
+QString EntityI::getNodeName(const Ice::Current& current)
 {
+    if (!_allowed(current, ReadRight)) {
+        return QString();
+    }
     QMutexLocker locker(&_platform.mutex());
     return _nodeName;
 }
 
-Korrin::IntList EntityI::getAvailablePlugsForCapture(const Ice::Current&)
+Korrin::IntList EntityI::getAvailablePlugsForCapture(const Ice::Current& current)
 {
+    if (!_allowed(current, ReadRight)) {
+        return Korrin::IntList();
+    }
     return _capturePlugs();
 }
 
@@ -120,20 +151,29 @@ Korrin::IntList EntityI::_capturePlugs() const
     return result;
 }
 
-Ice::Int EntityI::getFlags(const Ice::Current&)
+Ice::Int EntityI::getFlags(const Ice::Current& current)
 {
+    if (!_allowed(current, ReadRight)) {
+        return 0;
+    }
     QMutexLocker locker(&_platform.mutex());
     return flagsOf(_entry);
 }
 
-bool EntityI::isDefined(const Ice::Current&)
+bool EntityI::isDefined(const Ice::Current& current)
 {
-    const Vsr::Status current = status();
-    return current != Vsr::UNDEFINED && current != Vsr::UNKNOWN;
+    if (!_allowed(current, ReadRight)) {
+        return false;
+    }
+    const Vsr::Status now = status();
+    return now != Vsr::UNDEFINED && now != Vsr::UNKNOWN;
 }
 
-bool EntityI::updateEntry(const Vsr::EntityEntryPtr& entry, const Ice::Current&)
+bool EntityI::updateEntry(const Vsr::EntityEntryPtr& entry, const Ice::Current& current)
 {
+    if (!_allowed(current, UpdateEntryRight)) {
+        return false;
+    }
     if (!entry) {
         return false;
     }
@@ -180,8 +220,12 @@ bool EntityI::updateEntry(const Vsr::EntityEntryPtr& entry, const Ice::Current&)
 // ------------------------------------------------------------- statuses
 
 void EntityI::define_async(const Vsr::AMD_Entity_definePtr& callback, const QString& nodeName,
-                           const Ice::Current&)
+                           const Ice::Current& current)
 {
+    if (!_allowed(current, UseRight)) {
+        callback->ice_exception(_refusal());
+        return;
+    }
     NodeDirectory* nodes = _platform.nodes();
     if (nodeName.trimmed().isEmpty() || (nodes && !nodes->hasNode(nodeName))) {
         callback->ice_exception(Vsr::EntityError(QStringLiteral("Unable to define the entity"),
@@ -208,18 +252,27 @@ void EntityI::define_async(const Vsr::AMD_Entity_definePtr& callback, const QStr
     _pendingDefinitions.append(callback);
 }
 
-bool EntityI::start(const Ice::Current&)
+bool EntityI::start(const Ice::Current& current)
 {
+    if (!_allowed(current, UseRight)) {
+        throw _refusal();
+    }
     return _transition({ Vsr::STOPPED, Vsr::PAUSED, Vsr::SUSPENDED, Vsr::PMSUSPENDED }, Vsr::STARTED);
 }
 
-bool EntityI::stop(const Ice::Current&)
+bool EntityI::stop(const Ice::Current& current)
 {
+    if (!_allowed(current, UseRight)) {
+        return false;
+    }
     return _transition({ Vsr::STARTED, Vsr::PAUSED, Vsr::PMSUSPENDED }, Vsr::STOPPED);
 }
 
-bool EntityI::shutdown(const Ice::Current&)
+bool EntityI::shutdown(const Ice::Current& current)
 {
+    if (!_allowed(current, UseRight)) {
+        return false;
+    }
     {
         QMutexLocker locker(&_platform.mutex());
         if (!(flagsOf(_entry) & FlagAcpiShutdown)) {
@@ -229,14 +282,20 @@ bool EntityI::shutdown(const Ice::Current&)
     return _transition({ Vsr::STARTED }, Vsr::STOPPED);
 }
 
-bool EntityI::destroy(const Ice::Current&)
+bool EntityI::destroy(const Ice::Current& current)
 {
+    if (!_allowed(current, UseRight)) {
+        return false;
+    }
     // Powers the entity off, whatever runs in it; a saved state is dropped.
     return _transition({ Vsr::STARTED, Vsr::PAUSED, Vsr::PMSUSPENDED, Vsr::SUSPENDED }, Vsr::STOPPED);
 }
 
-bool EntityI::undefine(const Ice::Current&)
+bool EntityI::undefine(const Ice::Current& current)
 {
+    if (!_allowed(current, UseRight)) {
+        return false;
+    }
     QMutexLocker locker(&_platform.mutex());
     const QString node = _nodeName;
     return _transition({ Vsr::STOPPED, Vsr::SUSPENDED }, Vsr::UNDEFINED, [this, node]() {
@@ -363,8 +422,13 @@ void EntityI::_releaseDisplay()
     }
 }
 
-Vsr::RemoteDisplayInfo EntityI::getRemoteDisplayInfo(const Ice::Current&)
+Vsr::RemoteDisplayInfo EntityI::getRemoteDisplayInfo(const Ice::Current& current)
 {
+    // The password opens the console: only those who may use the entity
+    // read it.
+    if (!_allowed(current, UseRight)) {
+        return Vsr::RemoteDisplayInfo();
+    }
     Vsr::RemoteDisplayInfo info;
     info.host = QLatin1String(ConsoleHost);
     info.protocol = Vsr::SPICE;
@@ -377,6 +441,9 @@ Vsr::RemoteDisplayInfo EntityI::getRemoteDisplayInfo(const Ice::Current&)
 
 bool EntityI::isRemoteDisplayInUse(const Ice::Current& current)
 {
+    if (!_allowed(current, ReadRight)) {
+        return false;
+    }
     const QString caller = _callerKey(current);
     QMutexLocker locker(&_platform.mutex());
     return !_displayHolder.isEmpty() && _displayHolder != caller;
@@ -384,6 +451,9 @@ bool EntityI::isRemoteDisplayInUse(const Ice::Current& current)
 
 bool EntityI::setAllDisplaysAsRO(const Ice::Current& current)
 {
+    if (!_allowed(current, UseRight)) {
+        return false;
+    }
     const QString caller = _callerKey(current);
     QMutexLocker locker(&_platform.mutex());
     if (_consolePort == 0) {
@@ -396,8 +466,11 @@ bool EntityI::setAllDisplaysAsRO(const Ice::Current& current)
 
 // ------------------------------------------------------------ snapshots
 
-bool EntityI::createSnapshot(const Vsr::Snapshot& snapshot, const Ice::Current&)
+bool EntityI::createSnapshot(const Vsr::Snapshot& snapshot, const Ice::Current& current)
 {
+    if (!_allowed(current, UseRight)) {
+        return false;
+    }
     Vsr::Snapshot created = snapshot;
     {
         QMutexLocker locker(&_platform.mutex());
@@ -416,8 +489,11 @@ bool EntityI::createSnapshot(const Vsr::Snapshot& snapshot, const Ice::Current&)
     return true;
 }
 
-bool EntityI::revertSnapshot(const QString& snapshotName, const Ice::Current&)
+bool EntityI::revertSnapshot(const QString& snapshotName, const Ice::Current& current)
 {
+    if (!_allowed(current, UseRight)) {
+        return false;
+    }
     Vsr::Snapshot reverted;
     {
         QMutexLocker locker(&_platform.mutex());
@@ -434,8 +510,11 @@ bool EntityI::revertSnapshot(const QString& snapshotName, const Ice::Current&)
     return true;
 }
 
-bool EntityI::deleteSnapshot(const QString& snapshotName, const Ice::Current&)
+bool EntityI::deleteSnapshot(const QString& snapshotName, const Ice::Current& current)
 {
+    if (!_allowed(current, UseRight)) {
+        return false;
+    }
     bool currentChanged = false;
     Vsr::Snapshot newCurrent;
     {
@@ -469,8 +548,11 @@ bool EntityI::deleteSnapshot(const QString& snapshotName, const Ice::Current&)
     return true;
 }
 
-QString EntityI::getCurrentSnapshotName(const Ice::Current&)
+QString EntityI::getCurrentSnapshotName(const Ice::Current& current)
 {
+    if (!_allowed(current, ReadRight)) {
+        return QString();
+    }
     QMutexLocker locker(&_platform.mutex());
     const Vsr::DomainEntryPtr domain = _domainEntry();
     return domain ? domain->currentSnapshot : QString();
@@ -492,8 +574,11 @@ bool EntityI::isValidSnapshotName(const QString& name)
 
 // ------------------------------------------------------------- captures
 
-Ice::Int EntityI::startCapture(const Vsr::CaptureJobOptions& options, const Ice::Current&)
+Ice::Int EntityI::startCapture(const Vsr::CaptureJobOptions& options, const Ice::Current& current)
 {
+    if (!_allowed(current, UseRight)) {
+        throw Vsr::VsrError(_refusal().message);
+    }
     {
         QMutexLocker locker(&_platform.mutex());
         if (!_media || !(flagsOf(_entry) & FlagCapture)) {
@@ -504,14 +589,20 @@ Ice::Int EntityI::startCapture(const Vsr::CaptureJobOptions& options, const Ice:
     return _media->startCapture(_id, options);
 }
 
-Vsr::CapturePrx EntityI::getCaptureById(Ice::Int captureId, const Ice::Current&)
+Vsr::CapturePrx EntityI::getCaptureById(Ice::Int captureId, const Ice::Current& current)
 {
+    if (!_allowed(current, ReadRight)) {
+        return Vsr::CapturePrx();
+    }
     // Only the entity's own captures are reached through it.
     return _media && _media->captures(_id).contains(captureId) ? _media->capture(captureId) : Vsr::CapturePrx();
 }
 
-Korrin::IntList EntityI::getCaptures(const Ice::Current&)
+Korrin::IntList EntityI::getCaptures(const Ice::Current& current)
 {
+    if (!_allowed(current, ReadRight)) {
+        return Korrin::IntList();
+    }
     return _media ? _media->captures(_id) : Korrin::IntList();
 }
 
@@ -630,6 +721,17 @@ bool EntityI::isDomain() const
 {
     QMutexLocker locker(&_platform.mutex());
     return _domainEntry() ? true : false;
+}
+
+bool EntityI::_allowed(const Ice::Current& current, const char* rightName) const
+{
+    return MediaStore::allows(_platform, current, _id, rightName);
+}
+
+Vsr::EntityError EntityI::_refusal()
+{
+    return Vsr::EntityError(QObject::tr("You may not use this entity."),
+                            QStringLiteral("The caller lacks the right to use its entry"));
 }
 
 Vsr::DomainEntryPtr EntityI::_domainEntry() const

@@ -6,12 +6,18 @@
 //
 // The entity keeps its state in memory: its entry, its status with the
 // index of the last change, its node, its plugs and, for a domain, its
-// console. Status changes go through BUSY and reach their final status a
+// console.
+//
+// A client acts on the entity (and reads its console's password) with the
+// "use" right on the entity's catalog entry, changes the entry with the
+// "updateentry" right and reads the rest with the "read" right; a refused
+// call answers false, an empty value or the operation's declared error. Status changes go through BUSY and reach their final status a
 // moment later, in the platform's thread; each change is announced with
 // statusChanged and allowedStatusListChanged.
 #pragma once
 
 #include <common/entries.h>
+#include <common/exceptions.h>
 #include <common/qiceobj_entity.h>
 
 #include <QList>
@@ -127,6 +133,17 @@ protected:
     MediaStore* media() const;
     /// True when the entry is a domain's.
     bool isDomain() const;
+
+    /// True when the caller holds rightName on the entity's catalog entry.
+    /// The platform's own calls hold every right; a client holds none on an
+    /// entity whose entry is not in the catalog.
+    bool _allowed(const Ice::Current& current, const char* rightName) const;
+    /// What answers a refused action that declares EntityError.
+    static Vsr::EntityError _refusal();
+
+    static const char* const ReadRight;
+    static const char* const UseRight;
+    static const char* const UpdateEntryRight;
 
     /// Moves the entity from one of the statuses in from, through BUSY, to
     /// final; done runs once final is reached (in the platform's thread).

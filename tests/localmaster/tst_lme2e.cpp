@@ -2,8 +2,9 @@
 // through the router meets the seeded platform as the client program does.
 // Every service getter answers a live object, the catalogs list the seed, a
 // seeded topology loads with its entities, wires and layouts, a started
-// entity announces its status, a user without rights is refused, and a
-// started domain's console speaks SPICE.
+// entity announces its status, a user without rights is refused (by the
+// catalogs and by the live entities), and a started domain's console speaks
+// SPICE.
 #include "RoutedClient.h"
 
 #include <LoopbackFramework.h>
@@ -28,6 +29,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <tuple>
 
 namespace
 {
@@ -54,6 +56,21 @@ QByteArray spiceLinkMessage()
     qToLittleEndian<quint32>(0, data + 26); // channel capabilities
     qToLittleEndian<quint32>(18, data + 30); // capabilities offset
     return message;
+}
+
+// The user exception that call throws, as "<type>: <message>".
+QString errorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const Vsr::EntityError& e) {
+        return QStringLiteral("EntityError: ") + e.message;
+    } catch (const Vsr::VsrError& e) {
+        return QStringLiteral("VsrError: ") + e.message;
+    } catch (const Ice::Exception& e) {
+        return QString::fromLocal8Bit(e.ice_id().c_str());
+    }
+    return QStringLiteral("no error");
 }
 
 } // namespace
@@ -287,6 +304,76 @@ private slots:
         const Korrin::ACLList acls = catalog->getACLsForCatalogItem(debianWeb);
         QVERIFY_EXCEPTION_THROWN(_plain->master->getEntityCatalog()->setACLsForCatalogItem(debianWeb, acls),
                                  Vsr::RightError);
+    }
+
+    // A running domain reached by a user without rights on its entry: every
+    // action is refused as the operation declares, the console's password
+    // stays hidden, the getters answer nothing, and the domain stays as it
+    // was for the administrator, who still acts on it.
+    void entityRefusesAUserWithoutRights()
+    {
+        if (!_debianWeb) {
+            QSKIP("debian-web did not start");
+        }
+        const Vsr::DomainPrx own = Vsr::DomainPrx::checkedCast(_debianWeb);
+        QVERIFY(own);
+        const Vsr::DomainPrx theirs =
+            Vsr::DomainPrx::uncheckedCast(_plain->ic->stringToProxy(_admin->ic->proxyToString(own)));
+        QCOMPARE(own->getStatus(), Vsr::STARTED);
+        const Vsr::EntityEntryPtr renamed = own->getEntry();
+        QVERIFY(renamed);
+        const QString name = renamed->name;
+        renamed->name = QStringLiteral("renamed by mallory");
+
+        const QString refusal = QStringLiteral("You may not use this entity.");
+        const auto flag = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
+        // Each of these would succeed on a running domain with the rights.
+        const QList<std::tuple<const char*, std::function<QString()>, QString>> cases{
+            { "define", [&] { return errorOf([&] { theirs->define(QStringLiteral("node-alpha")); }); },
+              "EntityError: " + refusal },
+            { "start", [&] { return errorOf([&] { theirs->start(); }); }, "EntityError: " + refusal },
+            { "commitImmutableChanges", [&] { return errorOf([&] { theirs->commitImmutableChanges(); }); },
+              "EntityError: " + refusal },
+            { "startCapture", [&] { return errorOf([&] { theirs->startCapture(Vsr::CaptureJobOptions()); }); },
+              "VsrError: " + refusal },
+            { "stop", [&] { return flag(theirs->stop()); }, "false" },
+            { "destroy", [&] { return flag(theirs->destroy()); }, "false" },
+            { "save", [&] { return flag(theirs->save()); }, "false" },
+            { "suspend", [&] { return flag(theirs->suspend()); }, "false" },
+            { "setAllDisplaysAsRO", [&] { return flag(theirs->setAllDisplaysAsRO()); }, "false" },
+            { "updateEntry", [&] { return flag(theirs->updateEntry(renamed)); }, "false" },
+            { "startMemoryDump",
+              [&] { return QString::number(theirs->startMemoryDump(QStringLiteral("mallory.dump"))); }, "-1" },
+            { "getRemoteDisplayInfo",
+              [&] {
+                  const Vsr::RemoteDisplayInfo display = theirs->getRemoteDisplayInfo();
+                  return QStringLiteral("port %1, password \"%2\"").arg(display.port).arg(display.password);
+              },
+              "port 0, password \"\"" },
+            { "getStatus", [&] { return QString::number(int(theirs->getStatus())); },
+              QString::number(int(Vsr::UNKNOWN)) },
+            { "getEntry", [&] { return theirs->getEntry() ? QStringLiteral("an entry") : QStringLiteral("null"); },
+              "null" },
+            { "getPlugs", [&] { return QString::number(theirs->getPlugs().size()); }, "0" },
+        };
+        QStringList wrong;
+        for (const auto& c : cases) {
+            const QString answer = std::get<1>(c)();
+            if (answer != std::get<2>(c)) {
+                wrong << QStringLiteral("%1: %2").arg(QLatin1String(std::get<0>(c)), answer);
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+        QCOMPARE(own->getStatus(), Vsr::STARTED);
+        QCOMPARE(own->getEntry()->name, name);
+        QVERIFY(own->getMemoryDumps().isEmpty());
+        QVERIFY(own->getCaptures().isEmpty());
+
+        QVERIFY(own->suspend());
+        QTRY_COMPARE_WITH_TIMEOUT(own->getStatus(), Vsr::PAUSED, SignalWait);
+        QVERIFY(own->resume());
+        QTRY_COMPARE_WITH_TIMEOUT(own->getStatus(), Vsr::STARTED, SignalWait);
+        QCOMPARE(own->getRemoteDisplayInfo().protocol, Vsr::SPICE);
     }
 };
 
