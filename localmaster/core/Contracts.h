@@ -111,7 +111,10 @@ public:
     virtual QString diskFile(Ice::Long entryId, const QString& diskSource) = 0;
 };
 
-/// The live entities of loaded topologies (entity component).
+/// The live entities of loaded topologies (entity component). The other
+/// components learn about the live entities here, never by calling the
+/// entities' objects: such a call would wait for a dispatch thread of the
+/// adapter that may be busy with the very request making it.
 class EntityHost
 {
 public:
@@ -122,6 +125,11 @@ public:
     /// Stops whatever runs and removes the entity's objects.
     virtual void destroyEntity(Ice::Long entityId) = 0;
     virtual Vsr::EntityPrx entityProxy(Ice::Long entityId) = 0;
+    /// The id of the live entity that proxy names, 0 when it names none.
+    virtual Ice::Long entityIdOf(const Vsr::EntityPrx& proxy) = 0;
+    /// A copy of the entry as the live entity holds it now; null for an
+    /// unknown entity.
+    virtual Vsr::EntityEntryPtr currentEntry(Ice::Long entityId) = 0;
     /// The entity made from entryId, 0 when there is none.
     virtual Ice::Long entityOfEntry(Ice::Long entryId) = 0;
     virtual Ice::Long entryOfEntity(Ice::Long entityId) = 0;

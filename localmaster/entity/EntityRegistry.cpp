@@ -140,6 +140,28 @@ Vsr::EntityPrx EntityRegistry::entityProxy(Ice::Long entityId)
     return _entities.value(entityId).proxy;
 }
 
+Ice::Long EntityRegistry::entityIdOf(const Vsr::EntityPrx& proxy)
+{
+    if (!proxy) {
+        return 0;
+    }
+    const Ice::Identity identity = proxy->ice_getIdentity();
+    QMutexLocker locker(&_platform.mutex());
+    for (auto it = _entities.constBegin(); it != _entities.constEnd(); ++it) {
+        if (it.value().proxy->ice_getIdentity() == identity) {
+            return it.key();
+        }
+    }
+    return 0;
+}
+
+Vsr::EntityEntryPtr EntityRegistry::currentEntry(Ice::Long entityId)
+{
+    QMutexLocker locker(&_platform.mutex());
+    EntityI* servant = _servant(entityId);
+    return servant ? servant->entry() : Vsr::EntityEntryPtr();
+}
+
 Ice::Long EntityRegistry::entityOfEntry(Ice::Long entryId)
 {
     QMutexLocker locker(&_platform.mutex());

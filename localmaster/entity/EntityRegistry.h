@@ -30,6 +30,8 @@ public:
     Vsr::EntityPrx createEntity(Ice::Long topologyId, const Vsr::EntityEntryPtr& entry) override;
     void destroyEntity(Ice::Long entityId) override;
     Vsr::EntityPrx entityProxy(Ice::Long entityId) override;
+    Ice::Long entityIdOf(const Vsr::EntityPrx& proxy) override;
+    Vsr::EntityEntryPtr currentEntry(Ice::Long entityId) override;
     Ice::Long entityOfEntry(Ice::Long entryId) override;
     Ice::Long entryOfEntity(Ice::Long entityId) override;
     Vsr::EntityInfoPrx entityInfo(Ice::Long entityId) override;

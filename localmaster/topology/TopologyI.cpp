@@ -203,13 +203,11 @@ Vsr::TopologyEntryPtr TopologyI::saveForm(QJsonObject* layout)
         options = _options;
     }
     // The live entities hold the current form of their entries.
-    for (auto it = items.begin(); it != items.end(); ++it) {
-        try {
-            if (Vsr::EntityEntryPtr current = it->proxy->getEntry()) {
+    if (EntityHost* host = _platform.entities()) {
+        for (auto it = items.begin(); it != items.end(); ++it) {
+            if (Vsr::EntityEntryPtr current = host->currentEntry(it.key())) {
                 it->entry = current;
             }
-        } catch (const Ice::Exception& e) {
-            qCDebug(lcTopology) << "entry of entity" << it.key() << "kept:" << e.what();
         }
     }
     entry->entities.clear();
@@ -295,14 +293,8 @@ Ice::Long TopologyI::_spawn(const Vsr::EntityEntryPtr& entry, Vsr::EntityPrx* pr
         return 0;
     }
     *proxy = host->createEntity(_id, entry);
-    if (!*proxy) {
-        return 0;
-    }
-    Ice::Long id = 0;
-    try {
-        id = (*proxy)->getId();
-    } catch (const Ice::Exception& e) {
-        qCWarning(lcTopology) << "a new entity does not answer its id:" << e.what();
+    const Ice::Long id = host->entityIdOf(*proxy);
+    if (id == 0) {
         return 0;
     }
     // An entity entry with a live entity is locked as such in its catalog.

@@ -614,6 +614,10 @@ void TestLmEntity::updateEntryKeepsIdentityAndAnnounces()
     QCOMPARE(stored->name, QStringLiteral("edge switch"));
     QCOMPARE(stored->id, Ice::Long(502));
     QCOMPARE(_host->entityOfEntry(502), id);
+    // The platform's own view of the entity, without a request; a copy.
+    QCOMPARE(_host->entityIdOf(entity), id);
+    _host->currentEntry(id)->name = QStringLiteral("changed in a copy");
+    QCOMPARE(_host->currentEntry(id)->name, QStringLiteral("edge switch"));
     // The new ports come free; the used one stays used.
     QCOMPARE(entity->getPlugs().size(), 4);
     QVERIFY(entity->getPlugs().value(1).used);
@@ -652,6 +656,8 @@ void TestLmEntity::destroyRemovesTheObjects()
     QVERIFY(!_host->entityInfo(id));
     QCOMPARE(_host->status(id), Vsr::UNKNOWN);
     QCOMPARE(_host->entityOfEntry(502), Ice::Long(0));
+    QCOMPARE(_host->entityIdOf(entity), Ice::Long(0));
+    QVERIFY(!_host->currentEntry(id));
     QCOMPARE(_nodes->undefined, (QList<QPair<QString, Ice::Long>>{ qMakePair(QStringLiteral("node1"), id) }));
     auto gone = [](const Ice::ObjectPrx& object) {
         try {

@@ -45,6 +45,8 @@ public:
     Vsr::EntityPrx createEntity(Ice::Long, const Vsr::EntityEntryPtr&) override { return Vsr::EntityPrx(); }
     void destroyEntity(Ice::Long) override {}
     Vsr::EntityPrx entityProxy(Ice::Long) override { return Vsr::EntityPrx(); }
+    Ice::Long entityIdOf(const Vsr::EntityPrx&) override { return 0; }
+    Vsr::EntityEntryPtr currentEntry(Ice::Long) override { return Vsr::EntityEntryPtr(); }
     Ice::Long entityOfEntry(Ice::Long) override { return 0; }
     Ice::Long entryOfEntity(Ice::Long) override { return 0; }
     Vsr::EntityInfoPrx entityInfo(Ice::Long) override { return Vsr::EntityInfoPrx(); }

@@ -122,7 +122,7 @@ public:
     Ice::Long idOf(const QString& uuid) { return entryByUuid(uuid) ? entryByUuid(uuid)->id : 0; }
 };
 
-// The live entities: each answers getId and getEntry through one Blobject
+// The live entities: each answers its clients' getId through one Blobject
 // under the category "standin"; plugs follow the kinds' usual numbering.
 class StandInHost : public EntityHost, public Ice::Blobject
 {
@@ -168,6 +168,21 @@ public:
         identity.category = "standin";
         identity.name = std::to_string(entityId);
         return Vsr::EntityPrx::uncheckedCast(platform->adapter()->createProxy(identity));
+    }
+    Ice::Long entityIdOf(const Vsr::EntityPrx& proxy) override
+    {
+        QMutexLocker locker(&platform->mutex());
+        if (!proxy || proxy->ice_getIdentity().category != "standin") {
+            return 0;
+        }
+        const Ice::Long id = std::stoll(proxy->ice_getIdentity().name);
+        return live.contains(id) ? id : 0;
+    }
+    Vsr::EntityEntryPtr currentEntry(Ice::Long entityId) override
+    {
+        QMutexLocker locker(&platform->mutex());
+        const Vsr::EntityEntryPtr entry = live.value(entityId);
+        return entry ? Vsr::EntityEntryPtr::dynamicCast(entry->ice_clone()) : entry;
     }
     Ice::Long entityOfEntry(Ice::Long entryId) override
     {
@@ -223,14 +238,6 @@ public:
         stream.startEncapsulation(current.encoding, Ice::DefaultFormat);
         if (current.operation == "getId") {
             stream.write(id);
-        } else if (current.operation == "getEntry") {
-            Vsr::EntityEntryPtr entry;
-            {
-                QMutexLocker locker(&platform->mutex());
-                entry = live.value(id);
-            }
-            stream.write(entry);
-            stream.writePendingValues();
         } else {
             throw Ice::OperationNotExistException(__FILE__, __LINE__, current.id, current.facet, current.operation);
         }
@@ -338,18 +345,14 @@ class tst_LmTopology : public QObject
         return 0;
     }
 
-private slots:
-    void initTestCase()
-    {
-        QLoggingCategory::setFilterRules(QStringLiteral("localmaster.*=false\nqtice=false\nqtice.*=false"));
-    }
-
-    void init()
+    // The platform on a server whose dispatch pool grows up to
+    // serverThreads threads, and a client of it.
+    void startPlatform(const std::string& serverThreads)
     {
         _dir.reset(new QTemporaryDir);
         Ice::InitializationData data;
         data.properties = Ice::createProperties();
-        data.properties->setProperty("Ice.ThreadPool.Server.SizeMax", "8");
+        data.properties->setProperty("Ice.ThreadPool.Server.SizeMax", serverThreads);
         data.properties->setProperty("Ice.Default.InvocationTimeout", "10000");
         _server = Ice::initialize(data);
         QtIce::setCommunicator(_server);
@@ -372,6 +375,17 @@ private slots:
         _callbacks->activate();
         _manager = remote<Vsr::TopologyManagerPrx>(_platform->services().topologyManager);
         QVERIFY(_manager);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("localmaster.*=false\nqtice=false\nqtice.*=false"));
+    }
+
+    void init()
+    {
+        startPlatform("8");
     }
 
     void cleanup()
@@ -871,6 +885,21 @@ private slots:
 
     // Unloading destroys every live entity and wire and announces it;
     // deleting a loaded topology's entry unloads it as deleted.
+    // With a single dispatch thread, that thread serves the load and the
+    // save themselves: neither may wait for another request to the
+    // platform's own objects.
+    void oneDispatchThreadLoadsAndSaves()
+    {
+        cleanup();
+        startPlatform("1");
+        const Vsr::TopologyPrx topology = load(WebLab);
+        QCOMPARE(topology->getEntities().size(), 3);
+        QCOMPARE(topology->getTopologyLinks().size(), 2);
+        QVERIFY(_manager->saveTopology(topology->getId()));
+        QCOMPARE(_store->stored.size(), 1);
+        QCOMPARE(int(_store->stored.first()->entities.size()), 3);
+    }
+
     void unloadAndDelete_data()
     {
         QTest::addColumn<bool>("deleteEntry");
