@@ -6,14 +6,14 @@
 //
 // The entity keeps its state in memory: its entry, its status with the
 // index of the last change, its node, its plugs and, for a domain, its
-// console.
+// console. Status changes go through BUSY and reach their final status a
+// moment later, in the platform's thread; each change is announced with
+// statusChanged and allowedStatusListChanged.
 //
 // A client acts on the entity (and reads its console's password) with the
 // "use" right on the entity's catalog entry, changes the entry with the
 // "updateentry" right and reads the rest with the "read" right; a refused
-// call answers false, an empty value or the operation's declared error. Status changes go through BUSY and reach their final status a
-// moment later, in the platform's thread; each change is announced with
-// statusChanged and allowedStatusListChanged.
+// call answers false, an empty value or the operation's declared error.
 #pragma once
 
 #include <common/entries.h>
