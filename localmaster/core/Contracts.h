@@ -133,6 +133,8 @@ public:
     /// The entity made from entryId, 0 when there is none.
     virtual Ice::Long entityOfEntry(Ice::Long entryId) = 0;
     virtual Ice::Long entryOfEntity(Ice::Long entityId) = 0;
+    /// The loaded topology that holds the entity, 0 when there is none.
+    virtual Ice::Long topologyOf(Ice::Long entityId) = 0;
     virtual Vsr::EntityInfoPrx entityInfo(Ice::Long entityId) = 0;
     virtual Vsr::Status status(Ice::Long entityId) = 0;
     virtual Vsr::PlugMap plugs(Ice::Long entityId) = 0;
@@ -140,6 +142,16 @@ public:
     /// entity or plug, or a plug already in that state.
     virtual bool usePlug(Ice::Long entityId, Ice::Long plugId) = 0;
     virtual bool releasePlug(Ice::Long entityId, Ice::Long plugId) = 0;
+};
+
+/// The loaded topologies (topology component).
+class TopologyDirectory
+{
+public:
+    virtual ~TopologyDirectory() = default;
+    /// The topology-catalog entry of the loaded topology topologyId: 0 for
+    /// one never saved, -1 when no such topology is loaded.
+    virtual Ice::Long topologyEntryId(Ice::Long topologyId) = 0;
 };
 
 } // namespace LocalMaster

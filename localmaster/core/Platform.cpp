@@ -230,6 +230,7 @@ MacAllocator* Platform::macs() const { return _macs; }
 IsoStore* Platform::isos() const { return _isos; }
 EntryStore* Platform::entries() const { return _entries; }
 EntityHost* Platform::entities() const { return _entities; }
+TopologyDirectory* Platform::topologies() const { return _topologies; }
 
 void Platform::setJobs(JobRunner* jobs) { _jobs = jobs; }
 void Platform::setTraces(TraceSink* traces) { _traces = traces; }
@@ -238,5 +239,6 @@ void Platform::setMacs(MacAllocator* macs) { _macs = macs; }
 void Platform::setIsos(IsoStore* isos) { _isos = isos; }
 void Platform::setEntries(EntryStore* entries) { _entries = entries; }
 void Platform::setEntities(EntityHost* entities) { _entities = entities; }
+void Platform::setTopologies(TopologyDirectory* topologies) { _topologies = topologies; }
 
 } // namespace LocalMaster

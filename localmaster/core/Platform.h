@@ -138,6 +138,7 @@ public:
     IsoStore* isos() const;
     EntryStore* entries() const;
     EntityHost* entities() const;
+    TopologyDirectory* topologies() const;
 
     void setJobs(JobRunner* jobs);
     void setTraces(TraceSink* traces);
@@ -146,6 +147,7 @@ public:
     void setIsos(IsoStore* isos);
     void setEntries(EntryStore* entries);
     void setEntities(EntityHost* entities);
+    void setTopologies(TopologyDirectory* topologies);
 
 signals:
     void _run(std::function<void()> function, int ms);
@@ -169,6 +171,7 @@ private:
     IsoStore* _isos = nullptr;
     EntryStore* _entries = nullptr;
     EntityHost* _entities = nullptr;
+    TopologyDirectory* _topologies = nullptr;
 };
 
 } // namespace LocalMaster

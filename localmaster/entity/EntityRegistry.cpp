@@ -180,6 +180,13 @@ Ice::Long EntityRegistry::entryOfEntity(Ice::Long entityId)
     return servant ? servant->entryId() : 0;
 }
 
+Ice::Long EntityRegistry::topologyOf(Ice::Long entityId)
+{
+    QMutexLocker locker(&_platform.mutex());
+    EntityI* servant = _servant(entityId);
+    return servant ? servant->topologyId() : 0;
+}
+
 Vsr::EntityInfoPrx EntityRegistry::entityInfo(Ice::Long entityId)
 {
     QMutexLocker locker(&_platform.mutex());

@@ -34,6 +34,7 @@ public:
     Vsr::EntityEntryPtr currentEntry(Ice::Long entityId) override;
     Ice::Long entityOfEntry(Ice::Long entryId) override;
     Ice::Long entryOfEntity(Ice::Long entityId) override;
+    Ice::Long topologyOf(Ice::Long entityId) override;
     Vsr::EntityInfoPrx entityInfo(Ice::Long entityId) override;
     Vsr::Status status(Ice::Long entityId) override;
     Vsr::PlugMap plugs(Ice::Long entityId) override;

@@ -11,6 +11,7 @@ bool TopologyComponent::install(Platform& platform)
 {
     TopologyManagerI* manager = new TopologyManagerI(platform);
     manager->setParent(&platform);
+    platform.setTopologies(manager);
     platform.services().topologyManager =
         Vsr::TopologyManagerPrx::uncheckedCast(platform.add(manager, "topologyManager"));
     TopologySeed::install(platform, platform.seed(QStringLiteral("topologies")));

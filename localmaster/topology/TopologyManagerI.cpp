@@ -47,6 +47,13 @@ TopologyI* TopologyManagerI::_topology(Ice::Long topologyId) const
     return _topologies.value(topologyId);
 }
 
+Ice::Long TopologyManagerI::topologyEntryId(Ice::Long topologyId)
+{
+    QMutexLocker locker(&_platform.mutex());
+    TopologyI* topology = _topologies.value(topologyId);
+    return topology ? topology->entryId() : -1;
+}
+
 bool TopologyManagerI::_mayRead(TopologyI* topology, const Ice::Current& current) const
 {
     const Ice::Long entryId = topology->entryId();

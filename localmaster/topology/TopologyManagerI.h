@@ -3,6 +3,8 @@
 // them, and hands out the information objects of their entities.
 #pragma once
 
+#include <localmaster/core/Contracts.h>
+
 #include <common/qiceobj_topologymanager.h>
 
 #include <QMap>
@@ -15,13 +17,15 @@ namespace LocalMaster
 class Platform;
 class TopologyI;
 
-class TopologyManagerI : public _Vsr_TopologyManager
+class TopologyManagerI : public _Vsr_TopologyManager, public TopologyDirectory
 {
     Q_OBJECT
 
 public:
     explicit TopologyManagerI(Platform& platform);
     ~TopologyManagerI() override;
+
+    Ice::Long topologyEntryId(Ice::Long topologyId) override;
 
     Vsr::TopologyPrx createTopology(const Vsr::TopologyLayoutOptions& options, const Ice::Current& current) override;
     Korrin::LongList getTopologies(const Ice::Current& current) override;

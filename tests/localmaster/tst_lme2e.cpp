@@ -233,6 +233,31 @@ private slots:
         }
     }
 
+    // A wire drawn in a loaded topology has no catalog entry of its own:
+    // the rights on the topology stand for it, so its maker can read it and
+    // a user without rights on the topology cannot.
+    void drawnWireAnswersThroughItsTopology()
+    {
+        if (!_webLab) {
+            QSKIP("the topology did not load");
+        }
+        Vsr::WireEntryPtr wire = new Vsr::WireEntry;
+        wire->name = QStringLiteral("drawn wire");
+        const Vsr::EntityTopologyLinkStruct made =
+            _webLab->createEntityFromEntry(wire, new Vsr::WireLayout, Vsr::TopologyLinkList());
+        QVERIFY(made.entity);
+        const Vsr::EntityEntryPtr entry = made.entity->getEntry();
+        QVERIFY(entry);
+        QCOMPARE(entry->name, QStringLiteral("drawn wire"));
+        QCOMPARE(made.entity->getPlugs().size(), 2);
+        QVERIFY(made.entity->getStatus() != Vsr::UNKNOWN);
+
+        const Vsr::EntityPrx theirs =
+            Vsr::EntityPrx::uncheckedCast(_plain->ic->stringToProxy(_admin->ic->proxyToString(made.entity)));
+        QVERIFY(!theirs->getEntry());
+        QVERIFY(!theirs->stop());
+    }
+
     // Each change of status is pushed with an index above the one before,
     // up to the started state that the entity answers afterwards.
     void startingAnEntityPushesItsStatus()

@@ -49,6 +49,7 @@ public:
     Vsr::EntityEntryPtr currentEntry(Ice::Long) override { return Vsr::EntityEntryPtr(); }
     Ice::Long entityOfEntry(Ice::Long) override { return 0; }
     Ice::Long entryOfEntity(Ice::Long) override { return 0; }
+    Ice::Long topologyOf(Ice::Long) override { return 0; }
     Vsr::EntityInfoPrx entityInfo(Ice::Long) override { return Vsr::EntityInfoPrx(); }
     Vsr::Status status(Ice::Long) override { return entityStatus; }
     Vsr::PlugMap plugs(Ice::Long entityId) override

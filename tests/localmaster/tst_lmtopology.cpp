@@ -199,6 +199,7 @@ public:
         QMutexLocker locker(&platform->mutex());
         return live.contains(entityId) ? live.value(entityId)->id : 0;
     }
+    Ice::Long topologyOf(Ice::Long) override { return 0; }
     Vsr::EntityInfoPrx entityInfo(Ice::Long entityId) override
     {
         Ice::Identity identity;
