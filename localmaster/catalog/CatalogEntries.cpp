@@ -66,6 +66,11 @@ Ice::Long CatalogEntries::addEntry(const Vsr::EntryPtr& entry, const Korrin::Use
     return 0;
 }
 
+Ice::Long CatalogEntries::topologyFolder(const QString& path)
+{
+    return _topologies->folderByPath(path);
+}
+
 bool CatalogEntries::removeEntry(Ice::Long entryId)
 {
     CatalogStore* store = _storeOf(entryId);

@@ -24,6 +24,7 @@ public:
     Vsr::TopologyEntryPtr topologyEntryByUuid(const QString& uuid) override;
     bool storeEntry(const Vsr::EntryPtr& entry) override;
     Ice::Long addEntry(const Vsr::EntryPtr& entry, const Korrin::UserPtr& owner) override;
+    Ice::Long topologyFolder(const QString& path) override;
     bool removeEntry(Ice::Long entryId) override;
     void lockEntry(Ice::Long entryId, Vsr::LockType lock) override;
     void unlockEntry(Ice::Long entryId) override;

@@ -99,9 +99,13 @@ public:
     virtual Vsr::TopologyEntryPtr topologyEntryByUuid(const QString& uuid) = 0;
     /// Stores a changed entry and announces it; false for an unknown id.
     virtual bool storeEntry(const Vsr::EntryPtr& entry) = 0;
-    /// Adds an entry (its id is assigned) in folder 0 and announces it;
+    /// Adds an entry (its id is assigned) in the folder of its parentId when
+    /// its catalog has that folder, else in folder 0, and announces it;
     /// owner, when set, receives the manager's right on it. The new id.
     virtual Ice::Long addEntry(const Vsr::EntryPtr& entry, const Korrin::UserPtr& owner) = 0;
+    /// The topology-catalog folder named by a path of folder names
+    /// ("Labs"); 0 when there is none.
+    virtual Ice::Long topologyFolder(const QString& path) = 0;
     virtual bool removeEntry(Ice::Long entryId) = 0;
     virtual void lockEntry(Ice::Long entryId, Vsr::LockType lock) = 0;
     virtual void unlockEntry(Ice::Long entryId) = 0;

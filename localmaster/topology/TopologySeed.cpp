@@ -52,6 +52,7 @@ int TopologySeed::install(Platform& platform, const QJsonObject& seed)
         entry->description = object.value(QStringLiteral("description")).toString();
         entry->uuid = uuid;
         entry->persistent = object.value(QStringLiteral("persistent")).toBool();
+        entry->parentId = store->topologyFolder(object.value(QStringLiteral("folder")).toString());
         entry->createdOn = QDateTime::currentMSecsSinceEpoch();
         entry->modifiedOn = entry->createdOn;
         for (const QJsonValue& tag : object.value(QStringLiteral("tags")).toArray()) {

@@ -115,6 +115,7 @@ public:
         return true;
     }
     Ice::Long addEntry(const Vsr::EntryPtr&, const Korrin::UserPtr&) override { return 0; }
+    Ice::Long topologyFolder(const QString&) override { return 0; }
     bool removeEntry(Ice::Long) override { return false; }
     void lockEntry(Ice::Long entryId, Vsr::LockType lock) override { locks.insert(entryId, lock); }
     void unlockEntry(Ice::Long entryId) override { locks.remove(entryId); }

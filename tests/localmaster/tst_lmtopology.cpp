@@ -118,6 +118,8 @@ public:
     void unlockEntry(Ice::Long entryId) override { locks.remove(entryId); }
     Vsr::LockType lockOf(Ice::Long entryId) override { return locks.value(entryId, Vsr::NOLOCK); }
     QString diskFile(Ice::Long, const QString&) override { return QString(); }
+    static constexpr Ice::Long LabsFolder = 77;
+    Ice::Long topologyFolder(const QString& path) override { return path == QLatin1String("Labs") ? LabsFolder : 0; }
 
     Ice::Long idOf(const QString& uuid) { return entryByUuid(uuid) ? entryByUuid(uuid)->id : 0; }
 };
@@ -430,6 +432,7 @@ private slots:
         const Vsr::TopologyEntryPtr entry = _store->topologyEntryByUuid(uuid);
         QVERIFY(entry);
         QCOMPARE(entry->name, name);
+        QCOMPARE(entry->parentId, StandInStore::LabsFolder);
 
         const Vsr::TopologyPrx topology = load(uuid);
         QVERIFY(topology);
