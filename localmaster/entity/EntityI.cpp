@@ -6,10 +6,13 @@
 #include <localmaster/entity/QemuConsole.h>
 
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <QMutexLocker>
 
 namespace LocalMaster
 {
+
+Q_LOGGING_CATEGORY(lcEntity, "localmaster.entity")
 
 namespace
 {
@@ -53,6 +56,16 @@ EntityI::~EntityI() = default;
 const char* const EntityI::ReadRight = "veslora.entityentry.read";
 const char* const EntityI::UseRight = "veslora.entityentry.use";
 const char* const EntityI::UpdateEntryRight = "veslora.entityentry.updateentry";
+
+void EntityI::connect(const QtIce::SignalForwarderPrx& forwarder, const std::string& signal,
+                      const Ice::Current& current)
+{
+    if (!_allowed(current, ReadRight)) {
+        qCWarning(lcEntity) << "connect: permission denied for" << signal.c_str() << "on entity" << _id;
+        return;
+    }
+    _Vsr_Entity::connect(forwarder, signal, current);
+}
 
 // ------------------------------------------------------------ plain data
 

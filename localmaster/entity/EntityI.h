@@ -14,6 +14,8 @@
 // "use" right on the entity's catalog entry, changes the entry with the
 // "updateentry" right and reads the rest with the "read" right; a refused
 // call answers false, an empty value or the operation's declared error.
+// Subscribing to the entity's signals needs the "read" right too: a refused
+// subscription is dropped with a warning.
 #pragma once
 
 #include <common/entries.h>
@@ -86,6 +88,9 @@ public:
     Ice::Int startCapture(const Vsr::CaptureJobOptions& options, const Ice::Current& current) override;
     Vsr::CapturePrx getCaptureById(Ice::Int captureId, const Ice::Current& current) override;
     Korrin::IntList getCaptures(const Ice::Current& current) override;
+
+    void connect(const QtIce::SignalForwarderPrx& forwarder, const std::string& signal,
+                 const Ice::Current& current) override;
 
     Ice::Long id() const;
     Ice::Long topologyId() const;

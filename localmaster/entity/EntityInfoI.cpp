@@ -1,31 +1,54 @@
 #include <localmaster/entity/EntityInfoI.h>
 
 #include <localmaster/core/Platform.h>
+#include <localmaster/entity/MediaStore.h>
 
+#include <QLoggingCategory>
 #include <QMutexLocker>
 
 namespace LocalMaster
 {
 
-EntityInfoI::EntityInfoI(Platform& platform, const Vsr::EntityEntryPtr& entry) :
-    _platform(platform), _entryId(entry ? entry->id : 0), _data(dataOf(entry))
+Q_LOGGING_CATEGORY(lcEntityInfo, "localmaster.entity.info")
+
+EntityInfoI::EntityInfoI(Platform& platform, Ice::Long entityId, const Vsr::EntityEntryPtr& entry) :
+    _platform(platform), _entityId(entityId), _entryId(entry ? entry->id : 0), _data(dataOf(entry))
 {
 }
 
-Vsr::Status EntityInfoI::getStatus(const Ice::Current&)
+void EntityInfoI::connect(const QtIce::SignalForwarderPrx& forwarder, const std::string& signal,
+                          const Ice::Current& current)
 {
+    if (!_readable(current)) {
+        qCWarning(lcEntityInfo) << "connect: permission denied for" << signal.c_str() << "on entity" << _entityId;
+        return;
+    }
+    _Vsr_EntityInfo::connect(forwarder, signal, current);
+}
+
+Vsr::Status EntityInfoI::getStatus(const Ice::Current& current)
+{
+    if (!_readable(current)) {
+        return Vsr::UNKNOWN;
+    }
     QMutexLocker locker(&_platform.mutex());
     return _status;
 }
 
-Ice::Long EntityInfoI::entryId(const Ice::Current&)
+Ice::Long EntityInfoI::entryId(const Ice::Current& current)
 {
+    if (!_readable(current)) {
+        return 0;
+    }
     QMutexLocker locker(&_platform.mutex());
     return _entryId;
 }
 
-Vsr::EntityInfoData EntityInfoI::infoData(const Ice::Current&)
+Vsr::EntityInfoData EntityInfoI::infoData(const Ice::Current& current)
 {
+    if (!_readable(current)) {
+        return Vsr::EntityInfoData();
+    }
     QMutexLocker locker(&_platform.mutex());
     return _data;
 }
@@ -51,6 +74,11 @@ void EntityInfoI::setEntry(const Vsr::EntityEntryPtr& entry)
     }
     _data = data;
     emit entryChanged(data);
+}
+
+bool EntityInfoI::_readable(const Ice::Current& current) const
+{
+    return MediaStore::allows(_platform, current, _entityId, "veslora.entityentry.read");
 }
 
 Vsr::EntityInfoData EntityInfoI::dataOf(const Vsr::EntityEntryPtr& entry)

@@ -1,5 +1,9 @@
 // The information object of one live entity: its status and four texts,
 // kept in step by the entity and announced to the monitoring views.
+//
+// A client reads it, and subscribes to its signals, with the "read" right
+// on the entity's catalog entry, as for the entity itself; a refused getter
+// answers an empty value and a refused subscription is dropped.
 #pragma once
 
 #include <common/entries.h>
@@ -15,7 +19,11 @@ class EntityInfoI : public _Vsr_EntityInfo
     Q_OBJECT
 
 public:
-    EntityInfoI(Platform& platform, const Vsr::EntityEntryPtr& entry);
+    /// entityId is the id of the live entity the object describes.
+    EntityInfoI(Platform& platform, Ice::Long entityId, const Vsr::EntityEntryPtr& entry);
+
+    void connect(const QtIce::SignalForwarderPrx& forwarder, const std::string& signal,
+                 const Ice::Current& current) override;
 
     Vsr::Status getStatus(const Ice::Current& current) override;
     Ice::Long entryId(const Ice::Current& current) override;
@@ -30,7 +38,10 @@ public:
     static Vsr::EntityInfoData dataOf(const Vsr::EntityEntryPtr& entry);
 
 private:
+    bool _readable(const Ice::Current& current) const;
+
     Platform& _platform;
+    const Ice::Long _entityId;
     Ice::Long _entryId;
     Vsr::Status _status = Vsr::UNDEFINED;
     Ice::Long _statusIndex = 0;

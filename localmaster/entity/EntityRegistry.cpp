@@ -97,7 +97,7 @@ Vsr::EntityPrx EntityRegistry::createEntity(Ice::Long topologyId, const Vsr::Ent
     }
     const Ice::Long id = _platform.nextId();
     record.servant = _makeServant(id, topologyId, copy);
-    record.info = new EntityInfoI(_platform, copy);
+    record.info = new EntityInfoI(_platform, id, copy);
     record.servant->setInfo(record.info);
     record.proxy = Vsr::EntityPrx::uncheckedCast(_platform.add(record.servant, entityName(id)));
     record.infoProxy = Vsr::EntityInfoPrx::uncheckedCast(_platform.add(record.info, infoName(id)));

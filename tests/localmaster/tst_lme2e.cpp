@@ -3,14 +3,15 @@
 // Every service getter answers a live object, the catalogs list the seed, a
 // seeded topology loads with its entities, wires and layouts, a started
 // entity announces its status, a user without rights is refused (by the
-// catalogs and by the live entities), and a started domain's console speaks
-// SPICE.
+// catalogs, by the live entities and their information objects, and in the
+// events they push), and a started domain's console speaks SPICE.
 #include "RoutedClient.h"
 
 #include <LoopbackFramework.h>
 
 #include <common/domain.h>
 #include <common/entitycatalog.h>
+#include <common/entityinfo.h>
 #include <common/exceptions.h>
 #include <common/topology.h>
 #include <common/topologycatalog.h>
@@ -399,6 +400,87 @@ private slots:
         QVERIFY(own->resume());
         QTRY_COMPARE_WITH_TIMEOUT(own->getStatus(), Vsr::STARTED, SignalWait);
         QCOMPARE(own->getRemoteDisplayInfo().protocol, Vsr::SPICE);
+    }
+
+    // The entity's information object answers a user without the read right
+    // as the entity does: nothing.
+    void entityInfoRefusesAUserWithoutRights()
+    {
+        if (!_debianWeb) {
+            QSKIP("debian-web did not start");
+        }
+        const Ice::Long entryId = _debianWeb->getEntry()->id;
+        const Vsr::EntityInfoPrx own = _admin->master->getTopologyManager()->getEntityInfo(entryId);
+        QVERIFY(own);
+        const Vsr::EntityInfoPrx theirs =
+            Vsr::EntityInfoPrx::uncheckedCast(_plain->ic->stringToProxy(_admin->ic->proxyToString(own)));
+
+        const auto status = [](const Vsr::EntityInfoPrx& info) { return QString::number(int(info->getStatus())); };
+        const auto entry = [](const Vsr::EntityInfoPrx& info) { return QString::number(info->entryId()); };
+        const auto data = [](const Vsr::EntityInfoPrx& info) {
+            const Vsr::EntityInfoData d = info->infoData();
+            return QStringList{ d.name, d.toolTip, d.entryType, d.subType }.join(QLatin1Char('|'));
+        };
+        const QList<std::tuple<const char*, std::function<QString(const Vsr::EntityInfoPrx&)>, QString>> cases{
+            { "getStatus", status, QString::number(int(Vsr::UNKNOWN)) },
+            { "entryId", entry, QStringLiteral("0") },
+            { "infoData", data, QStringLiteral("|||") },
+        };
+        QStringList wrong;
+        for (const auto& c : cases) {
+            // The administrator's answer shows that a refusal is not just
+            // what the object holds.
+            const QString administrators = std::get<1>(c)(own);
+            const QString mallorys = std::get<1>(c)(theirs);
+            if (administrators == std::get<2>(c) || mallorys != std::get<2>(c)) {
+                wrong << QStringLiteral("%1: %2 for the administrator, %3 for mallory")
+                             .arg(QLatin1String(std::get<0>(c)), administrators, mallorys);
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+    }
+
+    // A user without the read right who subscribes to the entity or to its
+    // information object is not refused with an error but hears nothing,
+    // while the administrator hears the entity stop and start again.
+    void entityEventsReachOnlyUsersWithTheReadRight()
+    {
+        if (!_debianWeb) {
+            QSKIP("debian-web did not start");
+        }
+        const Vsr::EntityInfoPrx info =
+            _admin->master->getTopologyManager()->getEntityInfo(_debianWeb->getEntry()->id);
+        QVERIFY(info);
+        const QByteArray statusChanged = QByteArrayLiteral("statusChanged(Ice::Int,Ice::Long)");
+        const QList<QtIce::SignalEmitterPrx> emitters{ _debianWeb, info };
+        QList<SignalRecorder*> admins;
+        QList<SignalRecorder*> mallorys;
+        for (const QtIce::SignalEmitterPrx& emitter : emitters) {
+            admins << _admin->subscribe(emitter, { statusChanged });
+            mallorys << _plain->subscribe(
+                QtIce::SignalEmitterPrx::uncheckedCast(_plain->ic->stringToProxy(_admin->ic->proxyToString(emitter))),
+                { statusChanged });
+        }
+
+        QCOMPARE(_debianWeb->getStatus(), Vsr::STARTED);
+        QVERIFY(_debianWeb->stop());
+        QTRY_COMPARE_WITH_TIMEOUT(_debianWeb->getStatus(), Vsr::STOPPED, SignalWait);
+        QVERIFY(_debianWeb->start());
+        const auto heard = [](SignalRecorder* recorder) {
+            QList<int> statuses;
+            for (const SignalRecorder::Emission& emission : recorder->emissions()) {
+                statuses << emission.arguments.value(0).toInt();
+            }
+            return statuses;
+        };
+        for (SignalRecorder* recorder : admins) {
+            QTRY_VERIFY_WITH_TIMEOUT(!heard(recorder).isEmpty() && heard(recorder).last() == Vsr::STARTED,
+                                     SignalWait);
+            QVERIFY(heard(recorder).contains(Vsr::STOPPED));
+        }
+        for (SignalRecorder* recorder : mallorys) {
+            QCOMPARE(heard(recorder), QList<int>());
+        }
     }
 };
 
