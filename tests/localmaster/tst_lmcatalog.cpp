@@ -2,6 +2,8 @@
 // clients list it, changes announced after their effect, locks, clone jobs
 // through a stand-in job runner, screenshots, archives and custom
 // resources, and names that must not leave the data folder.
+#include "LoopbackPlatform.h"
+
 #include <localmaster/catalog/CatalogComponent.h>
 #include <localmaster/core/Platform.h>
 
@@ -69,11 +71,7 @@ class tst_LmCatalog : public QObject
 {
     Q_OBJECT
 
-    QScopedPointer<QTemporaryDir> _dir;
-    Ice::CommunicatorPtr _server;
-    Ice::CommunicatorPtr _client;
-    Ice::ObjectAdapterPtr _callbacks;
-    std::string _endpoint;
+    QScopedPointer<LoopbackPlatform> _loop;
     Platform* _platform = nullptr;
     StandInJobs _jobs;
     QSharedPointer<Vsr::ProxyEntityCatalog> _entities;
@@ -82,13 +80,13 @@ class tst_LmCatalog : public QObject
     template<class P>
     P remote(const Ice::ObjectPrx& served) const
     {
-        return P::uncheckedCast(_client->stringToProxy(served->ice_getIdentity().name + ":" + _endpoint));
+        return _loop->remote<P>(served);
     }
 
     template<class Q, class P>
     QSharedPointer<Q> qtProxy(const Ice::ObjectPrx& served)
     {
-        return QSharedPointer<Q>(new Q(remote<P>(served), _callbacks), deleteQIceObjectProxy);
+        return _loop->qtProxy<Q, P>(served);
     }
 
     Vsr::EntityCatalogPrx entityCatalog() const { return remote<Vsr::EntityCatalogPrx>(_platform->services().entityCatalog); }
@@ -141,24 +139,11 @@ private Q_SLOTS:
 
     void init()
     {
-        _dir.reset(new QTemporaryDir);
-        _server = Ice::initialize();
-        QtIce::setCommunicator(_server);
-        Ice::ObjectAdapterPtr adapter =
-            _server->createObjectAdapterWithEndpoints("Platform", "tcp -h 127.0.0.1 -p 0 -t 5000");
-        adapter->activate();
-        _endpoint = adapter->getEndpoints().front()->toString();
-        _platform = new Platform(adapter, _dir->filePath(QStringLiteral("data")), QStringLiteral(LOCALMASTER_SEED_DIR));
+        _loop.reset(new LoopbackPlatform(QStringLiteral(LOCALMASTER_SEED_DIR)));
+        _platform = _loop->platform();
         _jobs = StandInJobs();
         _platform->setJobs(&_jobs);
         QVERIFY(CatalogComponent::install(*_platform));
-
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        init.properties->setProperty("Ice.Default.InvocationTimeout", "5000");
-        _client = Ice::initialize(init);
-        _callbacks = _client->createObjectAdapter("");
-        _callbacks->activate();
         _entities = qtProxy<Vsr::ProxyEntityCatalog, Vsr::EntityCatalogPrx>(_platform->services().entityCatalog);
         _topologies =
             qtProxy<Vsr::ProxyTopologyCatalog, Vsr::TopologyCatalogPrx>(_platform->services().topologyCatalog);
@@ -169,11 +154,8 @@ private Q_SLOTS:
         _entities.clear();
         _topologies.clear();
         QCoreApplication::processEvents();
-        _client->destroy();
-        _server->destroy();
-        QtIce::setCommunicator(Ice::CommunicatorPtr());
-        delete _platform;
         _platform = nullptr;
+        _loop.reset();
     }
 
     void seedIsListed_data()
@@ -531,7 +513,7 @@ private Q_SLOTS:
         const Vsr::EntityCatalogPrx catalog = entityCatalog();
         const Vsr::DomainEntryPtr web = Vsr::DomainEntryPtr::dynamicCast(entryNamed("debian-web"));
         const Korrin::FileTransferPrx transfer =
-            Korrin::FileTransferPrx::uncheckedCast(_client->stringToProxy(
+            Korrin::FileTransferPrx::uncheckedCast(_loop->client()->stringToProxy(
                 catalog->downloadDisk(web->id, web->disks.first())->ice_toString()));
         QCOMPARE(transfer->getSize(), QFileInfo(_platform->entries()->diskFile(web->id, "disk0")).size());
         QCOMPARE(transfer->readFile(0, 4), QByteArray("QFI\xfb"));
@@ -703,7 +685,7 @@ private Q_SLOTS:
         descriptor->name = name;
         QVERIFY(!importer->exportData(descriptor, false));
 
-        QCOMPARE(QDir(_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{ "data" });
+        QCOMPARE(QDir(_loop->directory()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{ "data" });
         QCOMPARE(QDir(_platform->dataDirectory("archives")).entryList(QDir::Files), QStringList{ "sample-lab.vsa" });
         QCOMPARE(resources->getResourceKeys(), Korrin::StringList{ "logo.svg" });
     }
@@ -783,8 +765,9 @@ private Q_SLOTS:
         const Vsr::CustomResourceManagerPrx resources =
             remote<Vsr::CustomResourceManagerPrx>(_platform->services().customResourceManager);
         auto transfer = [this](const Korrin::FileTransferPrx& served) {
-            return served ? Korrin::FileTransferPrx::uncheckedCast(_client->stringToProxy(served->ice_toString()))
-                          : Korrin::FileTransferPrx();
+            return served
+                       ? Korrin::FileTransferPrx::uncheckedCast(_loop->client()->stringToProxy(served->ice_toString()))
+                       : Korrin::FileTransferPrx();
         };
 
         const Korrin::FileTransferPrx logo = transfer(resources->getResourceProxy("logo.svg", Vsr::DOWNLOAD));

@@ -3,6 +3,8 @@
 // files and their figures while a capture runs and after it ends, the
 // refusals of captures and dump names, the dump's steps and its removal,
 // and the qemu console behind its password.
+#include "LoopbackPlatform.h"
+
 #include <localmaster/core/Platform.h>
 #include <localmaster/entity/CaptureI.h>
 #include <localmaster/entity/MediaStore.h>
@@ -173,10 +175,7 @@ class tst_LmMedia : public QObject
 {
     Q_OBJECT
 
-    QScopedPointer<QTemporaryDir> _dir;
-    Ice::CommunicatorPtr _serverIc;
-    Ice::CommunicatorPtr _clientIc;
-    Ice::ObjectAdapterPtr _callbacks;
+    QScopedPointer<LoopbackPlatform> _loop;
     Platform* _platform = nullptr;
     EntitiesStandIn _entities;
     MediaStore* _store = nullptr;
@@ -196,7 +195,7 @@ class tst_LmMedia : public QObject
     template<class Prx>
     Prx remote(const Prx& local)
     {
-        return Prx::uncheckedCast(_clientIc->stringToProxy(local->ice_toString()));
+        return _loop->remote<Prx>(local);
     }
 
     Recorder* subscribe(const QtIce::SignalEmitterPrx& emitter, const std::string& signature)
@@ -204,7 +203,7 @@ class tst_LmMedia : public QObject
         Recorder* recorder = new Recorder;
         Ice::Identity id;
         id.name = IceUtil::generateUUID();
-        emitter->connect(QtIce::SignalForwarderPrx::uncheckedCast(_callbacks->add(recorder, id)), signature);
+        emitter->connect(QtIce::SignalForwarderPrx::uncheckedCast(_loop->callbacks()->add(recorder, id)), signature);
         return recorder;
     }
 
@@ -256,20 +255,8 @@ private slots:
 
     void init()
     {
-        _dir.reset(new QTemporaryDir);
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        init.properties->setProperty("Ice.Default.InvocationTimeout", "10000");
-        init.properties->setProperty("Ice.Warn.Connections", "0");
-        _serverIc = Ice::initialize(init);
-        QtIce::setCommunicator(_serverIc);
-        Ice::ObjectAdapterPtr adapter = _serverIc->createObjectAdapterWithEndpoints("Media", "tcp -h 127.0.0.1 -p 0");
-        adapter->activate();
-        _clientIc = Ice::initialize(init);
-        _callbacks = _clientIc->createObjectAdapterWithEndpoints("Callbacks", "tcp -h 127.0.0.1 -p 0");
-        _callbacks->activate();
-
-        _platform = new Platform(adapter, _dir->filePath(QStringLiteral("data")), QString());
+        _loop.reset(new LoopbackPlatform(QString()));
+        _platform = _loop->platform();
         _entities.entityStatus = Vsr::STARTED;
         _platform->setEntities(&_entities);
         _store = new MediaStore(*_platform);
@@ -289,12 +276,8 @@ private slots:
         QCoreApplication::processEvents();
         delete _store;
         _store = nullptr;
-        _clientIc->destroy();
-        _serverIc->destroy();
-        QtIce::setCommunicator(Ice::CommunicatorPtr());
-        delete _platform;
         _platform = nullptr;
-        _dir.reset();
+        _loop.reset();
     }
 
     void captureGrowsWhileRunningAndStopsAfterStop()
@@ -616,7 +599,7 @@ private slots:
         if (!QemuConsole::isAvailable()) {
             QSKIP("qemu-system-x86_64 is not installed");
         }
-        const QString work = _dir->filePath(QStringLiteral("console"));
+        const QString work = QDir(_loop->directory()).filePath(QStringLiteral("console"));
         QemuConsole console(work);
         QSignalSpy stopped(&console, &QemuConsole::stopped);
         QVERIFY(console.start());

@@ -1,6 +1,8 @@
 // The services component over real Ice round trips on loopback: jobs that
 // run to their end or are cancelled, tracers, MAC addresses, the simulated
 // nodes with their monitors, and the ISO store with the names it refuses.
+#include "LoopbackPlatform.h"
+
 #include <localmaster/core/Platform.h>
 #include <localmaster/services/IsoManagerI.h>
 #include <localmaster/services/ServicesComponent.h>
@@ -49,25 +51,19 @@ class tst_LmServices : public QObject
 {
     Q_OBJECT
 
-    QScopedPointer<QTemporaryDir> _dir;
-    Ice::CommunicatorPtr _server;
-    Ice::CommunicatorPtr _client;
-    Ice::ObjectAdapterPtr _callbacks;
-    std::string _endpoint;
+    QScopedPointer<LoopbackPlatform> _loop;
     Platform* _platform = nullptr;
 
     template<class P>
     P remote(const Ice::ObjectPrx& served) const
     {
-        return served ? P::uncheckedCast(_client->stringToProxy(
-                            _client->identityToString(served->ice_getIdentity()) + ":" + _endpoint))
-                      : P();
+        return _loop->remote<P>(served);
     }
 
     template<class Q, class P>
     QSharedPointer<Q> qtProxy(const Ice::ObjectPrx& served)
     {
-        return QSharedPointer<Q>(new Q(remote<P>(served), _callbacks), deleteQIceObjectProxy);
+        return _loop->qtProxy<Q, P>(served);
     }
 
     Vsr::IsoManagerPrx isoManager() const { return remote<Vsr::IsoManagerPrx>(_platform->services().isoManager); }
@@ -109,32 +105,16 @@ private Q_SLOTS:
 
     void init()
     {
-        _dir.reset(new QTemporaryDir);
-        _server = Ice::initialize();
-        QtIce::setCommunicator(_server);
-        Ice::ObjectAdapterPtr adapter =
-            _server->createObjectAdapterWithEndpoints("Platform", "tcp -h 127.0.0.1 -p 0 -t 5000");
-        adapter->activate();
-        _endpoint = adapter->getEndpoints().front()->toString();
-        _platform = new Platform(adapter, _dir->filePath(QStringLiteral("data")), QStringLiteral(LOCALMASTER_SEED_DIR));
+        _loop.reset(new LoopbackPlatform(QStringLiteral(LOCALMASTER_SEED_DIR)));
+        _platform = _loop->platform();
         QVERIFY(ServicesComponent::install(*_platform));
-
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        init.properties->setProperty("Ice.Default.InvocationTimeout", "5000");
-        _client = Ice::initialize(init);
-        _callbacks = _client->createObjectAdapter("");
-        _callbacks->activate();
     }
 
     void cleanup()
     {
         QCoreApplication::processEvents();
-        _client->destroy();
-        _server->destroy();
-        QtIce::setCommunicator(Ice::CommunicatorPtr());
-        delete _platform;
         _platform = nullptr;
+        _loop.reset();
     }
 
     void jobRunsToItsEnd()

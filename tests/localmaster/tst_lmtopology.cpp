@@ -3,6 +3,8 @@
 // seeded topologies load with their entities, wires, links and layouts;
 // changes are visible to later reads and pushed to subscribers; saves reach
 // the catalog (or fail with their reason); unloads destroy the entities.
+#include "LoopbackPlatform.h"
+
 #include <localmaster/core/Platform.h>
 #include <localmaster/topology/TopologyComponent.h>
 
@@ -299,11 +301,7 @@ class tst_LmTopology : public QObject
 {
     Q_OBJECT
 
-    QScopedPointer<QTemporaryDir> _dir;
-    Ice::CommunicatorPtr _server;
-    Ice::CommunicatorPtr _client;
-    Ice::ObjectAdapterPtr _adapter;
-    Ice::ObjectAdapterPtr _callbacks;
+    QScopedPointer<LoopbackPlatform> _loop;
     Platform* _platform = nullptr;
     StandInStore* _store = nullptr;
     StandInHostPtr _host;
@@ -312,7 +310,7 @@ class tst_LmTopology : public QObject
     template<class P>
     P remote(const Ice::ObjectPrx& proxy)
     {
-        return P::uncheckedCast(_client->stringToProxy(_server->proxyToString(proxy)));
+        return _loop->remote<P>(proxy);
     }
 
     Vsr::TopologyPrx load(const QString& uuid)
@@ -323,7 +321,7 @@ class tst_LmTopology : public QObject
     template<class Q, class P>
     QSharedPointer<Q> qtProxy(const P& proxy)
     {
-        return QSharedPointer<Q>(new Q(proxy, _callbacks), deleteQIceObjectProxy);
+        return QSharedPointer<Q>(new Q(proxy, _loop->callbacks()), deleteQIceObjectProxy);
     }
 
     // The subscriptions are oneway requests: a two-way call behind them
@@ -350,32 +348,17 @@ class tst_LmTopology : public QObject
 
     // The platform on a server whose dispatch pool grows up to
     // serverThreads threads, and a client of it.
-    void startPlatform(const std::string& serverThreads)
+    void startPlatform(int serverThreads)
     {
-        _dir.reset(new QTemporaryDir);
-        Ice::InitializationData data;
-        data.properties = Ice::createProperties();
-        data.properties->setProperty("Ice.ThreadPool.Server.SizeMax", serverThreads);
-        data.properties->setProperty("Ice.Default.InvocationTimeout", "10000");
-        _server = Ice::initialize(data);
-        QtIce::setCommunicator(_server);
-        _adapter = _server->createObjectAdapterWithEndpoints("Platform", "tcp -h 127.0.0.1 -p 0");
-        _platform = new Platform(_adapter, _dir->path(), QStringLiteral(LOCALMASTER_SEED_DIR));
+        _loop.reset(new LoopbackPlatform(QStringLiteral(LOCALMASTER_SEED_DIR), serverThreads));
+        _platform = _loop->platform();
         _store = new StandInStore;
         _host = new StandInHost;
         _host->platform = _platform;
-        _adapter->addDefaultServant(_host, "standin");
+        _loop->adapter()->addDefaultServant(_host, "standin");
         _platform->setEntries(_store);
         _platform->setEntities(_host.get());
         QVERIFY(TopologyComponent::install(*_platform));
-        _adapter->activate();
-
-        Ice::InitializationData clientData;
-        clientData.properties = Ice::createProperties();
-        clientData.properties->setProperty("Ice.Default.InvocationTimeout", "10000");
-        _client = Ice::initialize(clientData);
-        _callbacks = _client->createObjectAdapterWithEndpoints("Callbacks", "tcp -h 127.0.0.1");
-        _callbacks->activate();
         _manager = remote<Vsr::TopologyManagerPrx>(_platform->services().topologyManager);
         QVERIFY(_manager);
     }
@@ -388,15 +371,13 @@ private slots:
 
     void init()
     {
-        startPlatform("8");
+        startPlatform(8);
     }
 
     void cleanup()
     {
-        _client->destroy();
-        _server->destroy();
-        QtIce::setCommunicator(Ice::CommunicatorPtr());
-        delete _platform;
+        _loop.reset();
+        _platform = nullptr;
         delete _store;
         _host = nullptr;
     }
@@ -895,7 +876,7 @@ private slots:
     void oneDispatchThreadLoadsAndSaves()
     {
         cleanup();
-        startPlatform("1");
+        startPlatform(1);
         const Vsr::TopologyPrx topology = load(WebLab);
         QCOMPARE(topology->getEntities().size(), 3);
         QCOMPARE(topology->getTopologyLinks().size(), 2);
