@@ -3,7 +3,7 @@
 // proxy built from what the user typed, and logins through a stand-in
 // router on loopback (LoopbackRouter).
 #include "LoopbackRouter.h"
-#include "MemoryCredentialStore.h"
+#include <MemoryCredentialStore.h>
 
 #include <korrin/SessionHelper.h>
 #include <korrin/SessionHelperFactory.h>

@@ -1,7 +1,7 @@
 // The login end to end: korrin-master behind Debian's glacier2router on
 // loopback (LoopbackFramework), reached through the session helper factory
 // and the session helper.
-#include "MemoryCredentialStore.h"
+#include <MemoryCredentialStore.h>
 
 #include <LoopbackFramework.h>
 
