@@ -1,0 +1,41 @@
+// The platform's named logging categories. Each accessor creates its
+// category on first use and returns the same object afterwards, so filter
+// rules ("veslora.*", "veslora.capture.warning=false", ...) apply to it.
+#ifndef COMMON_LOGGINGCATEGORIES_H
+#define COMMON_LOGGINGCATEGORIES_H
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraApp)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraMaster)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraCatalog)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraClones)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraImport)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraSerializer)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraTopology)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraJob)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraEntity)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraEntitySwitch)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraEntitySwitchOvs)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraEntityWifiAp)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraEntityTopologyGate)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraEntityMachine)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraEntityDomain)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraEntityDomainQemu)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraEntityDomainLxc)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraEntityHybridNetcard)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraEntityWire)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraEntityDiode)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraSqlUserStorage)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraCustomRsrcManager)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraTracer)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraArchive)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraCapture)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraNetUtils)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraCore)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraIso)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraEntryMaker)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraSpiceProxy)
+Q_DECLARE_LOGGING_CATEGORY(lcVesloraFeatureStateLink)
+
+#endif

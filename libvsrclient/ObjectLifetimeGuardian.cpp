@@ -1,0 +1,1 @@
+#include <libvsrclient/ObjectLifetimeGuardian.h>
