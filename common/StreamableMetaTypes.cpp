@@ -183,21 +183,17 @@ QDataStream& operator>>(QDataStream& in, EntityInfoData& value)
 
 QDataStream& operator<<(QDataStream& out, const Snapshot& value)
 {
-    out << value.name << value.creationDate << value.description << value.parent;
-    writeStringMap(out, value.firstStringMap);
-    writeStringMap(out, value.secondStringMap);
-    return out;
+    // Not in declaration order, and the two maps do not travel.
+    return out << value.creationDate << value.description << value.name << value.parent;
 }
 
 QDataStream& operator>>(QDataStream& in, Snapshot& value)
 {
     Snapshot v;
-    v.name = readString(in);
     v.creationDate = readString(in);
     v.description = readString(in);
+    v.name = readString(in);
     v.parent = readString(in);
-    readStringMap(in, v.firstStringMap);
-    readStringMap(in, v.secondStringMap);
     value = in.status() == QDataStream::Ok ? v : Snapshot();
     return in;
 }
@@ -227,7 +223,8 @@ QDataStream& operator>>(QDataStream& in, PcapInfo& value)
 
 QDataStream& operator<<(QDataStream& out, const MemoryDumpInfo& value)
 {
-    return out << value.fileName << value.dumpName << qint64(value.date) << qint64(value.size) << value.completed;
+    // The completion flag does not travel.
+    return out << value.fileName << value.dumpName << qint64(value.date) << qint64(value.size);
 }
 
 QDataStream& operator>>(QDataStream& in, MemoryDumpInfo& value)
@@ -237,7 +234,6 @@ QDataStream& operator>>(QDataStream& in, MemoryDumpInfo& value)
     v.dumpName = readString(in);
     v.date = readLong(in);
     v.size = readLong(in);
-    v.completed = readBool(in);
     value = in.status() == QDataStream::Ok ? v : MemoryDumpInfo();
     return in;
 }
@@ -249,21 +245,22 @@ namespace VsrNode
 
 QDataStream& operator<<(QDataStream& out, const ResourceInfo& value)
 {
-    out << qint64(value.maxVirtualProcessors) << qint64(value.maxVirtualMemory)
-        << qint64(value.allocatedVirtualProcessors) << qint64(value.allocatedVirtualMemory);
+    // Allocated figures first, then the maxima, the entity count and the cards.
+    out << qint64(value.allocatedVirtualProcessors) << qint64(value.allocatedVirtualMemory)
+        << qint64(value.maxVirtualProcessors) << qint64(value.maxVirtualMemory) << qint32(value.definedEntities);
     writeStringMap(out, value.hybridCards);
-    return out << qint32(value.definedEntities);
+    return out;
 }
 
 QDataStream& operator>>(QDataStream& in, ResourceInfo& value)
 {
     ResourceInfo v;
-    v.maxVirtualProcessors = readLong(in);
-    v.maxVirtualMemory = readLong(in);
     v.allocatedVirtualProcessors = readLong(in);
     v.allocatedVirtualMemory = readLong(in);
-    readStringMap(in, v.hybridCards);
+    v.maxVirtualProcessors = readLong(in);
+    v.maxVirtualMemory = readLong(in);
     v.definedEntities = readInt(in);
+    readStringMap(in, v.hybridCards);
     value = in.status() == QDataStream::Ok ? v : ResourceInfo();
     return in;
 }

@@ -3,9 +3,14 @@
 // spell. The registration runs once at program start, before any Qt proxy
 // or servant exists; calling it again is harmless.
 //
-// Each struct is its fields in declaration order; Ice::Long is a qint64,
-// Ice::Int a qint32. A map is a quint32 count and its pairs; reading keeps
-// the value read last for a repeated key. A read that runs short leaves the
+// This is a wire format shared with the server. Each struct is its fields
+// in declaration order, except: VsrNode::ResourceInfo is the two allocated
+// figures, the two maxima, the entity count, then the hybrid cards;
+// Vsr::Snapshot is creationDate, description, name, parent, without its two
+// maps; Vsr::MemoryDumpInfo leaves out `completed`. Members that do not
+// travel arrive at their defaults. Ice::Long is a qint64, Ice::Int a qint32.
+// A map is a quint32 count and its pairs; reading keeps the value read last
+// for a repeated key. A read that runs short leaves the
 // stream's status set, and the caller drops the whole value.
 #ifndef COMMON_STREAMABLEMETATYPES_H
 #define COMMON_STREAMABLEMETATYPES_H

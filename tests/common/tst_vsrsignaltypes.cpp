@@ -52,23 +52,15 @@ QVariantList fields(const Vsr::EntityInfoData& v)
 {
     return {v.name, v.toolTip, v.entryType, v.subType};
 }
-QVariantMap toVariantMap(const Korrin::StringStringMap& m)
-{
-    QVariantMap r;
-    for(auto p = m.constBegin(); p != m.constEnd(); ++p)
-    {
-        r.insert(p.key(), p.value());
-    }
-    return r;
-}
+// The snapshot's two maps and the dump's completion flag do not travel:
+// only the members that do are compared.
 QVariantList fields(const Vsr::Snapshot& v)
 {
-    return {v.name, v.creationDate, v.description, v.parent, toVariantMap(v.firstStringMap),
-            toVariantMap(v.secondStringMap)};
+    return {v.name, v.creationDate, v.description, v.parent};
 }
 QVariantList fields(const Vsr::MemoryDumpInfo& v)
 {
-    return {v.fileName, v.dumpName, qint64(v.date), qint64(v.size), v.completed};
+    return {v.fileName, v.dumpName, qint64(v.date), qint64(v.size)};
 }
 QVariantList fields(const Vsr::PcapInfo& v)
 {
@@ -246,8 +238,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("countFromEnd");
         // An empty map, its count forged afterwards.
         QTest::newRow("plug map") << variantOf("::Vsr::PlugMap", Vsr::PlugMap()) << 4;
-        QTest::newRow("hybrid cards") << variantOf("VsrNode::ResourceInfo", VsrNode::ResourceInfo()) << 8;
-        QTest::newRow("snapshot map") << variantOf("::Vsr::Snapshot", Vsr::Snapshot()) << 4;
+        QTest::newRow("hybrid cards") << variantOf("VsrNode::ResourceInfo", VsrNode::ResourceInfo()) << 4;
     }
 
     void mapCountBeyondTheData()
