@@ -1,0 +1,1 @@
+vsrclient_add_test(tst_vccatalog SOURCES tst_vccatalog.cpp)
