@@ -1,0 +1,1 @@
+vsrclient_add_test(tst_vcusers SOURCES tst_vcusers.cpp LIBS lmcontrol LABELS e2e)
