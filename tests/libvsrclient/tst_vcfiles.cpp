@@ -1,0 +1,398 @@
+// Files against the local platform master, through the router: custom
+// resources downloaded into the cache and read back as SVG, uploaded and
+// removed; resource keys that are no file names; ISO images listed,
+// uploaded and removed; a live capture streamed.
+#include <LoggedInClient.h>
+
+#include <libvsrclient/FileTransferClient.h>
+#include <libvsrclient/IsoManager.h>
+#include <libvsrclient/PrivateSessionAccessor.h>
+#include <libvsrclient/ResourceManager.h>
+#include <libvsrclient/Session.h>
+
+#include <common/entity.h>
+#include <common/proxies_customresourcemanager.h>
+#include <common/proxies_isomanager.h>
+#include <common/topology.h>
+#include <common/topologycatalog.h>
+#include <common/topologymanager.h>
+#include <korrin/FileTransferClient.h>
+#include <localmaster/control/control.h>
+#include <QtIce/SignalPayload.h>
+
+#include <Ice/Ice.h>
+
+#include <QDataStream>
+#include <QDir>
+#include <QDomDocument>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace
+{
+
+const int Wait = 20000;
+
+LocalMasterControl::Bytes argument(const QVariant& value)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QtIce::SignalPayload::StreamVersion);
+    out << value;
+    return LocalMasterControl::Bytes(bytes.begin(), bytes.end());
+}
+
+LocalMasterControl::Bytes marshalled(const Ice::CommunicatorPtr& ic, const Korrin::StringList& value)
+{
+    Ice::OutputStream out(ic, Ice::Encoding_1_1);
+    out.write(value);
+    std::vector<Ice::Byte> bytes;
+    out.finished(bytes);
+    return LocalMasterControl::Bytes(bytes.begin(), bytes.end());
+}
+
+QByteArray png(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::darkMagenta);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+QStringList strings(const QSignalSpy& spy)
+{
+    QStringList values;
+    for (const QList<QVariant>& arguments : spy)
+        values.append(arguments.at(0).toString());
+    return values;
+}
+
+} // namespace
+
+class tst_VcFiles : public QObject
+{
+    Q_OBJECT
+
+    LoopbackFramework _framework;
+    LoggedInClient _client;
+    Ice::CommunicatorPtr _ic;
+    LocalMasterControl::ControlPrx _control;
+    QString _cache;
+
+    QSharedPointer<Vsr::ProxyCustomResourceManager> resourceProxy()
+    {
+        return QSharedPointer<Vsr::ProxyCustomResourceManager>(
+            new Vsr::ProxyCustomResourceManager(_client.platformMaster()->getCustomResourceManager(),
+                                                _client.helper->objectAdapter()),
+            deleteQIceObjectProxy);
+    }
+
+    QSharedPointer<Vsr::ProxyIsoManager> isoProxy()
+    {
+        return QSharedPointer<Vsr::ProxyIsoManager>(
+            new Vsr::ProxyIsoManager(_client.platformMaster()->getIsoManager(), _client.helper->objectAdapter()),
+            deleteQIceObjectProxy);
+    }
+
+    // A resource manager that has loaded.
+    VsrClient::ResourceManager* loadedResources(QObject* parent)
+    {
+        auto* manager = new VsrClient::ResourceManager(parent);
+        QSignalSpy loaded(manager, &VsrClient::ResourceManager::loaded);
+        manager->load(resourceProxy());
+        return loaded.wait(Wait) ? manager : nullptr;
+    }
+
+    VsrClient::IsoManager* loadedIsos(QObject* parent)
+    {
+        auto* manager = new VsrClient::IsoManager(parent);
+        QSignalSpy loaded(manager, &VsrClient::IsoManager::loaded);
+        manager->load(isoProxy());
+        return loaded.wait(Wait) ? manager : nullptr;
+    }
+
+    QString graphics(const QString& name) const
+    {
+        return VsrClient::ResourceManager::resourcesDirectory() + QStringLiteral("/graphics/") + name;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        _cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        QDir(_cache).removeRecursively();
+
+        _framework.setControlEnabled(true);
+        QVERIFY2(_framework.start(), qPrintable(_framework.errorString()));
+        QVERIFY2(_client.logIn(_framework), qPrintable(_client.errorString));
+        _ic = Ice::initialize();
+        _control = LocalMasterControl::ControlPrx::uncheckedCast(
+            _ic->stringToProxy(_framework.controlProxy().toStdString()));
+
+        // The session gives the library its object adapter.
+        VsrClient::SessionLoader::instance()->load(_client.helper, nullptr);
+        QVERIFY(VsrClient::PrivateSessionAccessor::instance());
+        QVERIFY(VsrClient::PrivateSessionAccessor::instance()->objectAdapter());
+    }
+
+    void cleanup()
+    {
+        if (_control)
+            _control->clearScripts();
+    }
+
+    void cleanupTestCase()
+    {
+        if (VsrClient::SessionLoader::instance()->session())
+            delete VsrClient::SessionLoader::instance()->session();
+        delete VsrClient::SessionLoader::instance();
+        _client.logOut();
+        _control = nullptr;
+        if (_ic)
+            _ic->destroy();
+        _framework.stop();
+        QDir(_cache).removeRecursively();
+    }
+
+    // The seeded logo lands in the private cache, whole, and reads back as
+    // SVG text with a view box.
+    void customResourceIsCachedAsSvg()
+    {
+        QObject owner;
+        auto* manager = new VsrClient::ResourceManager(&owner);
+        QSignalSpy loaded(manager, &VsrClient::ResourceManager::loaded);
+        QSignalSpy added(manager, &VsrClient::ResourceManager::resourceAdded);
+        manager->load(resourceProxy());
+        QVERIFY(loaded.wait(Wait));
+        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(strings(added), QStringList{ QStringLiteral("logo.svg") });
+        QCOMPARE(manager->resourceKeys(), QSet<QString>{ QStringLiteral("logo.svg") });
+
+        const QString path = manager->resourceFilePath(QStringLiteral("logo.svg"));
+        QVERIFY(path.startsWith(QDir::cleanPath(_cache) + QLatin1Char('/')));
+        QVERIFY(QFileInfo(path).size() > 0);
+        QCOMPARE(int(QFileInfo(_cache).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup)), 0);
+        // Downloads are put in place complete: nothing else is left there.
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{ QStringLiteral("logo.svg") });
+
+        QDomDocument svg;
+        QVERIFY(svg.setContent(manager->resourceSvg(QStringLiteral("logo.svg"))));
+        QCOMPARE(svg.documentElement().tagName(), QStringLiteral("svg"));
+        QVERIFY(!svg.documentElement().attribute(QStringLiteral("viewBox")).isEmpty());
+        QCOMPARE(manager->resourceSvgs().keys(), QList<QString>{ QStringLiteral("logo.svg") });
+        QVERIFY(!manager->resourcePixmap(QStringLiteral("logo.svg")).isNull());
+    }
+
+    // An uploaded PNG comes back through the server's push, is cached and
+    // read as SVG wrapping its bytes; its removal takes it out again.
+    void uploadedImageComesBackWrappedInSvg()
+    {
+        QObject owner;
+        VsrClient::ResourceManager* manager = loadedResources(&owner);
+        QVERIFY(manager);
+        QSignalSpy added(manager, &VsrClient::ResourceManager::resourceAdded);
+        QSignalSpy deleted(manager, &VsrClient::ResourceManager::resourceDeleted);
+
+        QTemporaryDir dir;
+        const QByteArray bytes = png(20, 10);
+        const QString local = dir.filePath(QStringLiteral("badge.png"));
+        QVERIFY(writeFile(local, bytes));
+        QList<bool> answers;
+        QCOMPARE(manager->uploadResource(local, [&answers](bool started) { answers.append(started); }),
+                 QStringLiteral("badge.png"));
+        QTRY_COMPARE_WITH_TIMEOUT(answers, QList<bool>{ true }, Wait);
+        QTRY_VERIFY_WITH_TIMEOUT(strings(added).contains(QStringLiteral("badge.png")), Wait);
+        QVERIFY(manager->resourceKeys().contains(QStringLiteral("badge.png")));
+        QCOMPARE(manager->resourceSize(QStringLiteral("badge.png")), QSize(20, 10));
+
+        QDomDocument svg;
+        QVERIFY(svg.setContent(manager->resourceSvg(QStringLiteral("badge.png"))));
+        const QDomElement image = svg.documentElement().firstChildElement(QStringLiteral("image"));
+        QCOMPARE(svg.documentElement().attribute(QStringLiteral("viewBox")), QStringLiteral("0 0 20 10"));
+        QCOMPARE(image.attribute(QStringLiteral("xlink:href")),
+                 QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64()));
+
+        answers.clear();
+        manager->deleteResource(QStringLiteral("badge.png"), [&answers](bool started) { answers.append(started); });
+        QTRY_COMPARE_WITH_TIMEOUT(answers, QList<bool>{ true }, Wait);
+        QTRY_COMPARE_WITH_TIMEOUT(strings(deleted), QStringList{ QStringLiteral("badge.png") }, Wait);
+        QVERIFY(!manager->resourceKeys().contains(QStringLiteral("badge.png")));
+        QVERIFY(!QFileInfo::exists(graphics(QStringLiteral("badge.png"))));
+    }
+
+    // Keys that are no plain file names are neither fetched nor written,
+    // and a deletion pushed for one removes nothing outside the cache's
+    // graphics folder.
+    void hostileKeysStayOutOfTheCache()
+    {
+        _control->scriptResult("CustomResourceManager", "getResourceKeys",
+                               marshalled(_ic, { QStringLiteral("logo.svg"), QStringLiteral("../escape.svg"),
+                                                 QStringLiteral("sub/inner.svg"), QStringLiteral("..") }));
+        for (int i = 0; i < 3; ++i)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not cached")));
+        QObject owner;
+        VsrClient::ResourceManager* manager = loadedResources(&owner);
+        QVERIFY(manager);
+        QCOMPARE(manager->resourceKeys(), QSet<QString>{ QStringLiteral("logo.svg") });
+        QVERIFY(!QFileInfo::exists(VsrClient::ResourceManager::resourcesDirectory() + QStringLiteral("/escape.svg")));
+        QVERIFY(!QFileInfo::exists(graphics(QStringLiteral("sub"))));
+
+        const QString victim = VsrClient::ResourceManager::resourcesDirectory() + QStringLiteral("/victim.svg");
+        QVERIFY(writeFile(victim, "<svg/>"));
+        QSignalSpy deleted(manager, &VsrClient::ResourceManager::resourceDeleted);
+        // The manager subscribes once loaded; a push fired before the
+        // subscription reaches the server is lost, so it is fired again.
+        for (int attempt = 0; attempt < 20 && deleted.isEmpty(); ++attempt) {
+            _control->fireSignal("CustomResourceManager", "resourceDeleted(QString)",
+                                 { argument(QStringLiteral("../victim.svg")) });
+            deleted.wait(1000);
+        }
+        QVERIFY(!deleted.isEmpty());
+        QCOMPARE(deleted.first().at(0).toString(), QStringLiteral("../victim.svg"));
+        QVERIFY(QFileInfo::exists(victim));
+        QFile::remove(victim);
+    }
+
+    // A key list that fails counts as answered: loading completes empty.
+    void failedKeyListStillLoads()
+    {
+        _control->scriptException("CustomResourceManager", "getResourceKeys", "::Vsr::VsrError", "disk gone");
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression(QStringLiteral("Unhandled Exception .* in begin_getResourceKeys")));
+        QObject owner;
+        VsrClient::ResourceManager* manager = loadedResources(&owner);
+        QVERIFY(manager);
+        QVERIFY(manager->resourceKeys().isEmpty());
+    }
+
+    // The ISO store's lists, an upload reported percent by percent up to
+    // the server's push, and a removal.
+    void isoListUploadAndRemoval()
+    {
+        QObject owner;
+        VsrClient::IsoManager* manager = loadedIsos(&owner);
+        QVERIFY(manager);
+        QCOMPARE(manager->isoStorages(), QStringList{ QStringLiteral("isos") });
+        QVERIFY(manager->isoFiles().contains(QStringLiteral("isos:/debian-12-netinst.iso")));
+        QVERIFY(manager->isoFiles().contains(QStringLiteral("isos:/alpine-3.19.iso")));
+
+        QSignalSpy progress(manager, &VsrClient::IsoManager::isoUploadProgressed);
+        QSignalSpy added(manager, &VsrClient::IsoManager::isoFileAdded);
+        QSignalSpy removed(manager, &VsrClient::IsoManager::isoFileRemoved);
+        QTemporaryDir dir;
+        const QString local = dir.filePath(QStringLiteral("tiny.iso"));
+        QVERIFY(writeFile(local, QByteArray(2500000, 'c')));
+        const QString path = QStringLiteral("isos:/tiny.iso");
+        QList<bool> answers;
+        manager->uploadIso(local, path, [&answers](bool started) { answers.append(started); });
+        QTRY_COMPARE_WITH_TIMEOUT(answers, QList<bool>{ true }, Wait);
+        QTRY_COMPARE_WITH_TIMEOUT(strings(added), QStringList{ path }, Wait);
+        QCOMPARE(manager->isoFiles().count(path), 1);
+        QList<int> percents;
+        for (const QList<QVariant>& arguments : qAsConst(progress)) {
+            QCOMPARE(arguments.at(0).toString(), path);
+            percents.append(arguments.at(1).toInt());
+        }
+        QCOMPARE(percents, (QList<int>{ 41, 83, 100 }));
+
+        answers.clear();
+        manager->removeIso(path, [&answers](bool done) { answers.append(done); });
+        QTRY_COMPARE_WITH_TIMEOUT(answers, QList<bool>{ true }, Wait);
+        QTRY_COMPARE_WITH_TIMEOUT(strings(removed), QStringList{ path }, Wait);
+        QVERIFY(!manager->isoFiles().contains(path));
+    }
+
+    // Refusals reach the callback as false and are logged.
+    void isoRefusals()
+    {
+        QObject owner;
+        VsrClient::IsoManager* manager = loadedIsos(&owner);
+        QVERIFY(manager);
+        QTemporaryDir dir;
+        const QString local = dir.filePath(QStringLiteral("notes.txt"));
+        QVERIFY(writeFile(local, "text"));
+        QList<bool> answers;
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression(QStringLiteral("^Failed to get a valid file transfer proxy for file ")
+                                                + QRegularExpression::escape(local) + QStringLiteral(": .+")));
+        manager->uploadIso(local, QStringLiteral("isos:/notes.txt"), [&answers](bool started) { answers.append(started); });
+        QTRY_COMPARE_WITH_TIMEOUT(answers, QList<bool>{ false }, Wait);
+
+        answers.clear();
+        QTest::ignoreMessage(QtCriticalMsg, "Unable to delete iso file isos:/missing.iso");
+        manager->removeIso(QStringLiteral("isos:/missing.iso"), [&answers](bool done) { answers.append(done); });
+        QTRY_COMPARE_WITH_TIMEOUT(answers, QList<bool>{ false }, Wait);
+    }
+
+    // A running capture streams its file block by block until it is
+    // stopped.
+    void liveCaptureStreams()
+    {
+        const Vsr::MasterPrx master = _client.platformMaster();
+        const Vsr::TopologyCatalogPrx catalog = master->getTopologyCatalog();
+        Ice::Long webLab = 0;
+        for (const Ice::Long id : catalog->getEntries()) {
+            const Vsr::TopologyEntryPtr entry = catalog->getTopologyEntry(id);
+            if (entry && entry->name == QLatin1String("Web lab"))
+                webLab = id;
+        }
+        QVERIFY(webLab);
+        const Vsr::TopologyPrx topology = master->getTopologyManager()->loadTopology(webLab);
+        QVERIFY(topology);
+        Vsr::CapturePrx capture;
+        Vsr::CaptureJobOptions options;
+        options.interfaces.append(-1);
+        const Vsr::LongEntityMap entities = topology->getEntities();
+        for (const Vsr::EntityPrx& entity : entities) {
+            try {
+                capture = entity->getCaptureById(entity->startCapture(options));
+            } catch (const Vsr::VsrError&) {
+                continue;
+            }
+            if (capture)
+                break;
+        }
+        QVERIFY2(capture, "no entity of the topology captures");
+        const Korrin::FileTransferPrx live = capture->download(true);
+        QVERIFY(live);
+
+        QObject owner;
+        auto* transfer = new VsrClient::FileTransferClient(
+            new Korrin::FileTransferClient(live, VsrClient::PrivateSessionAccessor::instance()->objectAdapter()),
+            QStringLiteral("capture.pcap"), &owner);
+        QSignalSpy data(transfer, &VsrClient::FileTransferClient::availableStreamData);
+        QSignalSpy finished(transfer, &VsrClient::FileTransferClient::transferFinished);
+        QSignalSpy progress(transfer, &VsrClient::FileTransferClient::transferProgression);
+        QVERIFY(transfer->startStream());
+        QTRY_VERIFY_WITH_TIMEOUT(!data.isEmpty() && !data.first().at(0).toByteArray().isEmpty(), Wait);
+        // A capture file starts with the pcap magic number.
+        const QByteArray head = data.first().at(0).toByteArray().left(4);
+        QVERIFY2(head == QByteArray("\xd4\xc3\xb2\xa1") || head == QByteArray("\xa1\xb2\xc3\xd4")
+                     || head == QByteArray("\x4d\x3c\xb2\xa1") || head == QByteArray("\xa1\xb2\x3c\x4d"),
+                 head.toHex().constData());
+
+        transfer->stopStream();
+        QVERIFY(finished.wait(Wait));
+        QCOMPARE(finished.at(0).at(0).toString(), QStringLiteral("capture.pcap"));
+        QVERIFY(progress.isEmpty());
+        capture->stop();
+    }
+};
+
+QTEST_MAIN(tst_VcFiles)
+#include "tst_vcfiles.moc"
