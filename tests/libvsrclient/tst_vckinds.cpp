@@ -155,6 +155,7 @@ private slots:
     void kinds();
     void domainClone();
     void switchClone();
+    void gateWithoutData();
 };
 
 // One row per setter case of every kind: the entry is made with the
@@ -862,6 +863,15 @@ void TestKinds::switchClone()
     QCOMPARE(copy->setPortCount(8), 0);
     QCOMPARE(entry.portCount(), 16);
     QCOMPARE(entry.vlans()[0].ports.size(), 16);
+}
+
+// An empty network is refused before the data is looked at.
+void TestKinds::gateWithoutData()
+{
+    TopologyGateEntry entry{Vsr::EntityEntryPtr()};
+    QCOMPARE(entry.setNetwork(QString()), 1);
+    QVERIFY(throwsNullHandle([&] { entry.setNetwork(QStringLiteral("lab")); }));
+    QVERIFY(!entry.topologyGateEntryPtr());
 }
 
 QTEST_GUILESS_MAIN(TestKinds)
