@@ -3,6 +3,7 @@
 // removed; resource keys that are no file names; ISO images listed,
 // uploaded and removed; a live capture streamed.
 #include <LoggedInClient.h>
+#include <MasterControl.h>
 
 #include <libvsrclient/FileTransferClient.h>
 #include <libvsrclient/IsoManager.h>
@@ -17,12 +18,9 @@
 #include <common/topologycatalog.h>
 #include <common/topologymanager.h>
 #include <korrin/FileTransferClient.h>
-#include <localmaster/control/control.h>
-#include <QtIce/SignalPayload.h>
 
 #include <Ice/Ice.h>
 
-#include <QDataStream>
 #include <QDir>
 #include <QDomDocument>
 #include <QImage>
@@ -36,24 +34,6 @@ namespace
 {
 
 const int Wait = 20000;
-
-LocalMasterControl::Bytes argument(const QVariant& value)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QtIce::SignalPayload::StreamVersion);
-    out << value;
-    return LocalMasterControl::Bytes(bytes.begin(), bytes.end());
-}
-
-LocalMasterControl::Bytes marshalled(const Ice::CommunicatorPtr& ic, const Korrin::StringList& value)
-{
-    Ice::OutputStream out(ic, Ice::Encoding_1_1);
-    out.write(value);
-    std::vector<Ice::Byte> bytes;
-    out.finished(bytes);
-    return LocalMasterControl::Bytes(bytes.begin(), bytes.end());
-}
 
 QByteArray png(int width, int height)
 {
@@ -88,8 +68,7 @@ class tst_VcFiles : public QObject
 
     LoopbackFramework _framework;
     LoggedInClient _client;
-    Ice::CommunicatorPtr _ic;
-    LocalMasterControl::ControlPrx _control;
+    MasterControl _control;
     QString _cache;
 
     QSharedPointer<Vsr::ProxyCustomResourceManager> resourceProxy()
@@ -139,9 +118,7 @@ private Q_SLOTS:
         _framework.setControlEnabled(true);
         QVERIFY2(_framework.start(), qPrintable(_framework.errorString()));
         QVERIFY2(_client.logIn(_framework), qPrintable(_client.errorString));
-        _ic = Ice::initialize();
-        _control = LocalMasterControl::ControlPrx::uncheckedCast(
-            _ic->stringToProxy(_framework.controlProxy().toStdString()));
+        QVERIFY(_control.open(_framework));
 
         // The session gives the library its object adapter.
         VsrClient::SessionLoader::instance()->load(_client.helper, nullptr);
@@ -151,7 +128,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (_control)
+        if (_control.proxy())
             _control->clearScripts();
     }
 
@@ -161,9 +138,7 @@ private Q_SLOTS:
             delete VsrClient::SessionLoader::instance()->session();
         delete VsrClient::SessionLoader::instance();
         _client.logOut();
-        _control = nullptr;
-        if (_ic)
-            _ic->destroy();
+        _control.close();
         _framework.stop();
         QDir(_cache).removeRecursively();
     }
@@ -241,8 +216,9 @@ private Q_SLOTS:
     void hostileKeysStayOutOfTheCache()
     {
         _control->scriptResult("CustomResourceManager", "getResourceKeys",
-                               marshalled(_ic, { QStringLiteral("logo.svg"), QStringLiteral("../escape.svg"),
-                                                 QStringLiteral("sub/inner.svg"), QStringLiteral("..") }));
+                               _control.marshalled(Korrin::StringList{ QStringLiteral("logo.svg"), QStringLiteral("../escape.svg"),
+                                                                         QStringLiteral("sub/inner.svg"),
+                                                                         QStringLiteral("..") }));
         for (int i = 0; i < 3; ++i)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not cached")));
         QObject owner;
@@ -259,7 +235,7 @@ private Q_SLOTS:
         // subscription reaches the server is lost, so it is fired again.
         for (int attempt = 0; attempt < 20 && deleted.isEmpty(); ++attempt) {
             _control->fireSignal("CustomResourceManager", "resourceDeleted(QString)",
-                                 { argument(QStringLiteral("../victim.svg")) });
+                                 { MasterControl::argument(QStringLiteral("../victim.svg")) });
             deleted.wait(1000);
         }
         QVERIFY(!deleted.isEmpty());
