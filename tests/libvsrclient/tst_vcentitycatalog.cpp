@@ -319,6 +319,101 @@ private Q_SLOTS:
         QVERIFY(!_catalog->entityEntry(diodeId));
     }
 
+    // Pushes fired by the test control: a second entryAdded of a cached
+    // entry changes nothing; an entryChanged whose refetch is empty removes
+    // the entry; a folderChanged whose refetch is empty removes the folder
+    // with its sub-folders, deepest first, and announces the entries in them
+    // as removed while they stay cached.
+    void firedPushes()
+    {
+        EntityEntry* ap = entryNamed(QStringLiteral("office-ap"));
+        QVERIFY(ap);
+        const qlonglong apId = ap->id();
+        QSignalSpy added(_catalog, &EntityEntryCatalog::entityAdded);
+        QSignalSpy removed(_catalog, &EntityEntryCatalog::entityRemoved);
+        QSignalSpy foldersRemoved(_catalog, &EntityEntryCatalog::folderRemoved);
+
+        MessageRecorder::clear();
+        fire(_catalogIdentity, "entryAdded(Ice::Long)", { QVariant::fromValue<Ice::Long>(apId) });
+        QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("Entry with ID %1 already exists, could not create").arg(apId)),
+                                 Wait);
+        QCOMPARE(_catalog->entityEntry(apId), ap);
+        QVERIFY(added.isEmpty());
+
+        // A folder with a sub-folder, and an entry inside the sub-folder.
+        Vsr::FolderPtr outer = new Vsr::Folder;
+        outer->name = QStringLiteral("Outer");
+        const Ice::Long outerId = _otherCatalog->addFolder(outer);
+        Vsr::FolderPtr inner = new Vsr::Folder;
+        inner->name = QStringLiteral("Inner");
+        inner->parentId = outerId;
+        const Ice::Long innerId = _otherCatalog->addFolder(inner);
+        QVERIFY(outerId > 0 && innerId > 0);
+        Vsr::EntityEntryPtr moved = _otherCatalog->getEntityEntry(apId);
+        moved->parentId = innerId;
+        QVERIFY(_otherCatalog->updateEntry(moved));
+        QTRY_VERIFY_WITH_TIMEOUT(_catalog->folder(innerId) && ap->parentId() == innerId, Wait);
+
+        _control->scriptResult(_catalogIdentity, "getFolder", _control.marshalled(Vsr::FolderPtr()));
+        fire(_catalogIdentity, "folderChanged(Ice::Long)", { QVariant::fromValue<Ice::Long>(outerId) });
+        QTRY_COMPARE_WITH_TIMEOUT(foldersRemoved.size(), 2, Wait);
+        QCOMPARE(foldersRemoved.at(0).first().toLongLong(), qlonglong(innerId));
+        QCOMPARE(foldersRemoved.at(1).first().toLongLong(), qlonglong(outerId));
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.first().first().toLongLong(), apId);
+        QCOMPARE(_catalog->entityEntry(apId), ap);
+        QVERIFY(!_catalog->folder(outerId) && !_catalog->folder(innerId));
+
+        // The entry's refetch is empty: it leaves the cache.
+        removed.clear();
+        _control->scriptResult(_catalogIdentity, "getEntityEntry", _control.marshalled(Vsr::EntityEntryPtr()));
+        fire(_catalogIdentity, "entryChanged(Ice::Long)", { QVariant::fromValue<Ice::Long>(apId) });
+        QTRY_COMPARE_WITH_TIMEOUT(removed.size(), 1, Wait);
+        QVERIFY(!_catalog->entityEntry(apId));
+
+        // Its next change brings it back as a new entry.
+        fire(_catalogIdentity, "entryChanged(Ice::Long)", { QVariant::fromValue<Ice::Long>(apId) });
+        QTRY_COMPARE_WITH_TIMEOUT(added.size(), 1, Wait);
+        QVERIFY(_catalog->entityEntry(apId));
+        QCOMPARE(_catalog->entityEntry(apId)->name(), QStringLiteral("office-ap"));
+    }
+
+    // Loading ends even when its requests fail: they count as answered.
+    void failedLoadingRequestsCountAsAnswered_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("getCloneJobs") << QStringLiteral("getCloneJobs");
+        QTest::newRow("getLockedEntries") << QStringLiteral("getLockedEntries");
+        QTest::newRow("getEntries") << QStringLiteral("getEntries");
+        QTest::newRow("getFolders") << QStringLiteral("getFolders");
+    }
+
+    void failedLoadingRequestsCountAsAnswered()
+    {
+        QFETCH(QString, operation);
+        const Vsr::MasterPrx master = _client.platformMaster();
+        const Ice::ObjectAdapterPtr adapter = _client.helper->objectAdapter();
+        _control->scriptException(_catalogIdentity, operation.toStdString(), "::Vsr::VsrError", "refused by the test");
+        QScopedPointer<EntityEntryCatalog> catalog(new EntityEntryCatalog(_session));
+        QSignalSpy loaded(catalog.data(), &EntityEntryCatalog::loaded);
+        catalog->load(qtProxy<Vsr::ProxyEntityCatalog>(master->getEntityCatalog(), adapter),
+                      qtProxy<Vsr::ProxyTopologyManager>(master->getTopologyManager(), adapter));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, Wait);
+        if(operation == QLatin1String("getEntries"))
+        {
+            QVERIFY(catalog->allEntityEntries().isEmpty());
+        }
+        else if(operation == QLatin1String("getFolders"))
+        {
+            QVERIFY(catalog->allFolders().isEmpty());
+        }
+        else
+        {
+            QCOMPARE(catalog->allEntityEntries().size(), int(_otherCatalog->getEntries().size()));
+            QVERIFY(catalog->folder(folderNamed(QStringLiteral("Servers"))->id()));
+        }
+    }
+
     // The catalog's own updates: status 1 then 0, and the change comes back
     // as a push; an entry update with a folder id asks for its focus.
     void updatesSynchronize()
