@@ -13,6 +13,7 @@
 #include <libvsrclient/DomainEntry.h>
 #include <libvsrclient/EntityEntry.h>
 #include <libvsrclient/EntityEntryCatalog.h>
+#include <libvsrclient/EntityEntryInfoUpdater.h>
 #include <libvsrclient/FileTransferClient.h>
 #include <libvsrclient/FolderEntry.h>
 #include <libvsrclient/Session.h>
@@ -601,21 +602,55 @@ private Q_SLOTS:
         _control->clearCalls();
         fire(_catalogIdentity, "entryLocked(Ice::Long,Ice::Int)",
              { QVariant::fromValue<Ice::Long>(id), QVariant::fromValue<Ice::Int>(1) });
-        auto asked = [this] {
+        auto asked = [this](const std::string& operation) {
             for(const LocalMasterControl::CallRecord& call : _control->calls())
             {
-                if(call.identity == _topologyManagerIdentity && call.operation == "requestGetEntityInfo")
+                if(call.identity == _topologyManagerIdentity && call.operation == operation)
                 {
                     return true;
                 }
             }
             return false;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(asked(), Wait);
+        QTRY_VERIFY_WITH_TIMEOUT(asked("requestGetEntityInfo"), Wait);
         QCOMPARE(sw->lockType(), 1);
+        // The platform has the information ready: an updater follows it.
+        fire(_topologyManagerIdentity, "requestEntityInfo(Ice::Long)", { QVariant::fromValue<Ice::Long>(id) });
+        QTRY_VERIFY_WITH_TIMEOUT(asked("getEntityInfo"), Wait);
+        QVERIFY(sw->findChild<VsrClient::EntityEntryInfoUpdater*>());
         fire(_catalogIdentity, "entryUnlocked(Ice::Long)", { QVariant::fromValue<Ice::Long>(id) });
         QTRY_VERIFY_WITH_TIMEOUT(!sw->isLocked(), Wait);
         QCOMPARE(sw->entityStatus(), -1);
+        QTRY_VERIFY_WITH_TIMEOUT(!sw->findChild<VsrClient::EntityEntryInfoUpdater*>(), Wait);
+    }
+
+    // An item's access lists sent from an edited copy: the copy goes at
+    // once; a refusal is only logged, a missing right reaches the GUI.
+    void aclUpdates()
+    {
+        EntityEntry* client = entryNamed(QStringLiteral("alpine-client"));
+        QVERIFY(client);
+        QSignalSpy aclFailed(_catalog, &EntityEntryCatalog::updateACLFailed);
+
+        QPointer<EntityEntry> copy(client->clone(nullptr));
+        _catalog->setACLsForCatalogItem(copy.data());
+        QVERIFY(copy.isNull());
+        QCOMPARE(_catalog->entityEntry(client->id()), client);
+
+        MessageRecorder::clear();
+        _control->scriptResult(_catalogIdentity, "setACLsForCatalogItem", _control.marshalled(false));
+        _catalog->setACLsForCatalogItem(client->clone(nullptr));
+        QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("Catalog item '%1' ACLs update failed").arg(client->id())), Wait);
+
+        _control->scriptException(_catalogIdentity, "setACLsForCatalogItem", "::Vsr::RightError", "No right here");
+        _catalog->setACLsForCatalogItem(client->clone(nullptr));
+        QTRY_COMPARE_WITH_TIMEOUT(aclFailed.size(), 1, Wait);
+        QCOMPARE(aclFailed.first().first().toString(), QStringLiteral("No right here"));
+
+        _control->scriptException(_catalogIdentity, "setACLsForCatalogItem", "::Vsr::VsrError", "Storage offline");
+        _catalog->setACLsForCatalogItem(client->clone(nullptr));
+        QTRY_COMPARE_WITH_TIMEOUT(aclFailed.size(), 2, Wait);
+        QVERIFY(aclFailed.last().first().toString().startsWith(QStringLiteral("Unknown error: ")));
     }
 
     // A clone job: the source shows status 1 while the job runs and 0 when
