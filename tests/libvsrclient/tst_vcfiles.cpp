@@ -211,14 +211,16 @@ private Q_SLOTS:
     }
 
     // Keys that are no plain file names are neither fetched nor written,
+    // and loading still completes once every listed key is answered;
     // and a deletion pushed for one removes nothing outside the cache's
     // graphics folder.
     void hostileKeysStayOutOfTheCache()
     {
-        _control->scriptResult("CustomResourceManager", "getResourceKeys",
-                               _control.marshalled(Korrin::StringList{ QStringLiteral("logo.svg"), QStringLiteral("../escape.svg"),
-                                                                         QStringLiteral("sub/inner.svg"),
-                                                                         QStringLiteral("..") }));
+        // "ghost.svg" is listed but not served: its empty answer counts too.
+        const Korrin::StringList keys = { QStringLiteral("logo.svg"), QStringLiteral("../escape.svg"),
+                                          QStringLiteral("sub/inner.svg"), QStringLiteral(".."),
+                                          QStringLiteral("ghost.svg") };
+        _control->scriptResult("CustomResourceManager", "getResourceKeys", _control.marshalled(keys));
         for (int i = 0; i < 3; ++i)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not cached")));
         QObject owner;
@@ -313,6 +315,41 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtCriticalMsg, "Unable to delete iso file isos:/missing.iso");
         manager->removeIso(QStringLiteral("isos:/missing.iso"), [&answers](bool done) { answers.append(done); });
         QTRY_COMPARE_WITH_TIMEOUT(answers, QList<bool>{ false }, Wait);
+
+        // An upload that starts but cannot read its file is logged, not
+        // left hanging; the server keeps nothing of it.
+        answers.clear();
+        const QString gone = dir.filePath(QStringLiteral("gone.iso"));
+        QTest::ignoreMessage(QtCriticalMsg, qPrintable(QStringLiteral("Upload of ISO file isos:/gone.iso failed: "
+                                                                      "File %1 cannot be opened").arg(gone)));
+        manager->uploadIso(gone, QStringLiteral("isos:/gone.iso"), [&answers](bool started) { answers.append(started); });
+        QTRY_COMPARE_WITH_TIMEOUT(answers, QList<bool>{ true }, Wait);
+        QTRY_VERIFY_WITH_TIMEOUT(manager->findChildren<VsrClient::FileTransferClient*>().isEmpty(), Wait);
+        QVERIFY(!_client.platformMaster()->getIsoManager()->getIsos().contains(QStringLiteral("isos:/gone.iso")));
+    }
+
+    // The list follows the pushes as they come: a path pushed twice is
+    // listed twice, and one removal takes out both.
+    void isoPushes()
+    {
+        QObject owner;
+        VsrClient::IsoManager* manager = loadedIsos(&owner);
+        QVERIFY(manager);
+        const QString path = QStringLiteral("isos:/pushed.iso");
+        QSignalSpy added(manager, &VsrClient::IsoManager::isoFileAdded);
+        QSignalSpy removed(manager, &VsrClient::IsoManager::isoFileRemoved);
+        // The manager subscribes once loaded: fire until the first arrives.
+        for (int attempt = 0; attempt < 20 && added.isEmpty(); ++attempt) {
+            _control->fireSignal("IsoManager", "isoAdded(QString)", { MasterControl::argument(path) });
+            added.wait(1000);
+        }
+        QVERIFY(!added.isEmpty());
+        _control->fireSignal("IsoManager", "isoAdded(QString)", { MasterControl::argument(path) });
+        QTRY_VERIFY_WITH_TIMEOUT(manager->isoFiles().count(path) == added.size() && added.size() >= 2, Wait);
+        _control->fireSignal("IsoManager", "isoRemoved(QString)", { MasterControl::argument(path) });
+        QVERIFY(removed.wait(Wait));
+        QCOMPARE(strings(removed), QStringList{ path });
+        QVERIFY(!manager->isoFiles().contains(path));
     }
 
     // A running capture streams its file block by block until it is
