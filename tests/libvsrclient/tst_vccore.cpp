@@ -4,6 +4,7 @@
 // scripts failures.
 #include <LoggedInClient.h>
 #include <LoopbackFramework.h>
+#include <MasterControl.h>
 #include <MessageRecorder.h>
 
 #include <libvsrclient/Job.h>
@@ -18,10 +19,8 @@
 #include <common/proxies_macaddressmanager.h>
 #include <common/proxies_tracer.h>
 #include <common/topologycatalog.h>
-#include <localmaster/control/control.h>
 
 #include <QtIce/QIceObjectProxy.h>
-#include <QtIce/SignalPayload.h>
 
 #include <QPointer>
 #include <QtTest>
@@ -32,15 +31,6 @@ namespace
 {
 
 const int Wait = 15000;
-
-LocalMasterControl::Bytes argument(const QVariant& value)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QtIce::SignalPayload::StreamVersion);
-    out << value;
-    return LocalMasterControl::Bytes(bytes.begin(), bytes.end());
-}
 
 QVariant traceValue(const QString& source, const QString& message, qint64 timestamp)
 {
@@ -75,15 +65,14 @@ class TestCore : public QObject
     LoggedInClient _client;
     Vsr::MasterPrx _master;
     Ice::ObjectAdapterPtr _adapter;
-    Ice::CommunicatorPtr _direct;
-    LocalMasterControl::ControlPrx _control;
+    MasterControl _control;
     QObject _sessionOwner;
 
     void fire(const std::string& identity, const std::string& signal, const QVariantList& values)
     {
         LocalMasterControl::VariantList arguments;
         for (const QVariant& v : values)
-            arguments.push_back(argument(v));
+            arguments.push_back(MasterControl::argument(v));
         _control->fireSignal(identity, signal, arguments);
     }
 
@@ -165,19 +154,12 @@ void TestCore::initTestCase()
     _master = _client.platformMaster();
     QVERIFY(_master);
     _adapter = _client.helper->objectAdapter();
-
-    Ice::InitializationData init;
-    init.properties = Ice::createProperties();
-    init.properties->setProperty("Ice.Default.InvocationTimeout", "20000");
-    _direct = Ice::initialize(init);
-    _control = LocalMasterControl::ControlPrx::checkedCast(
-        _direct->stringToProxy(_framework.controlProxy().toStdString()));
-    QVERIFY(_control);
+    QVERIFY(_control.open(_framework));
 }
 
 void TestCore::cleanup()
 {
-    if (_control)
+    if (_control.proxy())
         _control->clearScripts();
     MessageRecorder::clear();
 }
@@ -187,9 +169,8 @@ void TestCore::cleanupTestCase()
     if (Session* session = PrivateSessionAccessor::instance() ? PrivateSessionAccessor::instance()->session() : nullptr)
         session->clear();
     _client.logOut();
+    _control.close();
     _framework.stop();
-    if (_direct)
-        _direct->destroy();
 }
 
 void TestCore::vendorList()
