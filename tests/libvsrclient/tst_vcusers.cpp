@@ -12,6 +12,7 @@
 #include <libvsrclient/EntityEntry.h>
 #include <libvsrclient/FolderEntry.h>
 #include <libvsrclient/HSetManager.h>
+#include <libvsrclient/Session.h>
 #include <libvsrclient/UserManager.h>
 
 #include <QtIce/QIceObjectProxy.h>
@@ -156,6 +157,8 @@ class tst_VcUsers : public QObject
     Ice::Long _apiKeyId = 0;
     Vsr::EntityEntryPtr _debianWeb;
     MasterControl _control;
+    QHash<int, Ice::Long> _setAtRank;
+    QHash<int, Ice::Long> _groupAtRank;
 
     Ice::Long addUser(const QString& name, Ice::Long hSetId)
     {
@@ -167,6 +170,34 @@ class tst_VcUsers : public QObject
     }
 
     QString password(const QString& name) const { return QStringLiteral("Secret-%1-42").arg(name); }
+
+    // Sets at ranks 1 and 2 below the top, and one group in each of the
+    // three sets, known to the administrator's managers.
+    void ensureRankedSets()
+    {
+        if(!_setAtRank.isEmpty())
+        {
+            return;
+        }
+        _setAtRank.insert(0, _top.id);
+        _setAtRank.insert(1, _hSets->addHSet(1, QStringLiteral("Rank one"), QString()));
+        _setAtRank.insert(2, _hSets->addHSet(2, QStringLiteral("Rank two"), QString()));
+        for(int rank : { 0, 1, 2 })
+        {
+            QVERIFY(_setAtRank.value(rank) > 0);
+            QTRY_COMPARE_WITH_TIMEOUT(_managers->hSets->hSet(_setAtRank.value(rank)).rank, Ice::Long(rank), Wait);
+            Korrin::GroupPtr group = new Korrin::Group;
+            group->name = QStringLiteral("rank %1").arg(rank);
+            const Ice::Long id = _users->addGroup(group);
+            QVERIFY(id != 0);
+            group = _users->getGroup(id);
+            group->hSetId = _setAtRank.value(rank);
+            QVERIFY(_users->updateGroup(group));
+            QTRY_COMPARE_WITH_TIMEOUT(_managers->users->getGroup(id) ? _managers->users->getGroup(id)->hSetId : 0,
+                                      Ice::Long(_setAtRank.value(rank)), Wait);
+            _groupAtRank.insert(rank, id);
+        }
+    }
 
     Ice::Long rightId(const QString& name) const
     {
@@ -843,40 +874,70 @@ private slots:
         QFETCH(bool, inHierarchy);
         QVERIFY(_managers && _managers->loaded);
 
-        // Sets at ranks 1 and 2 below the top, and one group in each set.
-        static QHash<int, Ice::Long> setAtRank;
-        static QHash<int, Ice::Long> groupAtRank;
-        if(setAtRank.isEmpty())
-        {
-            setAtRank.insert(0, _top.id);
-            setAtRank.insert(1, _hSets->addHSet(1, QStringLiteral("Rank one"), QString()));
-            setAtRank.insert(2, _hSets->addHSet(2, QStringLiteral("Rank two"), QString()));
-            for(int rank : { 0, 1, 2 })
-            {
-                QVERIFY(setAtRank.value(rank) > 0);
-                QTRY_COMPARE_WITH_TIMEOUT(_managers->hSets->hSet(setAtRank.value(rank)).rank, Ice::Long(rank), Wait);
-                Korrin::GroupPtr group = new Korrin::Group;
-                group->name = QStringLiteral("rank %1").arg(rank);
-                const Ice::Long id = _users->addGroup(group);
-                QVERIFY(id != 0);
-                group = _users->getGroup(id);
-                group->hSetId = setAtRank.value(rank);
-                QVERIFY(_users->updateGroup(group));
-                QTRY_COMPARE_WITH_TIMEOUT(_managers->users->getGroup(id) ? _managers->users->getGroup(id)->hSetId : 0,
-                                          Ice::Long(setAtRank.value(rank)), Wait);
-                groupAtRank.insert(rank, id);
-            }
-        }
+        ensureRankedSets();
 
         Vsr::EntityEntryPtr target = new Vsr::EntityEntry;
-        target->hSetId = targetRank < 0 ? 987654 : setAtRank.value(targetRank);
+        target->hSetId = targetRank < 0 ? 987654 : _setAtRank.value(targetRank);
         Korrin::UserPtr user = new Korrin::User;
-        user->hSetId = setAtRank.value(userRank);
+        user->hSetId = _setAtRank.value(userRank);
         if(groupRank >= 0)
         {
-            user->groups.append(groupAtRank.value(groupRank));
+            user->groups.append(_groupAtRank.value(groupRank));
         }
         QCOMPARE(_managers->acls->isTargetInUserHierarchy(target, user), inHierarchy);
+    }
+
+    // Within a whole session, a new list takes the set of the current user
+    // or of one of the user's groups, whichever ranks highest.
+    void newListTakesTheCurrentUsersHighestSet_data()
+    {
+        QTest::addColumn<QList<int>>("groupRanks");
+        QTest::addColumn<int>("chosenRank");
+        QTest::newRow("own set only") << QList<int>() << 2;
+        QTest::newRow("a group above") << QList<int>{ 1 } << 1;
+        QTest::newRow("the highest group wins") << QList<int>{ 1, 0 } << 0;
+        QTest::newRow("a lower group later changes nothing") << QList<int>{ 0, 1 } << 0;
+    }
+
+    void newListTakesTheCurrentUsersHighestSet()
+    {
+        QFETCH(QList<int>, groupRanks);
+        QFETCH(int, chosenRank);
+        QVERIFY(_managers && _managers->loaded);
+        ensureRankedSets();
+
+        static int count = 0;
+        const QString name = QStringLiteral("frank%1").arg(++count);
+        Korrin::UserPtr user = new Korrin::User;
+        user->name = name;
+        user->isEnabled = true;
+        user->hSetId = _setAtRank.value(2);
+        for(int rank : groupRanks)
+        {
+            user->groups.append(_groupAtRank.value(rank));
+        }
+        QVERIFY(_users->addUser(user, password(name)) != 0);
+
+        LoggedInClient client;
+        QVERIFY2(client.logIn(_framework, name, password(name)), qPrintable(client.errorString));
+        QObject wrapper;
+        QPointer<VsrClient::Session> session = VsrClient::Session::create(client.helper, &wrapper);
+        QVERIFY(session);
+        QVERIFY(session->aclManager());
+        QCOMPARE(session->currentUser()->name, name);
+        if(!session->userManager())
+        {
+            client.logOut();
+            QVERIFY(QTest::qWaitFor([&] { return session.isNull(); }, Wait));
+            QSKIP("The session made no user manager: the groups of the current user are unknown");
+        }
+        const Korrin::AccessControlList acl =
+            session->aclManager()->makeACL(_debianWeb, QStringLiteral("o"), { QStringLiteral(".read") });
+        QCOMPARE(acl.hSetId, Ice::Long(_setAtRank.value(chosenRank)));
+        QCOMPARE(acl.rights, Korrin::LongList{ rightId(QStringLiteral("veslora.entityentry.read")) });
+
+        client.logOut();
+        QVERIFY(QTest::qWaitFor([&] { return session.isNull(); }, Wait));
     }
 };
 
