@@ -1,0 +1,2 @@
+vsrclient_add_test(tst_vcmonitordetails SOURCES tst_vcmonitordetails.cpp)
+vsrclient_add_test(tst_vcmonitor SOURCES tst_vcmonitor.cpp LIBS lmcontrol LABELS e2e)
