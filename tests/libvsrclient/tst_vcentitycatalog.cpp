@@ -172,6 +172,8 @@ private Q_SLOTS:
         qRegisterMetaType<VsrClient::FolderEntry*>("VsrClient::FolderEntry*");
         _framework.setControlEnabled(true);
         QVERIFY2(_framework.start(), qPrintable(_framework.errorString()));
+        // The master writes its control's proxy once the control listens.
+        QTRY_VERIFY_WITH_TIMEOUT(!_framework.controlProxy().isEmpty(), Wait);
         QVERIFY2(_control.open(_framework), qPrintable(_framework.controlProxy()));
 
         QVERIFY2(_client.logIn(_framework), qPrintable(_client.errorString));
