@@ -124,6 +124,12 @@ private Q_SLOTS:
         VsrClient::SessionLoader::instance()->load(_client.helper, nullptr);
         QVERIFY(VsrClient::PrivateSessionAccessor::instance());
         QVERIFY(VsrClient::PrivateSessionAccessor::instance()->objectAdapter());
+        // The session's own resource manager shares the cache: the tests
+        // start once it has filled it.
+        VsrClient::Session* session = VsrClient::SessionLoader::instance()->session();
+        QTRY_VERIFY_WITH_TIMEOUT(session->resourceManager()
+                                     && session->resourceManager()->resourceKeys().contains(QStringLiteral("logo.svg")),
+                                 Wait);
     }
 
     void cleanup()
@@ -207,7 +213,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(answers, QList<bool>{ true }, Wait);
         QTRY_COMPARE_WITH_TIMEOUT(strings(deleted), QStringList{ QStringLiteral("badge.png") }, Wait);
         QVERIFY(!manager->resourceKeys().contains(QStringLiteral("badge.png")));
-        QVERIFY(!QFileInfo::exists(graphics(QStringLiteral("badge.png"))));
+        // The session's manager follows the same pushes into the same cache.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(graphics(QStringLiteral("badge.png"))), Wait);
     }
 
     // Keys that are no plain file names are neither fetched nor written,
