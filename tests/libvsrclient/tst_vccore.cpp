@@ -7,6 +7,7 @@
 #include <MasterControl.h>
 #include <MessageRecorder.h>
 
+#include <libvsrclient/AsyncGuard.h>
 #include <libvsrclient/Job.h>
 #include <libvsrclient/JobManager.h>
 #include <libvsrclient/MacAddressManager.h>
@@ -130,6 +131,7 @@ private slots:
     void cleanup();
     void cleanupTestCase();
 
+    void guardWithRealAnswers();
     void vendorList();
     void vendorListFailureStillLoads();
 
@@ -171,6 +173,39 @@ void TestCore::cleanupTestCase()
     _client.logOut();
     _control.close();
     _framework.stop();
+}
+
+// The asynchronous-call guard on a real call of a Qt proxy: an answer for
+// an asker that still lives runs the callable once; one that arrives after
+// the asker was destroyed is dropped without a word.
+void TestCore::guardWithRealAnswers()
+{
+    const Vsr::MacAddressManagerPrx prx = _master->getMacAddressManager();
+    const auto proxy = qtProxy<Vsr::ProxyMacAddressManager>(prx, _adapter);
+    QObject context;
+
+    auto* living = new QObject;
+    int ran = 0;
+    bool arrived = false;
+    auto observed = [&arrived](auto guard) {
+        return [&arrived, guard](const Korrin::StringList& vendors) mutable {
+            arrived = true;
+            guard(vendors);
+        };
+    };
+    proxy->begin_getVendorList(&context, observed(AsyncGuard(living, [&ran](const Korrin::StringList&) { ++ran; })));
+    QTRY_VERIFY_WITH_TIMEOUT(arrived, Wait);
+    QCOMPARE(ran, 1);
+
+    // The next answer is held back until the asker is gone.
+    _control->scriptDelay(prx->ice_getIdentity().name, "getVendorList", 300);
+    arrived = false;
+    proxy->begin_getVendorList(&context, observed(AsyncGuard(living, [&ran](const Korrin::StringList&) { ++ran; })));
+    delete living;
+    QTRY_VERIFY_WITH_TIMEOUT(arrived, Wait);
+    QCOMPARE(ran, 1);
+    for (const RecordedMessage& m : MessageRecorder::messages())
+        QVERIFY2(m.type == QtDebugMsg || m.type == QtInfoMsg, qPrintable(m.text));
 }
 
 void TestCore::vendorList()
