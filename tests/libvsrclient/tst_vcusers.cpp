@@ -422,16 +422,33 @@ private slots:
         QVERIFY(ids(userChanged).contains(carol));
         QVERIFY(!users->isUserConnected(carol));
 
-        // Two sessions of carol, closed by the administrator at once.
+        // Two sessions of carol. The push that the user was disconnected
+        // drops both, without userChanged; a later sessionDestroyed of one
+        // of them is ignored.
         LoggedInClient first;
         LoggedInClient second;
         QVERIFY(first.logIn(_framework, QStringLiteral("carol"), password(QStringLiteral("carol"))));
         QVERIFY(second.logIn(_framework, QStringLiteral("carol"), password(QStringLiteral("carol"))));
         QTRY_COMPARE_WITH_TIMEOUT(users->userSessions(carol).size(), 2, Wait);
+        const QStringList carolSessions = users->userSessions(carol).keys();
         sessionRemoved.clear();
-        users->disconnectUser(carol);
+        userChanged.clear();
+        const std::string sessionManager = _admin.helper->master()->getSessionManager()->ice_getIdentity().name;
+        _control->fireSignal(sessionManager, "userDisconnected(Ice::Long)", { idArgument(carol) });
         QTRY_COMPARE_WITH_TIMEOUT(sessionRemoved.size(), 2, Wait);
+        QCOMPARE(toSet(strings(sessionRemoved)), toSet(carolSessions));
+        QVERIFY(userChanged.isEmpty());
         QVERIFY(!users->isUserConnected(carol));
+        _control->fireSignal(sessionManager, "sessionDestroyed(QString)",
+                             { MasterControl::argument(carolSessions.first()) });
+
+        // The administrator's request closes carol's sessions on the server.
+        QSignalSpy firstClosed(first.helper.data(), &Korrin::SessionHelper::disconnected);
+        QSignalSpy secondClosed(second.helper.data(), &Korrin::SessionHelper::disconnected);
+        users->disconnectUser(carol);
+        QTRY_VERIFY_WITH_TIMEOUT(firstClosed.size() == 1 && secondClosed.size() == 1, Wait);
+        QCOMPARE(sessionRemoved.size(), 2);
+        QVERIFY(userChanged.isEmpty());
     }
 
     // A negative answer of the server is reported with its message; what
