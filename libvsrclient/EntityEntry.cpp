@@ -163,7 +163,7 @@ void EntityEntry::setInfoUpdater(EntityEntryInfoUpdater* updater)
 {
     Q_D(EntityEntry);
     // The attached updater is kept when it is handed in again.
-    if (updater == d->infoUpdater)
+    if (updater && updater == d->infoUpdater)
         return;
     delete d->infoUpdater;
     if (!updater)

@@ -20,11 +20,6 @@ WireEntry::WireEntry(Vsr::EntityEntryPtr wireEntry, QObject* parent)
 {
 }
 
-WireEntry::WireEntry(Vsr::EntityEntryPtr wireEntry)
-    : WireEntry(wireEntry, nullptr)
-{
-}
-
 WireEntry::WireEntry(WireEntryPrivate& d, QObject* parent)
     : EntityEntry(d, parent)
 {

@@ -27,8 +27,7 @@ class WireEntry : public EntityEntry
     Q_OBJECT
 
 public:
-    Q_INVOKABLE WireEntry(Vsr::EntityEntryPtr wireEntry, QObject* parent);
-    Q_INVOKABLE explicit WireEntry(Vsr::EntityEntryPtr wireEntry);
+    Q_INVOKABLE explicit WireEntry(Vsr::EntityEntryPtr wireEntry, QObject* parent = nullptr);
 
     WireEntry* clone(QObject* parent = nullptr) const override;
 

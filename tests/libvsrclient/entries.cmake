@@ -1,0 +1,1 @@
+vsrclient_add_test(tst_vcentries SOURCES tst_vcentries.cpp)
