@@ -1,0 +1,1 @@
+vsrclient_add_test(tst_vctopologycatalog SOURCES tst_vctopologycatalog.cpp LIBS lmcontrol LABELS e2e)
