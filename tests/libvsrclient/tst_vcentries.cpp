@@ -3,6 +3,7 @@
 // live-status updater's ordering and the entry factory's choice of class.
 #include <libvsrclient/EntityEntry.h>
 #include <libvsrclient/EntityEntryInfoUpdater.h>
+#include <libvsrclient/EntryFactory.h>
 #include <libvsrclient/FolderEntry.h>
 #include <libvsrclient/WireEntry.h>
 
@@ -56,6 +57,17 @@ Korrin::AccessControlList acl(const QString& subject, const Korrin::LongList& ri
     return list;
 }
 
+// An entity entry of a kind this client has no class for.
+class FutureEntry : public Vsr::EntityEntry
+{
+public:
+    const std::string& ice_id(const Ice::Current& = Ice::emptyCurrent) const override
+    {
+        static const std::string id("::Vsr::FutureEntry");
+        return id;
+    }
+};
+
 template <typename F>
 bool throwsNullHandle(F f)
 {
@@ -97,6 +109,9 @@ private slots:
     void wireValues();
     void wireOfAnotherKind();
     void wireEndNames();
+    void factoryChoosesTheKindsClass_data();
+    void factoryChoosesTheKindsClass();
+    void factoryWithoutParentOrData();
 };
 
 // setName refuses a blank name; setShortName and setDescription never refuse.
@@ -735,6 +750,56 @@ void TestEntries::wireEndNames()
     wire->_getPropertiesSlot(new Vsr::SwitchEntryProperties);
     QScopedPointer<WireEntry> second(wire->clone(&topology));
     QVERIFY(!second->properties());
+}
+
+void TestEntries::factoryChoosesTheKindsClass_data()
+{
+    QTest::addColumn<Vsr::EntityEntryPtr>("data");
+    QTest::addColumn<QString>("className");
+
+    QTest::newRow("domain") << Vsr::EntityEntryPtr(new Vsr::DomainEntry) << "VsrClient::DomainEntry";
+    QTest::newRow("switch") << Vsr::EntityEntryPtr(new Vsr::SwitchEntry) << "VsrClient::SwitchEntry";
+    QTest::newRow("hybrid netcard") << Vsr::EntityEntryPtr(new Vsr::HybridNetcardEntry)
+                                    << "VsrClient::HybridNetcardEntry";
+    QTest::newRow("Wi-Fi access point") << Vsr::EntityEntryPtr(new Vsr::WifiAPEntry) << "VsrClient::WifiAPEntry";
+    QTest::newRow("wire") << Vsr::EntityEntryPtr(new Vsr::WireEntry) << "VsrClient::WireEntry";
+    QTest::newRow("topology gate") << Vsr::EntityEntryPtr(new Vsr::TopologyGateEntry)
+                                   << "VsrClient::TopologyGateEntry";
+    QTest::newRow("diode") << Vsr::EntityEntryPtr(new Vsr::DiodeEntry) << "VsrClient::DiodeEntry";
+    QTest::newRow("machine") << Vsr::EntityEntryPtr(new Vsr::MachineEntry) << "VsrClient::EntityEntry";
+    QTest::newRow("bare entity entry") << Vsr::EntityEntryPtr(new Vsr::EntityEntry) << "VsrClient::EntityEntry";
+    QTest::newRow("unknown kind") << Vsr::EntityEntryPtr(new FutureEntry) << "VsrClient::EntityEntry";
+}
+
+// Outside a session the entry counts as unlocked.
+void TestEntries::factoryChoosesTheKindsClass()
+{
+    QFETCH(Vsr::EntityEntryPtr, data);
+    QFETCH(QString, className);
+
+    data->id = 42;
+    auto* catalog = new QObject;
+    QPointer<EntityEntry> entry = VsrClient::EntryFactory::createEntry(data, catalog);
+    QVERIFY(entry);
+    QCOMPARE(QString::fromLatin1(entry->metaObject()->className()), className);
+    QCOMPARE(entry->parent(), catalog);
+    QVERIFY(entry->entityEntryPtr() == data);
+    QVERIFY(!entry->isLocked());
+    QCOMPARE(entry->lockType(), 0);
+    QCOMPARE(entry->entityStatus(), -1);
+    delete catalog;
+    QVERIFY(entry.isNull());
+}
+
+void TestEntries::factoryWithoutParentOrData()
+{
+    QScopedPointer<EntityEntry> entry(VsrClient::EntryFactory::createEntry(new Vsr::WireEntry, nullptr));
+    QVERIFY(qobject_cast<WireEntry*>(entry.data()));
+    QVERIFY(!entry->parent());
+
+    QObject parent;
+    QVERIFY(throwsNullHandle([&] { VsrClient::EntryFactory::createEntry(nullptr, &parent); }));
+    QVERIFY(parent.children().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestEntries)
