@@ -139,6 +139,7 @@ private slots:
     void jobFromCloneFollowsPushes();
     void jobPushedProgressNeverDecreases();
     void jobRequestFailures();
+    void jobInitialAnswers();
 
     void masterTraces_data();
     void masterTraces();
@@ -352,6 +353,50 @@ void TestCore::jobRequestFailures()
 
     QCOMPARE(calls, 0);
     QVERIFY(manager.findChildren<Job*>().isEmpty());
+}
+
+// The two initial answers of a job, scripted on a job that has ended (so
+// that no progress of its own interferes).
+void TestCore::jobInitialAnswers()
+{
+    const Vsr::TopologyCatalogPrx catalog = _master->getTopologyCatalog();
+    const int jobId = catalog->cloneTopology(catalog->getEntries().first(), Vsr::EntryCloneType(0),
+                                             Vsr::EntityCloneJobFlags(0), QStringLiteral("clone with scripted answers"));
+    QVERIFY(jobId != 0);
+    const Vsr::JobPrx prx = _master->getJobManager()->getJob(jobId);
+    QVERIFY(prx);
+    QTRY_VERIFY_WITH_TIMEOUT(!prx->isRunning(), Wait);
+    const std::string identity = prx->ice_getIdentity().name;
+
+    // The running state first, the progress late: loaded() waits for both.
+    {
+        _control->scriptResult(identity, "isRunning", _control.marshalled(true));
+        _control->scriptDelay(identity, "getProgress", 500);
+        Job job(nullptr);
+        QList<double> progressWhenLoaded;
+        connect(&job, &Job::loaded, this, [&] { progressWhenLoaded << job.progress(); });
+        job.load(qtProxy<Vsr::ProxyJob>(prx, _adapter), jobId);
+        QCOMPARE(job.id(), jobId);
+        QTRY_COMPARE_WITH_TIMEOUT(progressWhenLoaded, QList<double>{1.0}, Wait);
+        QVERIFY(job.isRunning());
+    }
+
+    // A lower progress answer than a push taken before it keeps the push.
+    {
+        _control->scriptResult(identity, "getProgress", _control.marshalled(0.1));
+        Job job(nullptr);
+        QSignalSpy loaded(&job, &Job::loaded);
+        QSignalSpy progress(&job, &Job::progressUpdated);
+        job.load(qtProxy<Vsr::ProxyJob>(prx, _adapter), jobId);
+        // Answers arrive through the event loop: this push comes first.
+        QVERIFY(QMetaObject::invokeMethod(&job, "_progressChangedSlot", Q_ARG(Ice::Int, jobId),
+                                          Q_ARG(Ice::Double, 0.5)));
+        QCOMPARE(progress.count(), 1);
+        QVERIFY(loaded.wait(Wait));
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(job.progress(), 0.5);
+        QVERIFY(!job.isRunning());
+    }
 }
 
 void TestCore::masterTraces_data()
