@@ -30,6 +30,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using VsrClient::MasterInformation;
@@ -49,6 +50,17 @@ bool logged(QtMsgType type, const QString& start)
 {
     for (const RecordedMessage& message : MessageRecorder::messages()) {
         if (message.type == type && message.text.startsWith(start)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// True when spy heard the entity id (settling markers may come late).
+bool heard(const QSignalSpy& spy, qint64 id)
+{
+    for (const QList<QVariant>& arguments : spy) {
+        if (qint64(arguments.first().value<long>()) == id) {
             return true;
         }
     }
@@ -100,6 +112,20 @@ class tst_VcMonitor : public QObject
     void fire(const std::string& identity, const std::string& signal, const QVariant& value)
     {
         _control->fireSignal(identity, signal, { MasterControl::argument(value) });
+    }
+
+    // A Qt proxy subscribes by a oneway request through the router while
+    // the control fires over a connection of its own: a push fired before
+    // the subscription has arrived is lost. Fires until spy hears it.
+    static bool settle(const std::function<void()>& fireOnce, QSignalSpy& spy)
+    {
+        for (int round = 0; round < 40; ++round) {
+            fireOnce();
+            if (!spy.isEmpty() || spy.wait(500)) {
+                return true;
+            }
+        }
+        return false;
     }
 
 private slots:
@@ -189,44 +215,48 @@ private slots:
         QSignalSpy added(monitor.get(), &PlatformMonitor::nodeAdded);
         QSignalSpy className(monitor.get(), &PlatformMonitor::refreshClassName);
 
+        // An unknown name is passed on and changes nothing.
+        QVERIFY(settle([this] { fire("master", "nodeRemoved(QString)", QStringLiteral("node-gamma")); }, removed));
+        for (const QList<QVariant>& arguments : removed) {
+            QCOMPARE(arguments.first().toString(), QStringLiteral("node-gamma"));
+        }
+        QCOMPARE(monitor->nodeInformations().size(), 2);
+        removed.clear();
+
         QPointer<NodeInformation> beta = monitor->nodeInformation(QStringLiteral("node-beta"));
         QPointer<NodeMonitor> betaMonitor = beta->nodeMonitor();
         fire("master", "nodeRemoved(QString)", QStringLiteral("node-beta"));
-        QVERIFY(removed.wait(Wait));
-        QCOMPARE(removed.takeFirst().first().toString(), QStringLiteral("node-beta"));
+        QTRY_VERIFY_WITH_TIMEOUT(!removed.isEmpty(), Wait);
+        QCOMPARE(removed.last().first().toString(), QStringLiteral("node-beta"));
         QVERIFY(!monitor->nodeInformation(QStringLiteral("node-beta")));
+        QCOMPARE(monitor->nodeKeys(), QStringList{ QStringLiteral("node-alpha") });
         QTRY_VERIFY_WITH_TIMEOUT(beta.isNull() && betaMonitor.isNull(), Wait);
 
-        // An unknown name is passed on and changes nothing.
-        fire("master", "nodeRemoved(QString)", QStringLiteral("node-gamma"));
-        QVERIFY(removed.wait(Wait));
-        QCOMPARE(removed.takeFirst().first().toString(), QStringLiteral("node-gamma"));
-        QCOMPARE(monitor->nodeKeys(), QStringList{ QStringLiteral("node-alpha") });
-
-        // A string that is no proxy is dropped; the node announced after it
-        // is filed once its details have loaded.
+        // A string that is no proxy is dropped; a node announced is filed
+        // once its details have loaded.
         fire("master", "nodeAdded(QString)", QStringLiteral("this is \"not a proxy"));
-        fire("master", "nodeAdded(QString)", QString::fromStdString(proxyString("simulatedNode_node-beta")));
-        QVERIFY(added.wait(Wait));
-        QCOMPARE(added.takeFirst().first().toString(), QStringLiteral("node-beta"));
+        const QString betaProxy = QString::fromStdString(proxyString("simulatedNode_node-beta"));
+        QVERIFY(settle([&] { fire("master", "nodeAdded(QString)", betaProxy); }, added));
+        for (const QList<QVariant>& arguments : added) {
+            QCOMPARE(arguments.first().toString(), QStringLiteral("node-beta"));
+        }
         NodeInformation* newBeta = monitor->nodeInformation(QStringLiteral("node-beta"));
         QVERIFY(newBeta);
         QCOMPARE(newBeta->name(), QStringLiteral("node-beta"));
         QVERIFY(newBeta->nodeMonitor());
-        QVERIFY(logged(QtWarningMsg, QStringLiteral("The new node this is \"not a proxy can not be followed")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            logged(QtWarningMsg, QStringLiteral("The new node this is \"not a proxy can not be followed")), Wait);
 
         // A node announced again replaces its entry.
         NodeInformation* oldAlpha = monitor->nodeInformation(QStringLiteral("node-alpha"));
         fire("master", "nodeAdded(QString)", QString::fromStdString(proxyString("simulatedNode_node-alpha")));
-        QVERIFY(added.wait(Wait));
-        QCOMPARE(added.takeFirst().first().toString(), QStringLiteral("node-alpha"));
+        QTRY_VERIFY_WITH_TIMEOUT(added.last().first().toString() == QStringLiteral("node-alpha"), Wait);
         QVERIFY(monitor->nodeInformation(QStringLiteral("node-alpha")) != oldAlpha);
         QCOMPARE(sorted(monitor->nodeKeys()), (QStringList{ QStringLiteral("node-alpha"), QStringLiteral("node-beta") }));
 
-        fire("master", "refreshClassName(QString)", QStringLiteral("Vsr::Domain"));
-        QVERIFY(className.wait(Wait));
-        QCOMPARE(className.takeFirst().first().toString(), QStringLiteral("Vsr::Domain"));
-        QVERIFY(added.isEmpty());
+        QVERIFY(settle([this] { fire("master", "refreshClassName(QString)", QStringLiteral("Vsr::Domain")); },
+                       className));
+        QCOMPARE(className.first().first().toString(), QStringLiteral("Vsr::Domain"));
     }
 
     // An entity defined on a node: the node announces it and its new
@@ -243,6 +273,20 @@ private slots:
         QSignalSpy changed(alpha, &NodeInformation::infoChanged);
         QSignalSpy updated(samples, &NodeMonitor::entityMonitoringDataUpdated);
         const qint64 processorsBefore = alpha->allocatedVirtualProcessors();
+
+        // The node's pushes are in place once each has been heard.
+        const std::string node = "simulatedNode_node-alpha";
+        QVERIFY(settle([&] { fire(node, "addEntity(long)", QVariant::fromValue(-1L)); }, added));
+        QVERIFY(settle([&] { fire(node, "removeEntity(long)", QVariant::fromValue(-1L)); }, removed));
+        VsrNode::ResourceInfo marker = alpha->resourceInfo();
+        marker.definedEntities = 99;
+        const QVariant markerValue(QMetaType::type("VsrNode::ResourceInfo"), &marker);
+        QVERIFY(settle([&] { fire(node, "resourcesChanged(VsrNode::ResourceInfo)", markerValue); }, changed));
+        QCOMPARE(alpha->definedEntityCount(), 99);
+        QVERIFY(alpha->definedEntityIds().isEmpty());
+        added.clear();
+        removed.clear();
+        changed.clear();
 
         const Vsr::MasterPrx master = _client.platformMaster();
         const Vsr::EntryPtr labEntry = master->getTopologyCatalog()->getEntryByUuid(WebLabUuid);
@@ -262,8 +306,7 @@ private slots:
         QVERIFY(!samples->entityMonitoringData(id));
 
         QVERIFY(debianWeb->define(QStringLiteral("node-alpha")));
-        QTRY_VERIFY_WITH_TIMEOUT(!added.isEmpty(), Wait);
-        QCOMPARE(qint64(added.first().first().value<long>()), id);
+        QTRY_VERIFY_WITH_TIMEOUT(heard(added, id), Wait);
         QVERIFY(alpha->definedEntityIds().contains(id));
         QTRY_VERIFY_WITH_TIMEOUT(alpha->allocatedVirtualProcessors() > processorsBefore, Wait);
         QVERIFY(!changed.isEmpty());
@@ -274,9 +317,22 @@ private slots:
         const int before = updated.size();
         QTRY_VERIFY_WITH_TIMEOUT(updated.size() > before, Wait);
 
+        // A node is loaded only once its monitor holds its first samples,
+        // however late they come.
+        _control->scriptDelay("nodeMonitor_node-alpha", "getEntityMonitorDataMap", 1500);
+        PlatformMonitor late(nullptr);
+        bool sampledWhenLoaded = false;
+        connect(&late, &PlatformMonitor::loaded, this, [&late, &sampledWhenLoaded, id] {
+            NodeInformation* node = late.nodeInformation(QStringLiteral("node-alpha"));
+            sampledWhenLoaded = node && node->nodeMonitor() && node->nodeMonitor()->entityMonitoringData(id);
+        });
+        QSignalSpy lateLoaded(&late, &PlatformMonitor::loaded);
+        late.load(masterProxy());
+        QVERIFY(lateLoaded.wait(Wait));
+        QVERIFY(sampledWhenLoaded);
+
         QVERIFY(debianWeb->undefine());
-        QTRY_VERIFY_WITH_TIMEOUT(!removed.isEmpty(), Wait);
-        QCOMPARE(qint64(removed.first().first().value<long>()), id);
+        QTRY_VERIFY_WITH_TIMEOUT(heard(removed, id), Wait);
         QVERIFY(!alpha->definedEntityIds().contains(id));
         QTRY_VERIFY_WITH_TIMEOUT(!samples->entityMonitoringData(id), Wait);
         QTRY_COMPARE_WITH_TIMEOUT(alpha->allocatedVirtualProcessors(), processorsBefore, Wait);
