@@ -1,12 +1,14 @@
 // The entry maker against the local platform master: a new entry of each
 // creatable kind, filled with its defaults, is sent through the maker's Qt
-// proxy and lands in the entity catalog; a refused entry reaches the
+// proxy and lands in the entity catalog, from which the entry factory
+// makes an entry of the same class again; a refused entry reaches the
 // failure handler with the platform's reason and no success; the proxy
 // outlives the maker while another owner keeps it.
 #include "LoggedInClient.h"
 
 #include <libvsrclient/DiodeEntry.h>
 #include <libvsrclient/DomainEntry.h>
+#include <libvsrclient/EntryFactory.h>
 #include <libvsrclient/EntryMaker.h>
 #include <libvsrclient/SwitchEntry.h>
 #include <libvsrclient/TopologyGateEntry.h>
@@ -61,8 +63,8 @@ private:
     // Sends the entry through the maker's proxy and waits for the answer
     // (answered stays false when none came in time).
     Answer send(Vsr::ProxyEntryMaker* proxy, const Vsr::EntryPtr& entry);
-    // The type id of the catalog's entry of that name; empty when none.
-    QString catalogKindOf(const QString& name);
+    // The catalog's entry of that name; null when none.
+    Vsr::EntityEntryPtr catalogEntry(const QString& name);
 
     LoopbackFramework _framework;
     LoggedInClient _client;
@@ -107,15 +109,15 @@ Answer TestEntryMaker::send(Vsr::ProxyEntryMaker* proxy, const Vsr::EntryPtr& en
     return answer;
 }
 
-QString TestEntryMaker::catalogKindOf(const QString& name)
+Vsr::EntityEntryPtr TestEntryMaker::catalogEntry(const QString& name)
 {
     const Vsr::EntityCatalogPrx catalog = _client.platformMaster()->getEntityCatalog();
     for (Ice::Long id : catalog->getEntries()) {
         const Vsr::EntityEntryPtr entry = catalog->getEntityEntry(id);
         if (entry && entry->name == name)
-            return QString::fromStdString(entry->ice_id());
+            return entry;
     }
-    return QString();
+    return nullptr;
 }
 
 // Each kind the wizard creates, with the defaults of a new entry and a
@@ -162,7 +164,15 @@ void TestEntryMaker::create()
 
     const Answer answer = send(entryMaker.proxy(), entry->entryPtr());
     QVERIFY2(answer.succeeded, qPrintable(answer.exception + QLatin1Char(' ') + answer.message));
-    QCOMPARE(catalogKindOf(name), kind);
+    const Vsr::EntityEntryPtr stored = catalogEntry(name);
+    QVERIFY(stored);
+    QCOMPARE(QString::fromStdString(stored->ice_id()), kind);
+
+    // Read back, the entry is of the same client class again.
+    QScopedPointer<EntityEntry> readBack(EntryFactory::createEntry(stored, nullptr));
+    QCOMPARE(readBack->metaObject(), entry->metaObject());
+    QVERIFY(readBack->id() != 0);
+    QCOMPARE(readBack->graphicWidth(), 128);
 }
 
 // Refusals carry the platform's reason in a Vsr::EntryCreationException;
@@ -213,7 +223,9 @@ void TestEntryMaker::proxyOutlivesMaker()
     entry.setName(QStringLiteral("after the maker"));
     const Answer answer = send(sessionCopy.data(), entry.entryPtr());
     QVERIFY2(answer.succeeded, qPrintable(answer.exception + QLatin1Char(' ') + answer.message));
-    QCOMPARE(catalogKindOf(QStringLiteral("after the maker")), QStringLiteral("::Vsr::DiodeEntry"));
+    const Vsr::EntityEntryPtr stored = catalogEntry(QStringLiteral("after the maker"));
+    QVERIFY(stored);
+    QCOMPARE(QString::fromStdString(stored->ice_id()), QStringLiteral("::Vsr::DiodeEntry"));
 }
 
 QTEST_GUILESS_MAIN(TestEntryMaker)
