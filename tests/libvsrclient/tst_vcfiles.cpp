@@ -302,6 +302,36 @@ private Q_SLOTS:
         QVERIFY(!manager->isoFiles().contains(path));
     }
 
+    // A receiver of the progress may itself cause the progress of an
+    // upload to be handled again (here: the same transfer reporting once
+    // more while the first report is delivered) without blocking.
+    void isoProgressReceiverMayReenter()
+    {
+        QObject owner;
+        VsrClient::IsoManager* manager = loadedIsos(&owner);
+        QVERIFY(manager);
+        QTemporaryDir dir;
+        const QString local = dir.filePath(QStringLiteral("nested.iso"));
+        QVERIFY(writeFile(local, QByteArray(1500000, 'n')));
+        QList<int> percents;
+        bool reentered = false;
+        connect(manager, &VsrClient::IsoManager::isoUploadProgressed, &owner,
+                [manager, &percents, &reentered](const QString&, int progress) {
+                    percents.append(progress);
+                    const auto transfers = manager->findChildren<VsrClient::FileTransferClient*>();
+                    if (!reentered && progress < 100 && transfers.size() == 1) {
+                        reentered = true;
+                        Q_EMIT transfers.first()->transferProgression(progress);
+                    }
+                });
+        QSignalSpy added(manager, &VsrClient::IsoManager::isoFileAdded);
+        manager->uploadIso(local, QStringLiteral("isos:/nested.iso"), [](bool) {});
+        QTRY_COMPARE_WITH_TIMEOUT(strings(added), QStringList{ QStringLiteral("isos:/nested.iso") }, Wait);
+        QVERIFY(reentered);
+        QCOMPARE(percents, (QList<int>{ 69, 69, 100 }));
+        QVERIFY(_client.platformMaster()->getIsoManager()->removeIso(QStringLiteral("isos:/nested.iso")));
+    }
+
     // Refusals reach the callback as false and are logged.
     void isoRefusals()
     {
