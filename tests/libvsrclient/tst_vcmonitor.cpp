@@ -391,6 +391,22 @@ private slots:
         QVERIFY(monitor->nodeKeys().isEmpty());
         QVERIFY(logged(QtCriticalMsg, QStringLiteral("The platform's nodes can not be listed")));
 
+        // A map entry that is no platform node, or no proxy at all, is
+        // skipped; the other nodes load.
+        const Ice::ObjectPrx direct =
+            _control.proxy()->ice_getCommunicator()->stringToProxy(_framework.masterProxy().toStdString());
+        Korrin::NodeInfoMap map;
+        map[QStringLiteral("ghost")] = Korrin::NodeInfoPrx::uncheckedCast(direct);
+        map[QStringLiteral("nothing")] = nullptr;
+        map[QStringLiteral("node-alpha")] =
+            Korrin::NodeInfoPrx::uncheckedCast(direct->ice_identity(Ice::stringToIdentity("simulatedNode_node-alpha")));
+        _control->scriptResult("master", "getNodeInfoMap", _control.marshalled(map));
+        monitor = loadedMonitor();
+        QVERIFY(monitor);
+        QCOMPARE(monitor->nodeKeys(), QStringList{ QStringLiteral("node-alpha") });
+        QVERIFY(logged(QtWarningMsg, QStringLiteral("The node ghost is not a node of the platform")));
+        QVERIFY(logged(QtWarningMsg, QStringLiteral("The node nothing is not a node of the platform")));
+
         _control->scriptException("simulatedNode_node-beta", "getPlatforms", "::Vsr::EntityError", "no platforms");
         _control->scriptException("nodeMonitor_node-alpha", "getEntityMonitorDataMap", "::Vsr::EntityError",
                                   "no samples");
