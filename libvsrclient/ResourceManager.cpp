@@ -217,16 +217,27 @@ void ResourceManager::_requestDownload(const QString& key)
         });
 }
 
-void ResourceManager::_startResourceDownload(const Korrin::FileTransferPrx& proxy, const QString& key)
+FileTransferClient* ResourceManager::_newTransfer(const Korrin::FileTransferPrx& proxy, const QString& key,
+                                                  void (ResourceManager::*finished)(QString, QString),
+                                                  void (ResourceManager::*failed)(QString))
 {
     const Ice::ObjectAdapterPtr adapter = proxy ? sessionAdapter() : nullptr;
-    if (!adapter) {
+    if (!adapter)
+        return nullptr;
+    auto* transfer = new FileTransferClient(new Korrin::FileTransferClient(proxy, adapter), key, this);
+    connect(transfer, &FileTransferClient::transferFinished, this, finished);
+    connect(transfer, &FileTransferClient::transferFailed, this, failed);
+    return transfer;
+}
+
+void ResourceManager::_startResourceDownload(const Korrin::FileTransferPrx& proxy, const QString& key)
+{
+    FileTransferClient* transfer = _newTransfer(proxy, key, &ResourceManager::_resourceDownloadFinishedSlot,
+                                                &ResourceManager::_resourceDownloadFailedSlot);
+    if (!transfer) {
         _answerReceived();
         return;
     }
-    auto* transfer = new FileTransferClient(new Korrin::FileTransferClient(proxy, adapter), key, this);
-    connect(transfer, &FileTransferClient::transferFinished, this, &ResourceManager::_resourceDownloadFinishedSlot);
-    connect(transfer, &FileTransferClient::transferFailed, this, &ResourceManager::_resourceDownloadFailedSlot);
     const QString path = resourceFilePath(key);
     transfer->setLocalFilePath(path);
     FileTransferClient::makeDirectory(QFileInfo(path).absolutePath());
@@ -369,12 +380,10 @@ QString ResourceManager::_uploadResource(const QString& filePath, std::function<
 void ResourceManager::_startResourceUpload(const Korrin::FileTransferPrx& proxy, const QString& key,
                                            const QString& filePath)
 {
-    const Ice::ObjectAdapterPtr adapter = proxy ? sessionAdapter() : nullptr;
-    if (!adapter)
+    FileTransferClient* transfer = _newTransfer(proxy, key, &ResourceManager::_resourceUploadFinishedSlot,
+                                                &ResourceManager::_resourceUploadFailedSlot);
+    if (!transfer)
         return;
-    auto* transfer = new FileTransferClient(new Korrin::FileTransferClient(proxy, adapter), key, this);
-    connect(transfer, &FileTransferClient::transferFinished, this, &ResourceManager::_resourceUploadFinishedSlot);
-    connect(transfer, &FileTransferClient::transferFailed, this, &ResourceManager::_resourceUploadFailedSlot);
     transfer->setLocalFilePath(filePath);
     transfer->startUpload();
 }
@@ -407,13 +416,10 @@ void ResourceManager::deleteResource(const QString& key, std::function<void(bool
 
 void ResourceManager::_startResourceRemoval(const Korrin::FileTransferPrx& proxy, const QString& key)
 {
-    const Ice::ObjectAdapterPtr adapter = proxy ? sessionAdapter() : nullptr;
-    if (!adapter)
-        return;
-    auto* transfer = new FileTransferClient(new Korrin::FileTransferClient(proxy, adapter), key, this);
-    connect(transfer, &FileTransferClient::transferFinished, this, &ResourceManager::_resourceRemoveFinishedSlot);
-    connect(transfer, &FileTransferClient::transferFailed, this, &ResourceManager::_resourceRemoveFailedSlot);
-    transfer->startRemoval();
+    FileTransferClient* transfer = _newTransfer(proxy, key, &ResourceManager::_resourceRemoveFinishedSlot,
+                                                &ResourceManager::_resourceRemoveFailedSlot);
+    if (transfer)
+        transfer->startRemoval();
 }
 
 void ResourceManager::_resourceRemoveFinishedSlot(QString, QString)

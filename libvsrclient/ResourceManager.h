@@ -27,6 +27,7 @@
 namespace VsrClient
 {
 
+class FileTransferClient;
 class ResourceManagerPrivate;
 
 class ResourceManager : public QObject
@@ -83,6 +84,11 @@ private:
     // Counts one answer while loading; the last one completes loading.
     void _answerReceived();
     void _requestDownload(const QString& key);
+    // A transfer of key (a child of this manager) whose end goes to the
+    // given slots; null without a proxy or without the session.
+    FileTransferClient* _newTransfer(const Korrin::FileTransferPrx& proxy, const QString& key,
+                                     void (ResourceManager::*finished)(QString, QString),
+                                     void (ResourceManager::*failed)(QString));
     void _startResourceDownload(const Korrin::FileTransferPrx& proxy, const QString& key);
     QString _uploadResource(const QString& filePath, std::function<void(bool)> callback);
     void _startResourceUpload(const Korrin::FileTransferPrx& proxy, const QString& key, const QString& filePath);

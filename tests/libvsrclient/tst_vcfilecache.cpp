@@ -3,6 +3,8 @@
 // sharing it, the last one out cleaning up), the SVG text made of cached
 // images, and the file transfer client against a transfer object of our
 // own on loopback.
+#include <ImageFiles.h>
+
 #include <libvsrclient/FileTransferClient.h>
 #include <libvsrclient/ResourceManager.h>
 
@@ -82,23 +84,7 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
 
-QByteArray png(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // Announces a finished download to a manager, as its transfer would.
 void downloaded(VsrClient::ResourceManager& manager, const QString& key)
@@ -231,7 +217,7 @@ private Q_SLOTS:
         const QStringList files = { QStringLiteral("logo.svg"), QStringLiteral("badge.png"),
                                     QStringLiteral("unknown.png") };
         for (const QString& file : files)
-            QVERIFY(writeFile(graphics(file), "x"));
+            QVERIFY(ImageFiles::write(graphics(file), "x"));
 
         QScopedPointer<VsrClient::ResourceManager> first(new VsrClient::ResourceManager(nullptr));
         QScopedPointer<VsrClient::ResourceManager> second(new VsrClient::ResourceManager(nullptr));
@@ -258,10 +244,10 @@ private Q_SLOTS:
     // cached file.
     void staleLockKeepsTheCache()
     {
-        QVERIFY(writeFile(graphics(QStringLiteral("logo.svg")), "x"));
+        QVERIFY(ImageFiles::write(graphics(QStringLiteral("logo.svg")), "x"));
         const QString stale = VsrClient::ResourceManager::resourcesDirectory()
                               + QStringLiteral("/graphics.lock.{00000000-0000-0000-0000-000000000001}");
-        QVERIFY(writeFile(stale, QByteArray()));
+        QVERIFY(ImageFiles::write(stale, QByteArray()));
         {
             VsrClient::ResourceManager manager(nullptr);
             downloaded(manager, QStringLiteral("logo.svg"));
@@ -275,7 +261,7 @@ private Q_SLOTS:
     void hostileDeletionTouchesNothing()
     {
         const QString victim = VsrClient::ResourceManager::resourcesDirectory() + QStringLiteral("/victim.svg");
-        QVERIFY(writeFile(victim, "keep me"));
+        QVERIFY(ImageFiles::write(victim, "keep me"));
         VsrClient::ResourceManager manager(nullptr);
         QSignalSpy deleted(&manager, &VsrClient::ResourceManager::resourceDeleted);
         QVERIFY(QMetaObject::invokeMethod(&manager, "_resourceDeletedSlot", Qt::DirectConnection,
@@ -293,7 +279,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::addColumn<QString>("mimeType");
-        QTest::newRow("png") << "badge.png" << png(20, 10) << 20 << 10 << "image/png";
+        QTest::newRow("png") << "badge.png" << ImageFiles::png(20, 10) << 20 << 10 << "image/png";
         const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"40\"/>";
         QTest::newRow("upper-case SVG name") << "LOGO.SVG" << svg << 30 << 40 << "image/svg+xml";
         QTest::newRow("no image") << "notes.png" << QByteArray("\x01\x02\x03 not an image") << 0 << 0
@@ -307,7 +293,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(QString, mimeType);
-        QVERIFY(writeFile(graphics(name), bytes));
+        QVERIFY(ImageFiles::write(graphics(name), bytes));
         VsrClient::ResourceManager manager(nullptr);
 
         const QDomElement svg = svgRoot(manager.resourceSvg(name));
@@ -346,7 +332,7 @@ private Q_SLOTS:
         QFETCH(QString, viewBox);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("logo.svg"));
-        QVERIFY(writeFile(path, "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" " + root
+        QVERIFY(ImageFiles::write(path, "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" " + root
                                     + "><circle cx=\"5\" cy=\"5\" r=\"4\"/></svg>\n"));
         const QDomElement svg = svgRoot(VsrClient::ResourceManager::svgForFile(path));
         QCOMPARE(svg.attribute(QStringLiteral("viewBox")), viewBox);
@@ -360,17 +346,17 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("later.svg"));
         QVERIFY(VsrClient::ResourceManager::svgForFile(path).isEmpty());
-        QVERIFY(writeFile(path, "<svg width=\"1\" height=\"1\"/>"));
+        QVERIFY(ImageFiles::write(path, "<svg width=\"1\" height=\"1\"/>"));
         const QByteArray first = VsrClient::ResourceManager::svgForFile(path);
         QVERIFY(first.contains("viewBox=\"0 0 1 1\""));
-        QVERIFY(writeFile(path, "<svg width=\"2\" height=\"2\"/>"));
+        QVERIFY(ImageFiles::write(path, "<svg width=\"2\" height=\"2\"/>"));
         QCOMPARE(VsrClient::ResourceManager::svgForFile(path), first);
 
         VsrClient::ResourceManager manager(nullptr);
-        QVERIFY(writeFile(graphics(QStringLiteral("icon.png")), png(20, 10)));
+        QVERIFY(ImageFiles::write(graphics(QStringLiteral("icon.png")), ImageFiles::png(20, 10)));
         QCOMPARE(manager.resourceSize(QStringLiteral("icon.png")), QSize(20, 10));
         QVERIFY(manager.resourceSvg(QStringLiteral("icon.png")).contains("width=\"20\""));
-        QVERIFY(writeFile(graphics(QStringLiteral("icon.png")), png(40, 30)));
+        QVERIFY(ImageFiles::write(graphics(QStringLiteral("icon.png")), ImageFiles::png(40, 30)));
         downloaded(manager, QStringLiteral("icon.png"));
         QCOMPARE(manager.resourceSize(QStringLiteral("icon.png")), QSize(40, 30));
         QVERIFY(manager.resourceSvg(QStringLiteral("icon.png")).contains("width=\"40\""));
@@ -379,9 +365,9 @@ private Q_SLOTS:
     // Pixmaps fit 128 x 128 and keep their aspect; sizes are the file's own.
     void pixmapsAndSizes()
     {
-        QVERIFY(writeFile(graphics(QStringLiteral("wide.png")), png(300, 150)));
-        QVERIFY(writeFile(graphics(QStringLiteral("small.png")), png(20, 10)));
-        QVERIFY(writeFile(graphics(QStringLiteral("logo.svg")),
+        QVERIFY(ImageFiles::write(graphics(QStringLiteral("wide.png")), ImageFiles::png(300, 150)));
+        QVERIFY(ImageFiles::write(graphics(QStringLiteral("small.png")), ImageFiles::png(20, 10)));
+        QVERIFY(ImageFiles::write(graphics(QStringLiteral("logo.svg")),
                           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"256\"/>"));
         VsrClient::ResourceManager manager(nullptr);
         QCOMPARE(manager.resourcePixmap(QStringLiteral("wide.png")).size(), QSize(128, 64));
@@ -397,8 +383,8 @@ private Q_SLOTS:
     void uploadsRefusedLocally()
     {
         QTemporaryDir dir;
-        QVERIFY(writeFile(dir.filePath(QStringLiteral("notes.png")), "no image"));
-        QVERIFY(writeFile(graphics(QStringLiteral("logo.png")), png(4, 4)));
+        QVERIFY(ImageFiles::write(dir.filePath(QStringLiteral("notes.png")), "no image"));
+        QVERIFY(ImageFiles::write(graphics(QStringLiteral("logo.png")), ImageFiles::png(4, 4)));
         VsrClient::ResourceManager manager(nullptr);
         downloaded(manager, QStringLiteral("logo.png"));
         int calls = 0;
@@ -408,7 +394,7 @@ private Q_SLOTS:
         QCOMPARE(manager.uploadResource(dir.filePath(QStringLiteral("notes.png")), callback), QString());
         QCOMPARE(manager.uploadResource(QStringLiteral("logo.png"), callback), QStringLiteral("logo.png"));
         // A known key is not sent again.
-        QVERIFY(writeFile(dir.filePath(QStringLiteral("logo.png")), png(4, 4)));
+        QVERIFY(ImageFiles::write(dir.filePath(QStringLiteral("logo.png")), ImageFiles::png(4, 4)));
         QCOMPARE(manager.uploadResource(dir.filePath(QStringLiteral("logo.png")), callback), QStringLiteral("logo.png"));
         QCOMPARE(calls, 0);
     }
@@ -507,7 +493,7 @@ private Q_SLOTS:
         QObject owner;
         VsrClient::FileTransferClient* client = transfer(QStringLiteral("report.pcap"), &owner);
         QVERIFY(client->canDownload());
-        QVERIFY(writeFile(client->localFilePath(), "old"));
+        QVERIFY(ImageFiles::write(client->localFilePath(), "old"));
         QVERIFY(client->localFileExists());
 
         QSignalSpy finished(client, &VsrClient::FileTransferClient::transferFinished);
@@ -540,7 +526,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString local = dir.filePath(QStringLiteral("image.iso"));
         const QByteArray content(2500000, 'i');
-        QVERIFY(writeFile(local, content));
+        QVERIFY(ImageFiles::write(local, content));
         QObject owner;
         VsrClient::FileTransferClient* client = transfer(QStringLiteral("isos:/image.iso"), &owner);
         client->setLocalFilePath(local);

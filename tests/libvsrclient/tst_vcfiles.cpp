@@ -2,6 +2,7 @@
 // resources downloaded into the cache and read back as SVG, uploaded and
 // removed; resource keys that are no file names; ISO images listed,
 // uploaded and removed; a live capture streamed.
+#include <ImageFiles.h>
 #include <LoggedInClient.h>
 #include <MasterControl.h>
 
@@ -35,22 +36,7 @@ namespace
 
 const int Wait = 20000;
 
-QByteArray png(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(Qt::darkMagenta);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
 
 QStringList strings(const QSignalSpy& spy)
 {
@@ -101,6 +87,18 @@ class tst_VcFiles : public QObject
         QSignalSpy loaded(manager, &VsrClient::IsoManager::loaded);
         manager->load(isoProxy());
         return loaded.wait(Wait) ? manager : nullptr;
+    }
+
+    // Fires a push with one string argument until spy has seen it: a
+    // manager subscribes once loaded, and a push fired before the
+    // subscription reaches the server is lost.
+    bool fireUntilReceived(const char* identity, const char* signal, const QString& value, QSignalSpy& spy)
+    {
+        for (int attempt = 0; attempt < 20 && spy.isEmpty(); ++attempt) {
+            _control->fireSignal(identity, signal, { MasterControl::argument(value) });
+            spy.wait(1000);
+        }
+        return !spy.isEmpty();
     }
 
     QString graphics(const QString& name) const
@@ -190,9 +188,9 @@ private Q_SLOTS:
         QSignalSpy deleted(manager, &VsrClient::ResourceManager::resourceDeleted);
 
         QTemporaryDir dir;
-        const QByteArray bytes = png(20, 10);
+        const QByteArray bytes = ImageFiles::png(20, 10);
         const QString local = dir.filePath(QStringLiteral("badge.png"));
-        QVERIFY(writeFile(local, bytes));
+        QVERIFY(ImageFiles::write(local, bytes));
         QList<bool> answers;
         QCOMPARE(manager->uploadResource(local, [&answers](bool started) { answers.append(started); }),
                  QStringLiteral("badge.png"));
@@ -238,16 +236,10 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(graphics(QStringLiteral("sub"))));
 
         const QString victim = VsrClient::ResourceManager::resourcesDirectory() + QStringLiteral("/victim.svg");
-        QVERIFY(writeFile(victim, "<svg/>"));
+        QVERIFY(ImageFiles::write(victim, "<svg/>"));
         QSignalSpy deleted(manager, &VsrClient::ResourceManager::resourceDeleted);
-        // The manager subscribes once loaded; a push fired before the
-        // subscription reaches the server is lost, so it is fired again.
-        for (int attempt = 0; attempt < 20 && deleted.isEmpty(); ++attempt) {
-            _control->fireSignal("CustomResourceManager", "resourceDeleted(QString)",
-                                 { MasterControl::argument(QStringLiteral("../victim.svg")) });
-            deleted.wait(1000);
-        }
-        QVERIFY(!deleted.isEmpty());
+        QVERIFY(fireUntilReceived("CustomResourceManager", "resourceDeleted(QString)", QStringLiteral("../victim.svg"),
+                                  deleted));
         QCOMPARE(deleted.first().at(0).toString(), QStringLiteral("../victim.svg"));
         QVERIFY(QFileInfo::exists(victim));
         QFile::remove(victim);
@@ -281,7 +273,7 @@ private Q_SLOTS:
         QSignalSpy removed(manager, &VsrClient::IsoManager::isoFileRemoved);
         QTemporaryDir dir;
         const QString local = dir.filePath(QStringLiteral("tiny.iso"));
-        QVERIFY(writeFile(local, QByteArray(2500000, 'c')));
+        QVERIFY(ImageFiles::write(local, QByteArray(2500000, 'c')));
         const QString path = QStringLiteral("isos:/tiny.iso");
         QList<bool> answers;
         manager->uploadIso(local, path, [&answers](bool started) { answers.append(started); });
@@ -312,7 +304,7 @@ private Q_SLOTS:
         QVERIFY(manager);
         QTemporaryDir dir;
         const QString local = dir.filePath(QStringLiteral("nested.iso"));
-        QVERIFY(writeFile(local, QByteArray(1500000, 'n')));
+        QVERIFY(ImageFiles::write(local, QByteArray(1500000, 'n')));
         QList<int> percents;
         bool reentered = false;
         connect(manager, &VsrClient::IsoManager::isoUploadProgressed, &owner,
@@ -340,7 +332,7 @@ private Q_SLOTS:
         QVERIFY(manager);
         QTemporaryDir dir;
         const QString local = dir.filePath(QStringLiteral("notes.txt"));
-        QVERIFY(writeFile(local, "text"));
+        QVERIFY(ImageFiles::write(local, "text"));
         QList<bool> answers;
         QTest::ignoreMessage(QtCriticalMsg,
                              QRegularExpression(QStringLiteral("^Failed to get a valid file transfer proxy for file ")
@@ -375,12 +367,7 @@ private Q_SLOTS:
         const QString path = QStringLiteral("isos:/pushed.iso");
         QSignalSpy added(manager, &VsrClient::IsoManager::isoFileAdded);
         QSignalSpy removed(manager, &VsrClient::IsoManager::isoFileRemoved);
-        // The manager subscribes once loaded: fire until the first arrives.
-        for (int attempt = 0; attempt < 20 && added.isEmpty(); ++attempt) {
-            _control->fireSignal("IsoManager", "isoAdded(QString)", { MasterControl::argument(path) });
-            added.wait(1000);
-        }
-        QVERIFY(!added.isEmpty());
+        QVERIFY(fireUntilReceived("IsoManager", "isoAdded(QString)", path, added));
         _control->fireSignal("IsoManager", "isoAdded(QString)", { MasterControl::argument(path) });
         QTRY_VERIFY_WITH_TIMEOUT(manager->isoFiles().count(path) == added.size() && added.size() >= 2, Wait);
         _control->fireSignal("IsoManager", "isoRemoved(QString)", { MasterControl::argument(path) });
