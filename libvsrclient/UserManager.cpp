@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QtDebug>
 
+#include <functional>
+#include <memory>
 #include <utility>
 
 namespace VsrClient
@@ -29,6 +31,89 @@ public:
     QHash<qlonglong, Korrin::ApiKeyPtr> apiKeys;
     QHash<QString, Korrin::SessionInfo> sessions;
     int pending = 0;
+
+    // Follows the pushes about one kind of object. The pushes about one id
+    // are handled one after the other, in the order they came: a fetch
+    // waits for the fetch before it, a removal for the fetches before it.
+    // Answers of concurrent fetches may come back in any order, and a
+    // userAdded answered after the userChanged that followed it would
+    // never be announced; a fetch answered after a removal would bring the
+    // object back.
+    template<class Ptr>
+    class Follower
+    {
+    public:
+        typedef void (UserManager::*Handler)(Ptr);
+        // Starts the fetch of one id; answered or failed, exactly once.
+        typedef std::function<void(Ice::Long, std::function<void(Ptr)>, std::function<void()>)> Fetch;
+        typedef std::function<void(Ice::Long)> Remove;
+
+        Follower(UserManager* manager, Fetch fetch, Remove remove) :
+            _manager(manager),
+            _fetch(std::move(fetch)),
+            _remove(std::move(remove))
+        {
+        }
+
+        void fetch(Ice::Long id, Handler handler) { push(id, handler); }
+        void remove(Ice::Long id) { push(id, nullptr); }
+
+    private:
+        void push(Ice::Long id, Handler handler)
+        {
+            QList<Handler>& steps = _steps[id];
+            steps.append(handler);
+            if(steps.size() == 1)
+            {
+                next(id);
+            }
+        }
+
+        // Runs the steps of id from the first, until one has to wait.
+        void next(Ice::Long id)
+        {
+            for(;;)
+            {
+                const auto it = _steps.find(id);
+                if(it == _steps.end())
+                {
+                    return;
+                }
+                if(it.value().isEmpty())
+                {
+                    _steps.erase(it);
+                    return;
+                }
+                if(!it.value().first())
+                {
+                    it.value().removeFirst();
+                    _remove(id);
+                    continue;
+                }
+                _fetch(
+                    id,
+                    [this, id](Ptr object) {
+                        const Handler handler = _steps[id].takeFirst();
+                        (_manager->*handler)(object);
+                        next(id);
+                    },
+                    [this, id]() {
+                        _steps[id].removeFirst();
+                        next(id);
+                    });
+                return;
+            }
+        }
+
+        UserManager* _manager;
+        Fetch _fetch;
+        Remove _remove;
+        QHash<qlonglong, QList<Handler>> _steps;
+    };
+
+    std::unique_ptr<Follower<Korrin::UserPtr>> userFollower;
+    std::unique_ptr<Follower<Korrin::GroupPtr>> groupFollower;
+    std::unique_ptr<Follower<Korrin::ApiKeyPtr>> apiKeyFollower;
 
     // Session.getInfo answers on a thread of the Ice runtime; its answer is
     // handed to the application's thread, where the manager lives, and
@@ -129,6 +214,50 @@ UserManager::UserManager(QObject* parent) :
     QObject(parent),
     d(new UserManagerPrivate)
 {
+    // A failed fetch is logged as the binding does it and the next push
+    // of the same id gets its turn.
+    d->userFollower.reset(new UserManagerPrivate::Follower<Korrin::UserPtr>(
+        this,
+        [this](Ice::Long id, std::function<void(Korrin::UserPtr)> answer, std::function<void()> failed) {
+            d->userManager->begin_getUser(id, this, answer, [failed](QSharedPointer<Ice::Exception> exception) {
+                QIceCallFailureLogger("getUser", __FILE__, __LINE__, Q_FUNC_INFO)(exception);
+                failed();
+            });
+        },
+        [this](Ice::Long id) {
+            if(d->users.remove(id) > 0)
+            {
+                Q_EMIT userRemoved(id);
+            }
+        }));
+    d->groupFollower.reset(new UserManagerPrivate::Follower<Korrin::GroupPtr>(
+        this,
+        [this](Ice::Long id, std::function<void(Korrin::GroupPtr)> answer, std::function<void()> failed) {
+            d->userManager->begin_getGroup(id, this, answer, [failed](QSharedPointer<Ice::Exception> exception) {
+                QIceCallFailureLogger("getGroup", __FILE__, __LINE__, Q_FUNC_INFO)(exception);
+                failed();
+            });
+        },
+        [this](Ice::Long id) {
+            if(d->groups.remove(id) > 0)
+            {
+                Q_EMIT groupRemoved(id);
+            }
+        }));
+    d->apiKeyFollower.reset(new UserManagerPrivate::Follower<Korrin::ApiKeyPtr>(
+        this,
+        [this](Ice::Long id, std::function<void(Korrin::ApiKeyPtr)> answer, std::function<void()> failed) {
+            d->userManager->begin_getApiKey(id, this, answer, [failed](QSharedPointer<Ice::Exception> exception) {
+                QIceCallFailureLogger("getApiKey", __FILE__, __LINE__, Q_FUNC_INFO)(exception);
+                failed();
+            });
+        },
+        [this](Ice::Long id) {
+            if(d->apiKeys.remove(id) > 0)
+            {
+                Q_EMIT apiKeyRemoved(id);
+            }
+        }));
 }
 
 UserManager::~UserManager()
@@ -636,56 +765,47 @@ void UserManager::_userDisconnectedSlot(Ice::Long userId)
 
 void UserManager::_userAddedSlot(Ice::Long userId)
 {
-    d->userManager->begin_getUser(userId, this, &UserManager::_handleUserPtrSlot);
+    d->userFollower->fetch(userId, &UserManager::_handleUserPtrSlot);
 }
 
 void UserManager::_userChangedSlot(Ice::Long userId)
 {
-    d->userManager->begin_getUser(userId, this, &UserManager::_getUserUpdateSlot);
+    d->userFollower->fetch(userId, &UserManager::_getUserUpdateSlot);
 }
 
 void UserManager::_userRemovedSlot(Ice::Long userId)
 {
-    if(d->users.remove(userId) > 0)
-    {
-        Q_EMIT userRemoved(userId);
-    }
+    d->userFollower->remove(userId);
 }
 
 void UserManager::_groupAddedSlot(Ice::Long groupId)
 {
-    d->userManager->begin_getGroup(groupId, this, &UserManager::_handleGroupPtrSlot);
+    d->groupFollower->fetch(groupId, &UserManager::_handleGroupPtrSlot);
 }
 
 void UserManager::_groupChangedSlot(Ice::Long groupId)
 {
-    d->userManager->begin_getGroup(groupId, this, &UserManager::_getGroupUpdateSlot);
+    d->groupFollower->fetch(groupId, &UserManager::_getGroupUpdateSlot);
 }
 
 void UserManager::_groupRemovedSlot(Ice::Long groupId)
 {
-    if(d->groups.remove(groupId) > 0)
-    {
-        Q_EMIT groupRemoved(groupId);
-    }
+    d->groupFollower->remove(groupId);
 }
 
 void UserManager::_apiKeyAddedSlot(Ice::Long apiKeyId)
 {
-    d->userManager->begin_getApiKey(apiKeyId, this, &UserManager::_getApiKeySlot);
+    d->apiKeyFollower->fetch(apiKeyId, &UserManager::_getApiKeySlot);
 }
 
 void UserManager::_apiKeyChangedSlot(Ice::Long apiKeyId)
 {
-    d->userManager->begin_getApiKey(apiKeyId, this, &UserManager::_getApiKeyUpdateSlot);
+    d->apiKeyFollower->fetch(apiKeyId, &UserManager::_getApiKeyUpdateSlot);
 }
 
 void UserManager::_apiKeyRemovedSlot(Ice::Long apiKeyId)
 {
-    if(d->apiKeys.remove(apiKeyId) > 0)
-    {
-        Q_EMIT apiKeyRemoved(apiKeyId);
-    }
+    d->apiKeyFollower->remove(apiKeyId);
 }
 
 // Loading state

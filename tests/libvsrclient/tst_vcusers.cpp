@@ -392,6 +392,28 @@ private slots:
         QVERIFY(userAdded.isEmpty());
         QVERIFY(userRemoved.isEmpty());
         QVERIFY(users->hasUser(_adminUser->id));
+
+        // The pushes about one id are handled in their order: a removal
+        // waits for the fetch of the change before it, whose answer would
+        // otherwise bring the user back.
+        const Ice::Long gina = addUser(QStringLiteral("gina"), _top.id);
+        QVERIFY(gina != 0);
+        QTRY_VERIFY_WITH_TIMEOUT(users->hasUser(gina), Wait);
+        QSignalSpy userChanged(users, &UserManager::userChanged);
+        QList<QString> order;
+        connect(users, &UserManager::userChanged, this, [&order, gina](qlonglong id) {
+            if(id == gina)
+                order << QStringLiteral("changed");
+        });
+        connect(users, &UserManager::userRemoved, this, [&order, gina](qlonglong id) {
+            if(id == gina)
+                order << QStringLiteral("removed");
+        });
+        _control->fireSignal(identity, "userChanged(Ice::Long)", { idArgument(gina) });
+        _control->fireSignal(identity, "userRemoved(Ice::Long)", { idArgument(gina) });
+        QTRY_COMPARE_WITH_TIMEOUT(order, (QList<QString>{ QStringLiteral("changed"), QStringLiteral("removed") }), Wait);
+        QVERIFY(!users->hasUser(gina));
+        disconnect(users, nullptr, this, nullptr);
     }
 
     // Another client's session arrives with its user and leaves again; a
