@@ -3,10 +3,7 @@
 #include <libvsrclient/AsyncGuard.h>
 #include <libvsrclient/EntityEntry.h>
 #include <libvsrclient/EntityEntryInfoUpdater.h>
-#if __has_include(<libvsrclient/EntryFactory.h>)
 #include <libvsrclient/EntryFactory.h>
-#define VSRCLIENT_HAS_ENTRY_FACTORY 1
-#endif
 #include <libvsrclient/FileTransferClient.h>
 #include <libvsrclient/FolderEntry.h>
 #include <libvsrclient/JobManager.h>
@@ -387,11 +384,7 @@ bool EntityEntryCatalog::_handleEntityEntryData(const Vsr::EntityEntryPtr& data,
         return false;
     }
 
-#ifdef VSRCLIENT_HAS_ENTRY_FACTORY
     EntityEntry* entry = EntryFactory::createEntry(data, this);
-#else
-    EntityEntry* entry = new EntityEntry(data, this);
-#endif
     // The entry starts with the lock state this catalog knows, whichever
     // session the factory consulted.
     entry->setLocked(isEntryLocked(entryId));

@@ -250,12 +250,10 @@ private Q_SLOTS:
         EntityEntry* web = _catalog->entityEntryByUuid(QStringLiteral("6f1c2a10-0000-4000-8000-000000000001"));
         QVERIFY(web);
         QCOMPARE(web->name(), QStringLiteral("debian-web"));
-#if __has_include(<libvsrclient/EntryFactory.h>)
         // Each entry is of its kind's class.
         QVERIFY(qobject_cast<VsrClient::DomainEntry*>(web));
         QVERIFY(qobject_cast<VsrClient::SwitchEntry*>(entryNamed(QStringLiteral("core-switch"))));
         QVERIFY(qobject_cast<VsrClient::WireEntry*>(entryNamed(QStringLiteral("cat6-wire"))));
-#endif
         QCOMPARE(web->parent(), _catalog);
         QVERIFY(!_catalog->entityEntryByUuid(QStringLiteral("no-such-uuid")));
 
