@@ -16,6 +16,10 @@ public:
     QSharedPointer<Korrin::ProxyHSetManager> hSetManager;
     QHash<qlonglong, Korrin::HierarchicalSet> sets;
     int pending = 0;
+    // Pushes received per set id: only the answer to the fetch of the
+    // latest push is kept, so that a late answer cannot undo what a later
+    // push did.
+    QHash<qlonglong, quint64> pushes;
 };
 
 HSetManager::HSetManager(QObject* parent) :
@@ -81,12 +85,18 @@ void HSetManager::_hSetChangedSlot(Ice::Long hSetId)
 
 void HSetManager::_hSetRemovedSlot(Ice::Long hSetId)
 {
+    ++d->pushes[hSetId];
     d->sets.remove(hSetId);
 }
 
 void HSetManager::_fetch(Ice::Long hSetId)
 {
-    d->hSetManager->begin_getHSet(hSetId, this, [this, hSetId](Korrin::HierarchicalSet set) {
+    const quint64 push = ++d->pushes[hSetId];
+    d->hSetManager->begin_getHSet(hSetId, this, [this, hSetId, push](Korrin::HierarchicalSet set) {
+        if(d->pushes.value(hSetId) != push)
+        {
+            return;
+        }
         // The server answers id -1 for a set it no longer has.
         if(set.id == -1)
         {
