@@ -55,34 +55,32 @@ const RightTranslation& rightTranslation()
     return table;
 }
 
-// The managers of the current session. Before the session is published
-// (while it loads) they are found beside this manager, among the children
-// of the session that created them all.
+// The managers of the session: of the one that created this manager (its
+// parent), or else those beside this manager, or else those of the session
+// published for the process.
 template<class M>
 M* sessionManager(const QObject* self, M* (Session::*getter)() const)
 {
-    if(Session* session = Session::instance())
-    {
-        return (session->*getter)();
-    }
     if(const Session* session = qobject_cast<const Session*>(self->parent()))
     {
         return (session->*getter)();
     }
-    return self->parent() ? self->parent()->findChild<M*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if(self->parent())
+    {
+        return self->parent()->findChild<M*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    const Session* session = Session::instance();
+    return session ? (session->*getter)() : nullptr;
 }
 
 Korrin::UserPtr sessionCurrentUser(const QObject* self)
 {
-    if(Session* session = Session::instance())
+    const Session* session = qobject_cast<const Session*>(self->parent());
+    if(!session)
     {
-        return session->currentUser();
+        session = Session::instance();
     }
-    if(const Session* session = qobject_cast<const Session*>(self->parent()))
-    {
-        return session->currentUser();
-    }
-    return Korrin::UserPtr();
+    return session ? session->currentUser() : Korrin::UserPtr();
 }
 
 } // namespace
