@@ -545,6 +545,20 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(statuses(entitySync, gateId), (QList<int>{ 1, 2 }), Wait);
         QVERIFY(logged(QStringLiteral("Could not start clone operation for entity 'lab-gate'")));
 
+        // A clone request that fails: the status goes back to 0.
+        entitySync.clear();
+        _control->scriptException(_catalogIdentity, "cloneEntityEntry", "::Vsr::VsrError", "No room for a clone");
+        _catalog->cloneEntityEntry(gateId, Vsr::FULL, Vsr::EntityCloneJobFlagsNONE, Vsr::EntityEntryPtr());
+        QTRY_COMPARE_WITH_TIMEOUT(statuses(entitySync, gateId), (QList<int>{ 1, 0 }), Wait);
+        QVERIFY(logged(QStringLiteral("Unable to clone entry lab-gate: No room for a clone")));
+
+        // A move to another catalog that fails is logged; no status.
+        entitySync.clear();
+        _catalog->moveEntityEntry(gateId, QStringLiteral("no-such-storage"));
+        QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("Entity moving failed with vsr error Unknown file storage")),
+                                 Wait);
+        QVERIFY(entitySync.isEmpty());
+
         // A save state that cannot be discarded (the entry has none).
         entitySync.clear();
         _catalog->discardSaveState(gateId);
