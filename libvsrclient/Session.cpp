@@ -1,6 +1,18 @@
 #include <libvsrclient/Session.h>
 
+#include <libvsrclient/ACLManager.h>
+#include <libvsrclient/CatalogImporter.h>
+#include <libvsrclient/EntryMaker.h>
+#include <libvsrclient/EntryPropertiesManager.h>
+#include <libvsrclient/HSetManager.h>
+#include <libvsrclient/IsoManager.h>
+#include <libvsrclient/JobManager.h>
+#include <libvsrclient/MacAddressManager.h>
 #include <libvsrclient/PrivateSessionAccessor.h>
+#include <libvsrclient/ResourceManager.h>
+#include <libvsrclient/TopologyManager.h>
+#include <libvsrclient/TracerManager.h>
+#include <libvsrclient/UserManager.h>
 
 #include <common/proxies_catalogimporter.h>
 #include <common/proxies_customresourcemanager.h>
@@ -23,8 +35,10 @@
 #include <QtIce/QIceObjectProxy.h>
 
 #include <QDebug>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 
@@ -41,6 +55,10 @@ public:
     Korrin::SessionInfo sessionInfo;
     QSharedPointer<Korrin::ProxyUserManager> userManagerProxy;
     Korrin::AuthManagerPrx authManagerProxy;
+    // The framework master keeps the authentication manager from clients and
+    // answers a null proxy: the answer itself is what the user manager waits
+    // for.
+    bool authManagerAnswered = false;
     QSharedPointer<Korrin::ProxyHSetManager> hSetManagerProxy;
     QSharedPointer<Korrin::ProxyACLManager> aclManagerProxy;
     QSharedPointer<Vsr::ProxyMaster> masterProxy;
@@ -76,6 +94,14 @@ public:
     int pendingAnswers = 0;
 
     void clear();
+
+    template <class Manager>
+    static void deleteManager(Manager*& manager)
+    {
+        Manager* doomed = manager;
+        manager = nullptr;
+        delete doomed;
+    }
 };
 
 namespace
@@ -175,28 +201,31 @@ typedef IceUtil::Handle<SessionInfoCallback> SessionInfoCallbackPtr;
 
 void SessionPrivate::clear()
 {
-    // Managers first, in a fixed order.
-    catalogImporter = nullptr;
+    // Managers first, in a fixed order. Each pointer is cleared before its
+    // manager goes, so that nothing reached through the session during a
+    // deletion finds a manager being destroyed.
+    deleteManager(catalogImporter);
     entityEntryCatalog = nullptr;
-    entryPropertiesManager = nullptr;
-    jobManager = nullptr;
-    macAddressManager = nullptr;
+    deleteManager(entryPropertiesManager);
+    deleteManager(jobManager);
+    deleteManager(macAddressManager);
     platformMonitor = nullptr;
     topologyEntryCatalog = nullptr;
-    topologyManager = nullptr;
-    tracerManager = nullptr;
-    userManager = nullptr;
-    hSetManager = nullptr;
-    aclManager = nullptr;
-    resourceManager = nullptr;
-    isoManager = nullptr;
-    entryMaker = nullptr;
+    deleteManager(topologyManager);
+    deleteManager(tracerManager);
+    deleteManager(userManager);
+    deleteManager(hSetManager);
+    deleteManager(aclManager);
+    deleteManager(resourceManager);
+    deleteManager(isoManager);
+    deleteManager(entryMaker);
 
     // Then the proxies, and the helper last.
     resourceManagerProxy.clear();
     sessionManagerProxy.clear();
     userManagerProxy.clear();
     authManagerProxy = nullptr;
+    authManagerAnswered = false;
     hSetManagerProxy.clear();
     aclManagerProxy.clear();
     masterProxy.clear();
@@ -264,6 +293,9 @@ void Session::initialize(QSharedPointer<Korrin::SessionHelper> helper)
 
     const Ice::ObjectAdapterPtr adapter = helper->objectAdapter();
     d->masterProxy = makeQtProxy<Vsr::ProxyMaster>(Vsr::MasterPrx::uncheckedCast(helper->master()), adapter);
+
+    // The platform monitor is made here once it exists.
+    d->tracerManager = new TracerManager(this);
 
     // 18 answers: the session information, sixteen service proxies and the
     // platform monitor.
@@ -371,7 +403,12 @@ void Session::answerReceived()
 
 void Session::createUserManagerIfReady()
 {
-    // The user manager is not built yet.
+    if (d->userManager || !d->userManagerProxy || !d->authManagerAnswered || !d->sessionManagerProxy)
+        return;
+    d->userManager = new UserManager(this);
+    connect(d->userManager, &UserManager::loaded, this, &Session::_loadUserManagerSlot);
+    ++d->pendingAnswers;
+    d->userManager->load(d->userManagerProxy, d->authManagerProxy, d->sessionManagerProxy);
 }
 
 void Session::createEntityEntryCatalogIfReady()
@@ -409,7 +446,9 @@ void Session::_loadHSetManagerPrxSlot(const Korrin::HSetManagerPrx& proxy)
     if (!isActive())
         return;
     d->hSetManagerProxy = makeQtProxy<Korrin::ProxyHSetManager>(proxy, d->sessionHelper->objectAdapter());
-    answerReceived();
+    d->hSetManager = new HSetManager(this);
+    connect(d->hSetManager, &HSetManager::loaded, this, &Session::_loadHSetManagerSlot);
+    d->hSetManager->load(d->hSetManagerProxy);
 }
 
 void Session::_loadACLManagerPrxSlot(const Korrin::ACLManagerPrx& proxy)
@@ -417,7 +456,9 @@ void Session::_loadACLManagerPrxSlot(const Korrin::ACLManagerPrx& proxy)
     if (!isActive())
         return;
     d->aclManagerProxy = makeQtProxy<Korrin::ProxyACLManager>(proxy, d->sessionHelper->objectAdapter());
-    answerReceived();
+    d->aclManager = new ACLManager(this);
+    connect(d->aclManager, &ACLManager::loaded, this, &Session::_loadACLManagerSlot);
+    d->aclManager->load(d->aclManagerProxy);
 }
 
 void Session::_loadUserManagerPrxSlot(const Korrin::UserManagerPrx& proxy)
@@ -434,6 +475,7 @@ void Session::_loadAuthManagerPrxSlot(const Korrin::AuthManagerPrx& proxy)
     if (!isActive())
         return;
     d->authManagerProxy = proxy;
+    d->authManagerAnswered = true;
     createUserManagerIfReady();
     answerReceived();
 }
@@ -452,7 +494,9 @@ void Session::_loadCatalogImporterPrxSlot(const Vsr::CatalogImporterPrx& proxy)
     if (!isActive())
         return;
     d->catalogImporterProxy = makeQtProxy<Vsr::ProxyCatalogImporter>(proxy, d->sessionHelper->objectAdapter());
-    answerReceived();
+    d->catalogImporter = new CatalogImporter(this);
+    connect(d->catalogImporter, &CatalogImporter::loaded, this, &Session::_loadCatalogImporterSlot);
+    d->catalogImporter->load(d->catalogImporterProxy);
 }
 
 void Session::_loadEntityCatalogPrxSlot(const Vsr::EntityCatalogPrx& proxy)
@@ -471,7 +515,10 @@ void Session::_loadEntryPropertiesManagerPrxSlot(const Vsr::EntryPropertiesManag
         return;
     d->entryPropertiesManagerProxy =
         makeQtProxy<Vsr::ProxyEntryPropertiesManager>(proxy, d->sessionHelper->objectAdapter());
-    answerReceived();
+    d->entryPropertiesManager = new EntryPropertiesManager(this);
+    connect(d->entryPropertiesManager, &EntryPropertiesManager::loaded, this,
+            &Session::_loadEntryPropertiesManagerSlot);
+    d->entryPropertiesManager->load(d->entryPropertiesManagerProxy);
 }
 
 void Session::_loadJobManagerPrxSlot(const Vsr::JobManagerPrx& proxy)
@@ -479,7 +526,9 @@ void Session::_loadJobManagerPrxSlot(const Vsr::JobManagerPrx& proxy)
     if (!isActive())
         return;
     d->jobManagerProxy = makeQtProxy<Vsr::ProxyJobManager>(proxy, d->sessionHelper->objectAdapter());
-    answerReceived();
+    d->jobManager = new JobManager(this);
+    connect(d->jobManager, &JobManager::loaded, this, &Session::_loadJobManagerSlot);
+    d->jobManager->load(d->jobManagerProxy);
 }
 
 void Session::_loadMacAddressManagerPrxSlot(const Vsr::MacAddressManagerPrx& proxy)
@@ -487,7 +536,9 @@ void Session::_loadMacAddressManagerPrxSlot(const Vsr::MacAddressManagerPrx& pro
     if (!isActive())
         return;
     d->macAddressManagerProxy = makeQtProxy<Vsr::ProxyMacAddressManager>(proxy, d->sessionHelper->objectAdapter());
-    answerReceived();
+    d->macAddressManager = new MacAddressManager(this);
+    connect(d->macAddressManager, &MacAddressManager::loaded, this, &Session::_loadMacAddressManagerSlot);
+    d->macAddressManager->load(d->macAddressManagerProxy);
 }
 
 void Session::_loadTopologyCatalogPrxSlot(const Vsr::TopologyCatalogPrx& proxy)
@@ -512,7 +563,8 @@ void Session::_loadMasterTracerPrxSlot(const Vsr::TracerPrx& proxy)
 {
     if (!isActive())
         return;
-    Q_UNUSED(proxy);
+    if (d->tracerManager)
+        d->tracerManager->load(makeQtProxy<Vsr::ProxyTracer>(proxy, d->sessionHelper->objectAdapter()));
     answerReceived();
 }
 
@@ -521,7 +573,9 @@ void Session::_loadResourceManagerPrxSlot(const Vsr::CustomResourceManagerPrx& p
     if (!isActive())
         return;
     d->resourceManagerProxy = makeQtProxy<Vsr::ProxyCustomResourceManager>(proxy, d->sessionHelper->objectAdapter());
-    answerReceived();
+    d->resourceManager = new ResourceManager(this);
+    connect(d->resourceManager, &ResourceManager::loaded, this, &Session::_loadResourceManagerSlot);
+    d->resourceManager->load(d->resourceManagerProxy);
 }
 
 void Session::_loadIsoManagerPrxSlot(const Vsr::IsoManagerPrx& proxy)
@@ -529,7 +583,9 @@ void Session::_loadIsoManagerPrxSlot(const Vsr::IsoManagerPrx& proxy)
     if (!isActive())
         return;
     d->isoManagerProxy = makeQtProxy<Vsr::ProxyIsoManager>(proxy, d->sessionHelper->objectAdapter());
-    answerReceived();
+    d->isoManager = new IsoManager(this);
+    connect(d->isoManager, &IsoManager::loaded, this, &Session::_loadIsoManagerSlot);
+    d->isoManager->load(d->isoManagerProxy);
 }
 
 void Session::_loadEntryMakerPrxSlot(const Vsr::EntryMakerPrx& proxy)
@@ -537,6 +593,7 @@ void Session::_loadEntryMakerPrxSlot(const Vsr::EntryMakerPrx& proxy)
     if (!isActive())
         return;
     d->entryMakerProxy = makeQtProxy<Vsr::ProxyEntryMaker>(proxy, d->sessionHelper->objectAdapter());
+    d->entryMaker = new EntryMaker(this, d->entryMakerProxy);
     answerReceived();
 }
 
@@ -587,7 +644,13 @@ void Session::_loadIsoManagerSlot() { answerReceived(); }
 
 void Session::_disconnectedSlot()
 {
+    // The helper may be emitting this signal from its own destroy(): it must
+    // not be deleted under it, so the last reference is let go from the
+    // event loop.
+    QSharedPointer<Korrin::SessionHelper> helper = d->sessionHelper;
     clear();
+    if (helper)
+        QTimer::singleShot(0, QCoreApplication::instance(), [helper] {});
     deleteLater();
     Q_EMIT disconnected();
 }
