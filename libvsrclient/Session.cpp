@@ -2,18 +2,22 @@
 
 #include <libvsrclient/ACLManager.h>
 #include <libvsrclient/CatalogImporter.h>
+#include <libvsrclient/EntityEntryCatalog.h>
 #include <libvsrclient/EntryMaker.h>
 #include <libvsrclient/EntryPropertiesManager.h>
 #include <libvsrclient/HSetManager.h>
 #include <libvsrclient/IsoManager.h>
 #include <libvsrclient/JobManager.h>
 #include <libvsrclient/MacAddressManager.h>
+#include <libvsrclient/PlatformMonitor.h>
 #include <libvsrclient/PrivateSessionAccessor.h>
 #include <libvsrclient/ResourceManager.h>
+#include <libvsrclient/TopologyEntryCatalog.h>
 #include <libvsrclient/TopologyManager.h>
 #include <libvsrclient/TracerManager.h>
 #include <libvsrclient/UserManager.h>
 
+#include <common/PlatformHelpers.h>
 #include <common/proxies_catalogimporter.h>
 #include <common/proxies_customresourcemanager.h>
 #include <common/proxies_entitycatalog.h>
@@ -205,12 +209,12 @@ void SessionPrivate::clear()
     // manager goes, so that nothing reached through the session during a
     // deletion finds a manager being destroyed.
     deleteManager(catalogImporter);
-    entityEntryCatalog = nullptr;
+    deleteManager(entityEntryCatalog);
     deleteManager(entryPropertiesManager);
     deleteManager(jobManager);
     deleteManager(macAddressManager);
-    platformMonitor = nullptr;
-    topologyEntryCatalog = nullptr;
+    deleteManager(platformMonitor);
+    deleteManager(topologyEntryCatalog);
     deleteManager(topologyManager);
     deleteManager(tracerManager);
     deleteManager(userManager);
@@ -264,6 +268,7 @@ Session* Session::create(QSharedPointer<Korrin::SessionHelper> helper, QObject* 
     if (s_session)
         return s_session;
 
+    installTranslator(QStringLiteral("libvsrclient_"));
     SessionLoader* loader = SessionLoader::instance();
     QEventLoop loop;
     if (!loader->isCompleted()) {
@@ -294,7 +299,7 @@ void Session::initialize(QSharedPointer<Korrin::SessionHelper> helper)
     const Ice::ObjectAdapterPtr adapter = helper->objectAdapter();
     d->masterProxy = makeQtProxy<Vsr::ProxyMaster>(Vsr::MasterPrx::uncheckedCast(helper->master()), adapter);
 
-    // The platform monitor is made here once it exists.
+    d->platformMonitor = new PlatformMonitor(this);
     d->tracerManager = new TracerManager(this);
 
     // 18 answers: the session information, sixteen service proxies and the
@@ -336,9 +341,8 @@ void Session::initialize(QSharedPointer<Korrin::SessionHelper> helper)
     master->begin_getIsoManager(this, &Session::_loadIsoManagerPrxSlot, this, &Session::_remoteMethodFailedSlot);
     master->begin_getEntryMaker(this, &Session::_loadEntryMakerPrxSlot, this, &Session::_remoteMethodFailedSlot);
 
-    // The platform monitor's loading is not built yet: its answer is
-    // counted at once.
-    QMetaObject::invokeMethod(this, &Session::_loadPlatforMonitorSlot, Qt::QueuedConnection);
+    connect(d->platformMonitor, &PlatformMonitor::loaded, this, &Session::_loadPlatforMonitorSlot);
+    d->platformMonitor->load(d->masterProxy);
 }
 
 CatalogImporter* Session::catalogImporter() const { return d->catalogImporter; }
@@ -413,7 +417,12 @@ void Session::createUserManagerIfReady()
 
 void Session::createEntityEntryCatalogIfReady()
 {
-    // The entity entry catalog is not built yet.
+    if (d->entityEntryCatalog || !d->entityCatalogProxy || !d->topologyManagerProxy || !d->jobManager)
+        return;
+    d->entityEntryCatalog = new EntityEntryCatalog(this);
+    connect(d->entityEntryCatalog, &EntityEntryCatalog::loaded, this, &Session::_loadEntityEntryCatalogSlot);
+    ++d->pendingAnswers;
+    d->entityEntryCatalog->load(d->entityCatalogProxy, d->topologyManagerProxy);
 }
 
 // ---------------------------------------------------------------- answers
@@ -548,6 +557,10 @@ void Session::_loadTopologyCatalogPrxSlot(const Vsr::TopologyCatalogPrx& proxy)
     d->topologyCatalogProxy = makeQtProxy<Vsr::ProxyTopologyCatalog>(proxy, d->sessionHelper->objectAdapter());
     d->topologyCatalogProxy->begin_getFileStorages(this, &Session::_loadTopologyCatalogGetFileStoragesSlot, this,
                                                    &Session::_remoteMethodFailedSlot);
+    d->topologyEntryCatalog = new TopologyEntryCatalog(this);
+    connect(d->topologyEntryCatalog, &TopologyEntryCatalog::loaded, this, &Session::_loadTopologyEntryCatalogSlot);
+    ++d->pendingAnswers;
+    d->topologyEntryCatalog->load(d->topologyCatalogProxy);
 }
 
 void Session::_loadTopologyManagerPrxSlot(const Vsr::TopologyManagerPrx& proxy)
@@ -622,6 +635,12 @@ void Session::_loadCatalogImporterSlot() { answerReceived(); }
 
 void Session::_loadEntityEntryCatalogSlot()
 {
+    if (!d->topologyManager && d->topologyManagerProxy) {
+        d->topologyManager = new TopologyManager(this);
+        ++d->pendingAnswers;
+        connect(d->topologyManager, &TopologyManager::loaded, this, &Session::_loadTopologyManagerSlot);
+        d->topologyManager->load(d->topologyManagerProxy);
+    }
     answerReceived();
 }
 

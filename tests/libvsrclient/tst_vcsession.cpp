@@ -9,14 +9,19 @@
 
 #include <libvsrclient/ACLManager.h>
 #include <libvsrclient/CatalogImporter.h>
+#include <libvsrclient/EntityEntryCatalog.h>
+#include <libvsrclient/EntityInfoHash.h>
 #include <libvsrclient/EntryMaker.h>
 #include <libvsrclient/EntryPropertiesManager.h>
 #include <libvsrclient/HSetManager.h>
 #include <libvsrclient/IsoManager.h>
 #include <libvsrclient/JobManager.h>
 #include <libvsrclient/MacAddressManager.h>
+#include <libvsrclient/PlatformMonitor.h>
 #include <libvsrclient/PrivateSessionAccessor.h>
 #include <libvsrclient/ResourceManager.h>
+#include <libvsrclient/TopologyEntryCatalog.h>
+#include <libvsrclient/TopologyManager.h>
 #include <libvsrclient/TracerManager.h>
 #include <libvsrclient/UserManager.h>
 #include <libvsrclient/Session.h>
@@ -44,9 +49,13 @@ QList<QPair<QString, QObject*>> managersOf(Session* session)
 {
     QList<QPair<QString, QObject*>> managers{
         { QStringLiteral("catalog importer"), static_cast<QObject*>(session->catalogImporter()) },
+        { QStringLiteral("entity entry catalog"), static_cast<QObject*>(session->entityEntryCatalog()) },
         { QStringLiteral("entry properties manager"), static_cast<QObject*>(session->entryPropertiesManager()) },
         { QStringLiteral("job manager"), static_cast<QObject*>(session->jobManager()) },
         { QStringLiteral("MAC address manager"), static_cast<QObject*>(session->macAddressManager()) },
+        { QStringLiteral("platform monitor"), static_cast<QObject*>(session->platformMonitor()) },
+        { QStringLiteral("topology entry catalog"), static_cast<QObject*>(session->topologyEntryCatalog()) },
+        { QStringLiteral("topology manager"), static_cast<QObject*>(session->topologyManager()) },
         { QStringLiteral("tracer manager"), static_cast<QObject*>(session->tracerManager()) },
         { QStringLiteral("user manager"), static_cast<QObject*>(session->userManager()) },
         { QStringLiteral("hierarchical set manager"), static_cast<QObject*>(session->hSetManager()) },
@@ -155,6 +164,14 @@ private slots:
         QVERIFY(session);
         QVERIFY(Session::instance() == nullptr);
         QCOMPARE(PrivateSessionAccessor::instance()->session(), session);
+        // loaded() comes once, after the topology manager, the last manager
+        // made, has loaded.
+        QList<bool> managersAtLoaded;
+        connect(session, &Session::loaded, this, [&] {
+            managersAtLoaded << (session->topologyManager() && session->topologyManager()->entityInfoHash()
+                                 && session->entityEntryCatalog() && session->topologyEntryCatalog()
+                                 && session->userManager() && session->platformMonitor());
+        });
         const Ice::ObjectAdapterPtr adapter = PrivateSessionAccessor::instance()->objectAdapter();
         QVERIFY(adapter);
         QCOMPARE(PrivateSessionAccessor::instance()->objectAdapter(), adapter);
@@ -163,6 +180,7 @@ private slots:
 
         QVERIFY(completed.wait(LoadWait));
         QVERIFY(loader->isCompleted());
+        QCOMPARE(managersAtLoaded, QList<bool>{ true });
         // create() now publishes the loaded session without loading again.
         QCOMPARE(Session::create(client.helper, &wrapper), session);
         QCOMPARE(Session::instance(), session);
@@ -178,6 +196,8 @@ private slots:
         QTest::newRow("topology catalog") << "getTopologyCatalog";
         QTest::newRow("entry maker") << "getEntryMaker";
         QTest::newRow("user manager") << "getUserManager";
+        QTest::newRow("topology manager") << "getTopologyManager";
+        QTest::newRow("job manager") << "getJobManager";
     }
 
     // A failed initial request is logged and counted as answered: the
@@ -212,7 +232,15 @@ private slots:
             QVERIFY(session->entryMaker() == nullptr);
         } else if (operation == QLatin1String("getUserManager")) {
             QVERIFY(session->userManager() == nullptr);
+        } else if (operation == QLatin1String("getTopologyManager")
+                   || operation == QLatin1String("getJobManager")) {
+            QVERIFY(session->entityEntryCatalog() == nullptr);
+            QVERIFY(session->topologyManager() == nullptr);
+            QVERIFY(!session->entityFileStorages().isEmpty());
         }
+        // What did not depend on the failed request is there.
+        QVERIFY(session->platformMonitor());
+        QVERIFY(session->catalogImporter());
         QVERIFY(endSession(client));
     }
 
