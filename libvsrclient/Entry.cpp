@@ -1,6 +1,13 @@
 #include <libvsrclient/Entry.h>
 
+#include <libvsrclient/AsyncGuard.h>
+#include <libvsrclient/EntryPropertiesManager.h>
+#include <libvsrclient/PrivateSessionAccessor.h>
+#include <libvsrclient/Session.h>
+
 #include <IceUtil/Exception.h>
+
+#include <QDebug>
 
 namespace VsrClient
 {
@@ -129,6 +136,17 @@ Vsr::EntryPropertiesPtr Entry::properties() const
 
 void Entry::refreshProperties()
 {
+    const PrivateSessionAccessor* accessor = PrivateSessionAccessor::instance();
+    const Session* session = accessor ? accessor->session() : nullptr;
+    EntryPropertiesManager* manager = session ? session->entryPropertiesManager() : nullptr;
+    if (!manager) {
+        qDebug() << tr("No session: the properties of the entry are not requested");
+        return;
+    }
+    // The answer is dropped when this entry is gone by then.
+    manager->getEntryProperties(entryPtr(), AsyncGuard(this, [this](const Vsr::EntryPropertiesPtr& properties) {
+                                    _getPropertiesSlot(properties);
+                                }));
 }
 
 void Entry::_getPropertiesSlot(::Vsr::EntryPropertiesPtr properties)
