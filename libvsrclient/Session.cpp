@@ -269,7 +269,9 @@ Session* Session::create(QSharedPointer<Korrin::SessionHelper> helper, QObject* 
         return s_session;
 
     installTranslator(QStringLiteral("libvsrclient_"));
-    SessionLoader* loader = SessionLoader::instance();
+    // A call nested in the wait of another may find the loader deleted by
+    // that other call once it returns.
+    QPointer<SessionLoader> loader = SessionLoader::instance();
     QEventLoop loop;
     if (!loader->isCompleted()) {
         QObject::connect(loader, &SessionLoader::completed, &loop, &QEventLoop::quit);
@@ -277,10 +279,15 @@ Session* Session::create(QSharedPointer<Korrin::SessionHelper> helper, QObject* 
             loader->load(helper, parent);
             helper.clear();
         }
+        // A session disconnected while it loads never completes: the wait
+        // ends with it.
+        if (loader->session())
+            QObject::connect(loader->session(), &Session::disconnected, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::AllEvents);
     }
-    if (!s_session) {
-        s_session = loader->session();
+    if (!s_session && loader) {
+        if (loader->isCompleted())
+            s_session = loader->session();
         delete loader;
     }
     return s_session;
@@ -697,7 +704,16 @@ void SessionLoader::load(QSharedPointer<Korrin::SessionHelper> helper, QObject* 
         return;
     _loading = true;
     _session = new Session(parent);
-    _session->initialize(helper);
+    try {
+        _session->initialize(helper);
+    } catch (...) {
+        // Without an open framework session nothing was loaded: a later
+        // create() starts afresh.
+        delete _session;
+        _session = nullptr;
+        _loading = false;
+        throw;
+    }
     connect(_session, &Session::loaded, this, &SessionLoader::_sessionLoaded);
 }
 

@@ -27,11 +27,14 @@
 #include <libvsrclient/Session.h>
 
 #include <common/master.h>
+#include <korrin/SessionHelper.h>
 
+#include <Glacier2/Session.h>
 #include <Ice/Ice.h>
 
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 using VsrClient::PrivateSessionAccessor;
@@ -258,6 +261,67 @@ private slots:
         QVERIFY(session->entityFileStorages().isEmpty());
         QVERIFY(!session->topologyFileStorages().isEmpty());
         QVERIFY(endSession(client));
+    }
+
+    // A second create() made while the first one waits gets the same
+    // session once it has loaded.
+    void nestedCreateWaitsForTheSame()
+    {
+        LoggedInClient client;
+        QVERIFY2(client.logIn(_framework), qPrintable(client.errorString));
+        QObject wrapper;
+        Session* nested = nullptr;
+        bool ran = false;
+        QTimer::singleShot(0, this, [&] {
+            ran = true;
+            nested = Session::create(client.helper, &wrapper);
+        });
+        Session* session = Session::create(client.helper, &wrapper);
+        QVERIFY(ran);
+        QVERIFY(session);
+        QCOMPARE(nested, session);
+        QCOMPARE(Session::instance(), session);
+        QVERIFY(endSession(client));
+    }
+
+    // A session disconnected while it loads ends the wait of create(),
+    // which then has no session to give.
+    void disconnectionWhileLoading()
+    {
+        LoggedInClient client;
+        QVERIFY2(client.logIn(_framework), qPrintable(client.errorString));
+        _control->scriptDelay("master", "getEntryMaker", 3000);
+        QObject wrapper;
+        QTimer::singleShot(300, this, [&] { client.logOut(); });
+        QVERIFY(Session::create(client.helper, &wrapper) == nullptr);
+        QVERIFY(Session::instance() == nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(wrapper.findChildren<Session*>().isEmpty(), LoadWait);
+
+        // Nothing of it stays in the way of the next login.
+        LoggedInClient again;
+        QObject other;
+        Session* session = loadSession(again, &other);
+        QVERIFY2(session, qPrintable(again.errorString));
+        QVERIFY(endSession(again));
+    }
+
+    // create() for a helper whose session has ended lets the framework's
+    // exception through and leaves nothing half-loaded behind.
+    void createWithoutOpenSession()
+    {
+        LoggedInClient client;
+        QVERIFY2(client.logIn(_framework), qPrintable(client.errorString));
+        const QSharedPointer<Korrin::SessionHelper> ended = client.helper;
+        client.logOut();
+        QObject wrapper;
+        QVERIFY_EXCEPTION_THROWN(Session::create(ended, &wrapper), Glacier2::SessionNotExistException);
+        QVERIFY(Session::instance() == nullptr);
+        QVERIFY(wrapper.findChildren<Session*>().isEmpty());
+
+        LoggedInClient again;
+        Session* session = loadSession(again, &wrapper);
+        QVERIFY2(session, qPrintable(again.errorString));
+        QVERIFY(endSession(again));
     }
 
     // Disconnection: the session clears itself, says so once, and is
