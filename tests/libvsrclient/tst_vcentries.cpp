@@ -612,6 +612,8 @@ void TestEntries::infoUpdater()
     auto* updater = new VsrClient::EntityEntryInfoUpdater(&entry, {}, &entry);
     entry.setInfoUpdater(updater);
     QSignalSpy written(updater, &VsrClient::EntityEntryInfoUpdater::statusChanged);
+    // No entity information: nothing to follow.
+    updater->_getEntityInfoSlot(Vsr::EntityInfoPrx());
 
     for (const QString& step : steps) {
         const QString value = step.section(QLatin1Char(':'), 1);
