@@ -397,17 +397,50 @@ private slots:
         QVERIFY(prx->unloadTopology(lab->getId()));
     }
 
+    void failedStartUpRequestStillLoads_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("entity information list") << "getListEntityInfo";
+        QTest::newRow("topology list") << "getTopologies";
+        QTest::newRow("one topology") << "getTopologyById";
+        QTest::newRow("one entity's texts") << "infoData";
+    }
+
     // A failed start-up request is counted as answered: loaded() still
-    // comes.
+    // comes, without what the request would have brought.
     void failedStartUpRequestStillLoads()
     {
+        QFETCH(QString, operation);
         const Vsr::TopologyManagerPrx prx = _master->getTopologyManager();
-        _control->scriptException(prx->ice_getIdentity().name, "getListEntityInfo", "::Vsr::VsrError", "refused");
+        const Vsr::TopologyPrx lab = prx->loadTopology(topologyEntryId(QStringLiteral("Web lab")));
+        QVERIFY(lab);
+        const Vsr::EntityInfoMap running = prx->getListEntityInfo();
+        QVERIFY(!running.isEmpty());
+        // The session's own topology manager hears of the loaded entities
+        // too: it has to be done with them before anything is scripted.
+        TopologyManager* sessionManager = Session::instance()->topologyManager();
+        QVERIFY(sessionManager);
+        for (const qint64 id : running.keys())
+            QTRY_VERIFY_WITH_TIMEOUT(sessionManager->entityInfoHash()->contains(id), Wait);
+        const std::string identity = operation == QLatin1String("infoData")
+                                         ? running.first()->ice_getIdentity().name
+                                         : prx->ice_getIdentity().name;
+        _control->scriptException(identity, operation.toStdString(), "::Vsr::VsrError", "refused");
+
         TopologyManager manager(nullptr);
         QSignalSpy loaded(&manager, &TopologyManager::loaded);
         manager.load(qtProxy<Vsr::ProxyTopologyManager>(prx, _client.helper->objectAdapter()));
         QVERIFY(loaded.wait(Wait));
         QCOMPARE(loaded.count(), 1);
+        if (operation == QLatin1String("infoData")) {
+            QVERIFY(!manager.entityInfoHash()->contains(running.firstKey()));
+            QVERIFY(manager.entityInfoHash()->contains(running.lastKey()));
+        } else if (operation == QLatin1String("getListEntityInfo")) {
+            QVERIFY(!manager.entityInfoHash()->contains(running.firstKey()));
+        } else {
+            QVERIFY(manager.entityInfoHash()->contains(running.firstKey()));
+        }
+        QVERIFY(prx->unloadTopology(lab->getId()));
     }
 
     // The table refuses a second object for an id, and removes an id once.
