@@ -412,6 +412,14 @@ void Session::answerReceived()
         Q_EMIT loaded();
 }
 
+void Session::nullProxyAnswered(const char* operation)
+{
+    // No Qt proxy can be made of a null proxy: the service is missing for
+    // this session, as after a failed request.
+    qWarning() << tr("The platform master answered no proxy to %1").arg(QLatin1String(operation));
+    answerReceived();
+}
+
 void Session::createUserManagerIfReady()
 {
     if (d->userManager || !d->userManagerProxy || !d->authManagerAnswered || !d->sessionManagerProxy)
@@ -461,6 +469,10 @@ void Session::_loadHSetManagerPrxSlot(const Korrin::HSetManagerPrx& proxy)
 {
     if (!isActive())
         return;
+    if (!proxy) {
+        nullProxyAnswered("getHSetManager");
+        return;
+    }
     d->hSetManagerProxy = makeQtProxy<Korrin::ProxyHSetManager>(proxy, d->sessionHelper->objectAdapter());
     d->hSetManager = new HSetManager(this);
     connect(d->hSetManager, &HSetManager::loaded, this, &Session::_loadHSetManagerSlot);
@@ -471,6 +483,10 @@ void Session::_loadACLManagerPrxSlot(const Korrin::ACLManagerPrx& proxy)
 {
     if (!isActive())
         return;
+    if (!proxy) {
+        nullProxyAnswered("getACLManager");
+        return;
+    }
     d->aclManagerProxy = makeQtProxy<Korrin::ProxyACLManager>(proxy, d->sessionHelper->objectAdapter());
     d->aclManager = new ACLManager(this);
     connect(d->aclManager, &ACLManager::loaded, this, &Session::_loadACLManagerSlot);
@@ -481,6 +497,10 @@ void Session::_loadUserManagerPrxSlot(const Korrin::UserManagerPrx& proxy)
 {
     if (!isActive())
         return;
+    if (!proxy) {
+        nullProxyAnswered("getUserManager");
+        return;
+    }
     d->userManagerProxy = makeQtProxy<Korrin::ProxyUserManager>(proxy, d->sessionHelper->objectAdapter());
     createUserManagerIfReady();
     answerReceived();
@@ -500,6 +520,10 @@ void Session::_loadSessionManagerPrxSlot(const Korrin::SessionManagerPrx& proxy)
 {
     if (!isActive())
         return;
+    if (!proxy) {
+        nullProxyAnswered("getSessionManager");
+        return;
+    }
     d->sessionManagerProxy = makeQtProxy<Korrin::ProxySessionManager>(proxy, d->sessionHelper->objectAdapter());
     createUserManagerIfReady();
     answerReceived();
@@ -509,6 +533,10 @@ void Session::_loadCatalogImporterPrxSlot(const Vsr::CatalogImporterPrx& proxy)
 {
     if (!isActive())
         return;
+    if (!proxy) {
+        nullProxyAnswered("getCatalogImporter");
+        return;
+    }
     d->catalogImporterProxy = makeQtProxy<Vsr::ProxyCatalogImporter>(proxy, d->sessionHelper->objectAdapter());
     d->catalogImporter = new CatalogImporter(this);
     connect(d->catalogImporter, &CatalogImporter::loaded, this, &Session::_loadCatalogImporterSlot);
@@ -519,6 +547,10 @@ void Session::_loadEntityCatalogPrxSlot(const Vsr::EntityCatalogPrx& proxy)
 {
     if (!isActive())
         return;
+    if (!proxy) {
+        nullProxyAnswered("getEntityCatalog");
+        return;
+    }
     d->entityCatalogProxy = makeQtProxy<Vsr::ProxyEntityCatalog>(proxy, d->sessionHelper->objectAdapter());
     d->entityCatalogProxy->begin_getFileStorages(this, &Session::_loadEntityCatalogGetFileStoragesSlot, this,
                                                  &Session::_remoteMethodFailedSlot);
@@ -529,6 +561,10 @@ void Session::_loadEntryPropertiesManagerPrxSlot(const Vsr::EntryPropertiesManag
 {
     if (!isActive())
         return;
+    if (!proxy) {
+        nullProxyAnswered("getEntryPropertiesManager");
+        return;
+    }
     d->entryPropertiesManagerProxy =
         makeQtProxy<Vsr::ProxyEntryPropertiesManager>(proxy, d->sessionHelper->objectAdapter());
     d->entryPropertiesManager = new EntryPropertiesManager(this);
@@ -541,6 +577,10 @@ void Session::_loadJobManagerPrxSlot(const Vsr::JobManagerPrx& proxy)
 {
     if (!isActive())
         return;
+    if (!proxy) {
+        nullProxyAnswered("getJobManager");
+        return;
+    }
     d->jobManagerProxy = makeQtProxy<Vsr::ProxyJobManager>(proxy, d->sessionHelper->objectAdapter());
     d->jobManager = new JobManager(this);
     connect(d->jobManager, &JobManager::loaded, this, &Session::_loadJobManagerSlot);
@@ -551,6 +591,10 @@ void Session::_loadMacAddressManagerPrxSlot(const Vsr::MacAddressManagerPrx& pro
 {
     if (!isActive())
         return;
+    if (!proxy) {
+        nullProxyAnswered("getMacAddressManager");
+        return;
+    }
     d->macAddressManagerProxy = makeQtProxy<Vsr::ProxyMacAddressManager>(proxy, d->sessionHelper->objectAdapter());
     d->macAddressManager = new MacAddressManager(this);
     connect(d->macAddressManager, &MacAddressManager::loaded, this, &Session::_loadMacAddressManagerSlot);
@@ -561,6 +605,10 @@ void Session::_loadTopologyCatalogPrxSlot(const Vsr::TopologyCatalogPrx& proxy)
 {
     if (!isActive())
         return;
+    if (!proxy) {
+        nullProxyAnswered("getTopologyCatalog");
+        return;
+    }
     d->topologyCatalogProxy = makeQtProxy<Vsr::ProxyTopologyCatalog>(proxy, d->sessionHelper->objectAdapter());
     d->topologyCatalogProxy->begin_getFileStorages(this, &Session::_loadTopologyCatalogGetFileStoragesSlot, this,
                                                    &Session::_remoteMethodFailedSlot);
@@ -574,6 +622,10 @@ void Session::_loadTopologyManagerPrxSlot(const Vsr::TopologyManagerPrx& proxy)
 {
     if (!isActive())
         return;
+    if (!proxy) {
+        nullProxyAnswered("getTopologyManager");
+        return;
+    }
     d->topologyManagerProxy = makeQtProxy<Vsr::ProxyTopologyManager>(proxy, d->sessionHelper->objectAdapter());
     createEntityEntryCatalogIfReady();
     answerReceived();
@@ -583,6 +635,10 @@ void Session::_loadMasterTracerPrxSlot(const Vsr::TracerPrx& proxy)
 {
     if (!isActive())
         return;
+    if (!proxy) {
+        nullProxyAnswered("getTracer");
+        return;
+    }
     if (d->tracerManager)
         d->tracerManager->load(makeQtProxy<Vsr::ProxyTracer>(proxy, d->sessionHelper->objectAdapter()));
     answerReceived();
@@ -592,6 +648,10 @@ void Session::_loadResourceManagerPrxSlot(const Vsr::CustomResourceManagerPrx& p
 {
     if (!isActive())
         return;
+    if (!proxy) {
+        nullProxyAnswered("getCustomResourceManager");
+        return;
+    }
     d->resourceManagerProxy = makeQtProxy<Vsr::ProxyCustomResourceManager>(proxy, d->sessionHelper->objectAdapter());
     d->resourceManager = new ResourceManager(this);
     connect(d->resourceManager, &ResourceManager::loaded, this, &Session::_loadResourceManagerSlot);
@@ -602,6 +662,10 @@ void Session::_loadIsoManagerPrxSlot(const Vsr::IsoManagerPrx& proxy)
 {
     if (!isActive())
         return;
+    if (!proxy) {
+        nullProxyAnswered("getIsoManager");
+        return;
+    }
     d->isoManagerProxy = makeQtProxy<Vsr::ProxyIsoManager>(proxy, d->sessionHelper->objectAdapter());
     d->isoManager = new IsoManager(this);
     connect(d->isoManager, &IsoManager::loaded, this, &Session::_loadIsoManagerSlot);
@@ -612,6 +676,10 @@ void Session::_loadEntryMakerPrxSlot(const Vsr::EntryMakerPrx& proxy)
 {
     if (!isActive())
         return;
+    if (!proxy) {
+        nullProxyAnswered("getEntryMaker");
+        return;
+    }
     d->entryMakerProxy = makeQtProxy<Vsr::ProxyEntryMaker>(proxy, d->sessionHelper->objectAdapter());
     d->entryMaker = new EntryMaker(this, d->entryMakerProxy);
     answerReceived();

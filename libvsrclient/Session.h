@@ -143,6 +143,8 @@ private:
     void createEntityEntryCatalogIfReady();
     // Counts one awaited answer; emits loaded() when it was the last one.
     void answerReceived();
+    // Counts the answer of a service request that gave a null proxy.
+    void nullProxyAnswered(const char* operation);
     // True while the session holds its helper; answers that arrive after it
     // was cleared are dropped.
     bool isActive() const;

@@ -247,6 +247,43 @@ private slots:
         QVERIFY(endSession(client));
     }
 
+    void nullServiceProxy_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("catalog importer") << "getCatalogImporter";
+        QTest::newRow("entity catalog") << "getEntityCatalog";
+        QTest::newRow("topology catalog") << "getTopologyCatalog";
+    }
+
+    // A service the master answers with a null proxy is missing for the
+    // session, which still loads.
+    void nullServiceProxy()
+    {
+        QFETCH(QString, operation);
+        LoggedInClient client;
+        QVERIFY2(client.logIn(_framework), qPrintable(client.errorString));
+        if (operation == QLatin1String("getCatalogImporter"))
+            _control->scriptResult("master", "getCatalogImporter", _control.marshalled(Vsr::CatalogImporterPrx()));
+        else if (operation == QLatin1String("getEntityCatalog"))
+            _control->scriptResult("master", "getEntityCatalog", _control.marshalled(Vsr::EntityCatalogPrx()));
+        else
+            _control->scriptResult("master", "getTopologyCatalog", _control.marshalled(Vsr::TopologyCatalogPrx()));
+        QObject wrapper;
+        Session* session = Session::create(client.helper, &wrapper);
+        QVERIFY(session);
+        if (operation == QLatin1String("getCatalogImporter")) {
+            QVERIFY(session->catalogImporter() == nullptr);
+        } else if (operation == QLatin1String("getEntityCatalog")) {
+            QVERIFY(session->entityEntryCatalog() == nullptr);
+            QVERIFY(session->entityFileStorages().isEmpty());
+        } else {
+            QVERIFY(session->topologyEntryCatalog() == nullptr);
+            QVERIFY(session->topologyFileStorages().isEmpty());
+        }
+        QVERIFY(session->platformMonitor());
+        QVERIFY(endSession(client));
+    }
+
     // The catalogs' file-storage requests failing still let both catalogs
     // come, and the session load.
     void failedFileStorages()
