@@ -153,6 +153,9 @@ class tst_VcEntityCatalog : public QObject
         return nullptr;
     }
 
+    // The catalogs of this process that follow the platform's pushes.
+    int followers() const { return _session->entityEntryCatalog() ? 2 : 1; }
+
     void fire(const std::string& identity, const char* signal, const QVariantList& values)
     {
         LocalMasterControl::VariantList arguments;
@@ -188,6 +191,10 @@ private Q_SLOTS:
         QVERIFY(loader->isCompleted() || completed.wait(Wait));
         _session = Session::create(_client.helper, this);
         QVERIFY(_session);
+        // The session's own catalog has loaded the seed with it.
+        QVERIFY(_session->entityEntryCatalog());
+        QCOMPARE(_session->entityEntryCatalog()->allEntityEntries().size(), 9);
+        QCOMPARE(_session->entityEntryCatalog()->allFolders().size(), 4);
 
         const Vsr::MasterPrx master = _client.platformMaster();
         const Ice::ObjectAdapterPtr adapter = _client.helper->objectAdapter();
@@ -355,7 +362,12 @@ private Q_SLOTS:
         QVERIFY(_otherCatalog->updateEntry(moved));
         QTRY_VERIFY_WITH_TIMEOUT(_catalog->folder(innerId) && ap->parentId() == innerId, Wait);
 
-        _control->scriptResult(_catalogIdentity, "getFolder", _control.marshalled(Vsr::FolderPtr()));
+        // Every catalog that follows the platform (the session's own too)
+        // fetches the folder again: each gets the empty answer.
+        for(int i = 0; i < followers(); ++i)
+        {
+            _control->scriptResult(_catalogIdentity, "getFolder", _control.marshalled(Vsr::FolderPtr()));
+        }
         fire(_catalogIdentity, "folderChanged(Ice::Long)", { QVariant::fromValue<Ice::Long>(outerId) });
         QTRY_COMPARE_WITH_TIMEOUT(foldersRemoved.size(), 2, Wait);
         QCOMPARE(foldersRemoved.at(0).first().toLongLong(), qlonglong(innerId));
@@ -367,7 +379,10 @@ private Q_SLOTS:
 
         // The entry's refetch is empty: it leaves the cache.
         removed.clear();
-        _control->scriptResult(_catalogIdentity, "getEntityEntry", _control.marshalled(Vsr::EntityEntryPtr()));
+        for(int i = 0; i < followers(); ++i)
+        {
+            _control->scriptResult(_catalogIdentity, "getEntityEntry", _control.marshalled(Vsr::EntityEntryPtr()));
+        }
         fire(_catalogIdentity, "entryChanged(Ice::Long)", { QVariant::fromValue<Ice::Long>(apId) });
         QTRY_COMPARE_WITH_TIMEOUT(removed.size(), 1, Wait);
         QVERIFY(!_catalog->entityEntry(apId));
