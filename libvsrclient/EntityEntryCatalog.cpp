@@ -359,10 +359,11 @@ void EntityEntryCatalog::_focusOnPendingEntry(qlonglong entryId)
 // ---------------------------------------------------------------------------
 // Entries
 
-void EntityEntryCatalog::_requestAcls(qlonglong id)
+void EntityEntryCatalog::_requestAcls(qlonglong id, bool isFolder)
 {
-    d_func()->entityCatalogProxy->begin_getACLsForCatalogItem(id, this, [this, id](Korrin::ACLList acls) {
-        if(CatalogItem* item = catalogItem(id))
+    d_func()->entityCatalogProxy->begin_getACLsForCatalogItem(id, this, [this, id, isFolder](Korrin::ACLList acls) {
+        CatalogItem* item = isFolder ? static_cast<CatalogItem*>(folder(id)) : entityEntry(id);
+        if(item)
         {
             item->replaceAcls(acls);
         }
@@ -392,7 +393,7 @@ bool EntityEntryCatalog::_handleEntityEntryData(const Vsr::EntityEntryPtr& data,
     {
         entry->setLockType(entryLockType(entryId));
     }
-    _requestAcls(entryId);
+    _requestAcls(entryId, false);
     d->entries.insert(entryId, entry);
     if(entry->isLocked() && entryLockType(entryId) == Vsr::ENTITYLOCK && d->topologyManagerProxy)
     {
@@ -497,7 +498,7 @@ bool EntityEntryCatalog::_addFolder(const Vsr::FolderPtr& data, bool loading)
     const qlonglong id = data->id;
     FolderEntry* item = new FolderEntry(data, this);
     d->folders.insert(id, item);
-    _requestAcls(id);
+    _requestAcls(id, true);
     Q_EMIT folderAdded(item);
     _focusOnPendingFolder(id);
     if(loading)

@@ -171,7 +171,8 @@ private:
     // answer handles them.
     bool _addFolder(const Vsr::FolderPtr& data, bool loading);
     void _removeFolderRecursively(qlonglong folderId);
-    void _requestAcls(qlonglong id);
+    // Asks the item's access lists; the answer is kept if the item still is.
+    void _requestAcls(qlonglong id, bool isFolder);
 
     void _parseCloneJobData(qlonglong entryId, qlonglong jobId);
     void _requestJob(int jobId);
