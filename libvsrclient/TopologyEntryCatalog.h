@@ -7,6 +7,7 @@
 
 #include <libvsrclient/Catalog.h>
 #include <libvsrclient/CatalogItem.h>
+#include <libvsrclient/TopologyEntry.h>
 
 #include <common/proxies_topologycatalog.h>
 
@@ -20,7 +21,6 @@ namespace VsrClient
 
 class EntityEntry;
 class Job;
-class TopologyEntry;
 
 class TopologyEntryCatalogPrivate : public CatalogPrivate
 {

@@ -8,9 +8,11 @@
 #include <MessageRecorder.h>
 
 #include <libvsrclient/DomainEntry.h>
+#include <libvsrclient/Session.h>
 #include <libvsrclient/TopologyEntry.h>
 #include <libvsrclient/TopologyEntryCatalog.h>
 
+#include <common/entitycatalog.h>
 #include <common/entries.h>
 #include <common/exceptions.h>
 #include <common/master.h>
@@ -430,6 +432,47 @@ private slots:
         copy.reset();
         QTRY_COMPARE_WITH_TIMEOUT(entry->description(), QStringLiteral("Access points of the office"), Wait);
         QTRY_COMPARE_WITH_TIMEOUT(entry->synchronizationStatus(), Synchronized, Wait);
+    }
+    // Inside a whole session: the catalog follows the entity catalog's
+    // changes of the entities a topology holds, and clone jobs.
+    void insideASession()
+    {
+        LoggedInClient client;
+        QVERIFY2(client.logIn(_framework), qPrintable(client.errorString));
+        QPointer<Session> session = Session::create(client.helper, nullptr);
+        QVERIFY(session);
+        TopologyEntryCatalog* catalog = session->topologyEntryCatalog();
+        QVERIFY(catalog);
+        TopologyEntry* web = catalog->topologyEntryByUuid(QStringLiteral("7a2b3c40-0000-4000-8000-000000000001"));
+        QVERIFY(web);
+
+        // An entity entry of the topology renamed by somebody else.
+        const Vsr::EntityCatalogPrx entities = _other.platformMaster()->getEntityCatalog();
+        Vsr::EntryPtr server = entities->getEntryByUuid(QStringLiteral("6f1c2a10-0000-4000-8000-000000000001"));
+        QVERIFY(server);
+        const qlonglong entityId = server->id;
+        server->name = QStringLiteral("debian-web (renamed)");
+        QVERIFY(entities->updateEntry(server));
+        const auto heldName = [&] {
+            for (const auto& pair : web->topologyEntryPtr()->entities) {
+                if (pair.second->id == entityId)
+                    return pair.second->name;
+            }
+            return QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(heldName(), QStringLiteral("debian-web (renamed)"), Wait);
+
+        // A clone runs as a job on the platform; the copy arrives by a push
+        // and the source entry is in step again once the job has ended.
+        QSignalSpy added(catalog, &TopologyEntryCatalog::topologyAdded);
+        catalog->cloneTopologyEntry(web, QStringLiteral("Web lab copy"), Vsr::FULL, Vsr::EntityCloneJobFlagsNONE);
+        QCOMPARE(web->synchronizationStatus(), Synchronizing);
+        QTRY_VERIFY_WITH_TIMEOUT(!added.isEmpty(), Wait);
+        QCOMPARE(added.first().first().value<TopologyEntry*>()->name(), QStringLiteral("Web lab copy"));
+        QTRY_COMPARE_WITH_TIMEOUT(web->synchronizationStatus(), Synchronized, Wait);
+
+        client.logOut();
+        QTRY_VERIFY_WITH_TIMEOUT(session.isNull(), Wait);
     }
 };
 
