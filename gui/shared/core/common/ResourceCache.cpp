@@ -2,6 +2,12 @@
 
 #include "ResourcePaths.h"
 
+#include <libvsrclient/EntityEntry.h>
+#include <libvsrclient/ResourceManager.h>
+#include <libvsrclient/Session.h>
+
+#include <IceUtil/Exception.h>
+
 #include <QFile>
 #include <QGraphicsSvgItem>
 #include <QHash>
@@ -122,6 +128,44 @@ QPixmap addTemplateOverlay(QPixmap pixmap, bool isTemplate)
         painter.drawPixmap(pixmap.rect(), overlay, overlay.rect());
     }
     return pixmap;
+}
+
+QPixmap entryPixmap(VsrClient::CatalogItem *item)
+{
+    static QHash<QString, QPixmap> entryPixmapCache;
+    QString key;
+    QString typeId;
+    bool isTemplate = false;
+    if (auto *entry = qobject_cast<VsrClient::EntityEntry *>(item)) {
+        key = entry->graphic();
+        isTemplate = entry->isTemplate();
+        const Vsr::EntryPtr data = entry->entryPtr();
+        if (!data)
+            throw IceUtil::NullHandleException(__FILE__, __LINE__);
+        typeId = QString::fromUtf8(data->ice_id().c_str());
+    }
+    if (key.isEmpty())
+        return typeIconPixmap(typeId, isTemplate);
+
+    auto cached = entryPixmapCache.constFind(key);
+    if (cached == entryPixmapCache.constEnd()) {
+        VsrClient::Session *session = VsrClient::Session::instance();
+        VsrClient::ResourceManager *resources = session ? session->resourceManager() : nullptr;
+        const QByteArray svg = resources ? resources->resourceSvg(key) : QByteArray();
+        if (svg.isEmpty())
+            return typeIconPixmap(typeId, isTemplate);
+        QSvgRenderer renderer(svg);
+        const QSizeF size = renderer.defaultSize();
+        if (!renderer.isValid() || size.width() <= 0)
+            return typeIconPixmap(typeId, isTemplate);
+        QPixmap pixmap(64, 64);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter, QRectF(0, 0, 64, 64 * size.height() / size.width()));
+        painter.end();
+        cached = entryPixmapCache.insert(key, pixmap);
+    }
+    return addTemplateOverlay(cached.value(), isTemplate);
 }
 
 QSvgRenderer *svgRenderer(const QString &path)

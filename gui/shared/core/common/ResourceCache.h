@@ -15,6 +15,10 @@
 class QGraphicsItem;
 class QSvgRenderer;
 
+namespace VsrClient {
+class CatalogItem;
+}
+
 namespace Cpn {
 
 // QIcon of the resource, built once per path and kept for the life of the
@@ -48,6 +52,14 @@ QPixmap typePixmap(const QString &type);
 // The pixmap with the template overlay painted over its whole rectangle when
 // isTemplate; painting happens on the copy, never on the caller's pixmap.
 QPixmap addTemplateOverlay(QPixmap pixmap, bool isTemplate);
+
+// Icon of a catalog item: an entity entry's custom graphic rendered once per
+// resource key at 64 x 64 (scaled to the full width, top-aligned), else the
+// type icon of its kind; the template overlay on template entries. A custom
+// graphic the session's resource manager does not have (yet) gives the type
+// icon and is tried again next time. Throws IceUtil::NullHandleException for
+// an entity entry without data.
+QPixmap entryPixmap(VsrClient::CatalogItem *item);
 
 // The renderer cache: several renderers may be cached under one key (a
 // resource path or a custom graphic's resource key); the cache owns them.
