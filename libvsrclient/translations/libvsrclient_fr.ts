@@ -420,6 +420,10 @@
         <source>Caught Ice exception: %1</source>
         <translation>Exception Ice interceptée : %1</translation>
     </message>
+    <message>
+        <source>The platform master answered no proxy to %1</source>
+        <translation>Le maître de la plateforme n&apos;a fourni aucun proxy pour %1</translation>
+    </message>
 </context>
 <context>
     <name>VsrClient::SwitchEntry</name>
