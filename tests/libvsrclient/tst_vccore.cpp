@@ -2,6 +2,7 @@
 // the local platform master, through real Ice round trips; the master's
 // test control fires the pushes the platform would not send on its own and
 // scripts failures.
+#include <ClientTestSupport.h>
 #include <LoggedInClient.h>
 #include <LoopbackFramework.h>
 #include <MasterControl.h>
@@ -40,20 +41,6 @@ QVariant traceValue(const QString& source, const QString& message, qint64 timest
     trace.message = message;
     trace.timestamp = timestamp;
     return QVariant(QMetaType::type("Vsr::Trace"), &trace);
-}
-
-template <class Proxy, class Prx>
-QSharedPointer<Proxy> qtProxy(const Prx& prx, const Ice::ObjectAdapterPtr& adapter)
-{
-    return QSharedPointer<Proxy>(new Proxy(prx, adapter), deleteQIceObjectProxy);
-}
-
-bool logged(QtMsgType type, const QString& part)
-{
-    for (const RecordedMessage& m : MessageRecorder::messages())
-        if (m.type == type && m.text.contains(part))
-            return true;
-    return false;
 }
 
 } // namespace
@@ -118,12 +105,9 @@ class TestCore : public QObject
     {
         QSignalSpy progress(job, &Job::progressUpdated);
         const std::string identity = "job-" + std::to_string(jobId);
-        for (int round = 0; round < 40; ++round) {
-            fire(identity, "progressChanged(Ice::Int,Ice::Double)", {jobId, job->progress()});
-            if (progress.wait(500))
-                return;
-        }
-        QFAIL("the job's subscriptions did not settle");
+        if (!fireUntilHeard(
+                [&] { fire(identity, "progressChanged(Ice::Int,Ice::Double)", {jobId, job->progress()}); }, progress))
+            QFAIL("the job's subscriptions did not settle");
     }
 
 private slots:
@@ -422,12 +406,8 @@ void TestCore::masterTraces()
     QSignalSpy traces(&manager, &TracerManager::newTrace);
     manager.load(qtProxy<Vsr::ProxyTracer>(_master->getTracer(), _adapter));
     // The subscription travels oneway: fire until the first copy arrives.
-    bool arrived = false;
-    for (int round = 0; round < 40 && !arrived; ++round) {
-        fire("tracer-master", "newTrace(Vsr::Trace)", {traceValue(source, message, timestamp)});
-        arrived = traces.wait(500);
-    }
-    QVERIFY(arrived);
+    QVERIFY(fireUntilHeard(
+        [&] { fire("tracer-master", "newTrace(Vsr::Trace)", {traceValue(source, message, timestamp)}); }, traces));
     const QList<QVariant> first = traces.first();
     QCOMPARE(first.at(0).toString(), expected);
     const QDateTime when = first.at(1).toDateTime();

@@ -4,6 +4,7 @@
 // swapped into the same client object; the catalog's own requests set the
 // synchronization status (1, then 0, or 2 when the platform refuses);
 // locks, clone jobs and disk downloads.
+#include "ClientTestSupport.h"
 #include "LoggedInClient.h"
 #include "MasterControl.h"
 
@@ -48,12 +49,6 @@ namespace
 
 const int Wait = 20000;
 
-template<class P, class T>
-QSharedPointer<P> qtProxy(const T& prx, const Ice::ObjectAdapterPtr& adapter)
-{
-    return QSharedPointer<P>(new P(prx, adapter), deleteQIceObjectProxy);
-}
-
 template<class Item>
 QSet<QString> names(const QList<Item*>& items)
 {
@@ -77,18 +72,6 @@ QList<int> statuses(const QSignalSpy& spy, qlonglong id)
         }
     }
     return result;
-}
-
-bool logged(const QString& text)
-{
-    for(const RecordedMessage& message : MessageRecorder::messages())
-    {
-        if(message.text.contains(text))
-        {
-            return true;
-        }
-    }
-    return false;
 }
 
 // Receives the client of a disk download.
@@ -254,7 +237,7 @@ private Q_SLOTS:
         // The root is no folder: nothing is listed under it.
         QVERIFY(_catalog->entityEntries(0).isEmpty());
 
-        EntityEntry* web = _catalog->entityEntryByUuid(QStringLiteral("6f1c2a10-0000-4000-8000-000000000001"));
+        EntityEntry* web = _catalog->entityEntryByUuid(DebianWebUuid);
         QVERIFY(web);
         QCOMPARE(web->name(), QStringLiteral("debian-web"));
         // Each entry is of its kind's class.

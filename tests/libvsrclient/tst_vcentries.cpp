@@ -1,6 +1,8 @@
 // Catalog items, entries, folders, entity entries and wire entries, built on
 // Slice objects made here: setters and their results, flags, clones, the
 // live-status updater's ordering and the entry factory's choice of class.
+#include <ClientTestSupport.h>
+
 #include <libvsrclient/EntityEntry.h>
 #include <libvsrclient/EntityEntryInfoUpdater.h>
 #include <libvsrclient/EntryFactory.h>
@@ -68,16 +70,6 @@ public:
     }
 };
 
-template <typename F>
-bool throwsNullHandle(F f)
-{
-    try {
-        f();
-    } catch (const IceUtil::NullHandleException&) {
-        return true;
-    }
-    return false;
-}
 
 } // namespace
 

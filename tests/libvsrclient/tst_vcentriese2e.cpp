@@ -2,6 +2,7 @@
 // fetched through the session's entry properties manager, the live status of
 // an entry in use followed through its entity information, and the lock
 // state the entry factory takes from the session's entity catalog.
+#include <ClientTestSupport.h>
 #include <LoggedInClient.h>
 #include <LoopbackFramework.h>
 #include <MasterControl.h>
@@ -37,7 +38,6 @@ namespace
 {
 
 const int Wait = 30000;
-const QString DebianWebUuid = QStringLiteral("6f1c2a10-0000-4000-8000-000000000001");
 
 // An entity entry that counts the properties it was told about.
 class CountingEntry : public EntityEntry
@@ -66,28 +66,6 @@ class tst_VcEntriesE2e : public QObject
     MasterControl _control;
     Vsr::MasterPrx _master;
     QPointer<Session> _session;
-
-    Vsr::EntityEntryPtr seededEntry(const QString& uuid)
-    {
-        const Vsr::EntityCatalogPrx catalog = _master->getEntityCatalog();
-        for (const qint64 id : catalog->getEntries()) {
-            const Vsr::EntityEntryPtr entry = catalog->getEntityEntry(id);
-            if (entry && entry->uuid == uuid)
-                return entry;
-        }
-        return nullptr;
-    }
-
-    qint64 topologyEntryId(const QString& name)
-    {
-        const Vsr::TopologyCatalogPrx catalog = _master->getTopologyCatalog();
-        for (const qint64 id : catalog->getEntries()) {
-            const Vsr::TopologyEntryPtr entry = catalog->getTopologyEntry(id);
-            if (entry && entry->name == name)
-                return id;
-        }
-        return 0;
-    }
 
 private slots:
     void initTestCase()
@@ -125,7 +103,7 @@ private slots:
     // Each refresh sends one request; each answer is stored and announced.
     void refreshPropertiesStoresEachAnswer()
     {
-        const Vsr::EntityEntryPtr data = seededEntry(DebianWebUuid);
+        const Vsr::EntityEntryPtr data = seededEntry(_master, DebianWebUuid);
         QVERIFY(data);
         int updates = 0;
         CountingEntry entry(data, &updates);
@@ -142,7 +120,7 @@ private slots:
     // An answer for an entry deleted in the meantime touches nothing.
     void answerForDeletedEntryIsDropped()
     {
-        const Vsr::EntityEntryPtr data = seededEntry(DebianWebUuid);
+        const Vsr::EntityEntryPtr data = seededEntry(_master, DebianWebUuid);
         QVERIFY(data);
         const std::string identity = _master->getEntryPropertiesManager()->ice_getIdentity().name;
         _control->scriptDelay(identity, "getProperties", 500);
@@ -165,9 +143,9 @@ private slots:
     void updaterFollowsTheLiveEntity()
     {
         const Vsr::TopologyManagerPrx topologyManager = _master->getTopologyManager();
-        const Vsr::TopologyPrx lab = topologyManager->loadTopology(topologyEntryId(QStringLiteral("Web lab")));
+        const Vsr::TopologyPrx lab = topologyManager->loadTopology(topologyEntryId(_master, QStringLiteral("Web lab")));
         QVERIFY(lab);
-        const Vsr::EntityEntryPtr data = seededEntry(DebianWebUuid);
+        const Vsr::EntityEntryPtr data = seededEntry(_master, DebianWebUuid);
         QVERIFY(data);
         const Vsr::EntityInfoPrx info = topologyManager->getEntityInfo(data->id);
         QVERIFY(info);
@@ -191,12 +169,8 @@ private slots:
         };
         // The subscription is in place once a first push arrives.
         written.clear();
-        bool subscribed = false;
-        for (qint64 stamp = 900; stamp < 1000 && !subscribed; ++stamp) {
-            fire(Vsr::STARTED, stamp);
-            subscribed = written.wait(500);
-        }
-        QVERIFY(subscribed);
+        qint64 stamp = 900;
+        QVERIFY(fireUntilHeard([&] { fire(Vsr::STARTED, stamp++); }, written, 100));
         QCOMPARE(entry.entityStatus(), int(Vsr::STARTED));
         written.clear();
         fire(Vsr::PAUSED, 1005);
@@ -222,7 +196,7 @@ private slots:
     {
         QTRY_VERIFY_WITH_TIMEOUT(_session->entityEntryCatalog(), Wait);
         VsrClient::Catalog* catalog = _session->entityEntryCatalog();
-        const Vsr::EntityEntryPtr data = seededEntry(DebianWebUuid);
+        const Vsr::EntityEntryPtr data = seededEntry(_master, DebianWebUuid);
         QVERIFY(data);
         const std::string identity = _master->getEntityCatalog()->ice_getIdentity().name;
         const qint64 lockedId = data->id;

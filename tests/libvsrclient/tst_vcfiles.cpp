@@ -2,6 +2,7 @@
 // resources downloaded into the cache and read back as SVG, uploaded and
 // removed; resource keys that are no file names; ISO images listed,
 // uploaded and removed; a live capture streamed.
+#include <ClientTestSupport.h>
 #include <ImageFiles.h>
 #include <LoggedInClient.h>
 #include <MasterControl.h>
@@ -35,16 +36,6 @@ namespace
 {
 
 const int Wait = 20000;
-
-
-
-QStringList strings(const QSignalSpy& spy)
-{
-    QStringList values;
-    for (const QList<QVariant>& arguments : spy)
-        values.append(arguments.at(0).toString());
-    return values;
-}
 
 } // namespace
 
@@ -94,11 +85,8 @@ class tst_VcFiles : public QObject
     // subscription reaches the server is lost.
     bool fireUntilReceived(const char* identity, const char* signal, const QString& value, QSignalSpy& spy)
     {
-        for (int attempt = 0; attempt < 20 && spy.isEmpty(); ++attempt) {
-            _control->fireSignal(identity, signal, { MasterControl::argument(value) });
-            spy.wait(1000);
-        }
-        return !spy.isEmpty();
+        return fireUntilHeard([&] { _control->fireSignal(identity, signal, { MasterControl::argument(value) }); },
+                              spy, 20, 1000);
     }
 
     QString graphics(const QString& name) const

@@ -4,6 +4,8 @@
 // leaves in the Slice object, the defaults of a new entry, the invokable
 // constructors the entry factory calls, and copies that share nothing with
 // their source.
+#include <ClientTestSupport.h>
+
 #include <libvsrclient/DiodeEntry.h>
 #include <libvsrclient/DomainEntry.h>
 #include <libvsrclient/HybridNetcardEntry.h>
@@ -37,16 +39,6 @@ Q_DECLARE_METATYPE(Kind)
 namespace
 {
 
-template <typename F>
-bool throwsNullHandle(F f)
-{
-    try {
-        f();
-    } catch (const IceUtil::NullHandleException&) {
-        return true;
-    }
-    return false;
-}
 
 // An entry of class E around a new Slice object of class S, with the
 // defaults of a new entry and then prepare run on the Slice object.

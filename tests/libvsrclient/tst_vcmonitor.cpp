@@ -4,6 +4,7 @@
 // nodes leave and join, the nodes' pushes as entities are defined on them
 // and their samples change, refreshes a node on request, and still loads
 // when initial requests fail.
+#include <ClientTestSupport.h>
 #include <LoggedInClient.h>
 #include <LoopbackFramework.h>
 #include <MasterControl.h>
@@ -42,19 +43,6 @@ namespace
 {
 
 const int Wait = 20000;
-
-const QString WebLabUuid = QStringLiteral("7a2b3c40-0000-4000-8000-000000000001");
-const QString DebianWebUuid = QStringLiteral("6f1c2a10-0000-4000-8000-000000000001");
-
-bool logged(QtMsgType type, const QString& start)
-{
-    for (const RecordedMessage& message : MessageRecorder::messages()) {
-        if (message.type == type && message.text.startsWith(start)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // True when spy heard the entity id (settling markers may come late).
 bool heard(const QSignalSpy& spy, qint64 id)
@@ -114,19 +102,6 @@ class tst_VcMonitor : public QObject
         _control->fireSignal(identity, signal, { MasterControl::argument(value) });
     }
 
-    // A Qt proxy subscribes by a oneway request through the router while
-    // the control fires over a connection of its own: a push fired before
-    // the subscription has arrived is lost. Fires until spy hears it.
-    static bool settle(const std::function<void()>& fireOnce, QSignalSpy& spy)
-    {
-        for (int round = 0; round < 40; ++round) {
-            fireOnce();
-            if (!spy.isEmpty() || spy.wait(500)) {
-                return true;
-            }
-        }
-        return false;
-    }
 
 private slots:
     void initTestCase()
@@ -216,7 +191,7 @@ private slots:
         QSignalSpy className(monitor.get(), &PlatformMonitor::refreshClassName);
 
         // An unknown name is passed on and changes nothing.
-        QVERIFY(settle([this] { fire("master", "nodeRemoved(QString)", QStringLiteral("node-gamma")); }, removed));
+        QVERIFY(fireUntilHeard([this] { fire("master", "nodeRemoved(QString)", QStringLiteral("node-gamma")); }, removed));
         for (const QList<QVariant>& arguments : removed) {
             QCOMPARE(arguments.first().toString(), QStringLiteral("node-gamma"));
         }
@@ -236,7 +211,7 @@ private slots:
         // once its details have loaded.
         fire("master", "nodeAdded(QString)", QStringLiteral("this is \"not a proxy"));
         const QString betaProxy = QString::fromStdString(proxyString("simulatedNode_node-beta"));
-        QVERIFY(settle([&] { fire("master", "nodeAdded(QString)", betaProxy); }, added));
+        QVERIFY(fireUntilHeard([&] { fire("master", "nodeAdded(QString)", betaProxy); }, added));
         for (const QList<QVariant>& arguments : added) {
             QCOMPARE(arguments.first().toString(), QStringLiteral("node-beta"));
         }
@@ -245,7 +220,7 @@ private slots:
         QCOMPARE(newBeta->name(), QStringLiteral("node-beta"));
         QVERIFY(newBeta->nodeMonitor());
         QTRY_VERIFY_WITH_TIMEOUT(
-            logged(QtWarningMsg, QStringLiteral("The new node this is \"not a proxy can not be followed")), Wait);
+            logged(QtWarningMsg, QStringLiteral("The new node this is \"not a proxy can not be followed"), Qt::MatchStartsWith), Wait);
 
         // A node announced again replaces its entry.
         NodeInformation* oldAlpha = monitor->nodeInformation(QStringLiteral("node-alpha"));
@@ -254,7 +229,7 @@ private slots:
         QVERIFY(monitor->nodeInformation(QStringLiteral("node-alpha")) != oldAlpha);
         QCOMPARE(sorted(monitor->nodeKeys()), (QStringList{ QStringLiteral("node-alpha"), QStringLiteral("node-beta") }));
 
-        QVERIFY(settle([this] { fire("master", "refreshClassName(QString)", QStringLiteral("Vsr::Domain")); },
+        QVERIFY(fireUntilHeard([this] { fire("master", "refreshClassName(QString)", QStringLiteral("Vsr::Domain")); },
                        className));
         QCOMPARE(className.first().first().toString(), QStringLiteral("Vsr::Domain"));
     }
@@ -276,12 +251,12 @@ private slots:
 
         // The node's pushes are in place once each has been heard.
         const std::string node = "simulatedNode_node-alpha";
-        QVERIFY(settle([&] { fire(node, "addEntity(long)", QVariant::fromValue(-1L)); }, added));
-        QVERIFY(settle([&] { fire(node, "removeEntity(long)", QVariant::fromValue(-1L)); }, removed));
+        QVERIFY(fireUntilHeard([&] { fire(node, "addEntity(long)", QVariant::fromValue(-1L)); }, added));
+        QVERIFY(fireUntilHeard([&] { fire(node, "removeEntity(long)", QVariant::fromValue(-1L)); }, removed));
         VsrNode::ResourceInfo marker = alpha->resourceInfo();
         marker.definedEntities = 99;
         const QVariant markerValue(QMetaType::type("VsrNode::ResourceInfo"), &marker);
-        QVERIFY(settle([&] { fire(node, "resourcesChanged(VsrNode::ResourceInfo)", markerValue); }, changed));
+        QVERIFY(fireUntilHeard([&] { fire(node, "resourcesChanged(VsrNode::ResourceInfo)", markerValue); }, changed));
         QCOMPARE(alpha->definedEntityCount(), 99);
         QVERIFY(alpha->definedEntityIds().isEmpty());
         added.clear();
@@ -374,7 +349,7 @@ private slots:
         const Korrin::ServiceInfo service = alpha->serviceInfo();
         _control->scriptException("simulatedNode_node-alpha", "getServiceInfo", "::Vsr::EntityError", "busy");
         alpha->requestServiceInfo();
-        QTRY_VERIFY_WITH_TIMEOUT(logged(QtCriticalMsg, QStringLiteral("Caught Ice exception: ")), Wait);
+        QTRY_VERIFY_WITH_TIMEOUT(logged(QtCriticalMsg, QStringLiteral("Caught Ice exception: "), Qt::MatchStartsWith), Wait);
         QCOMPARE(alpha->serviceInfo().key, service.key);
         QCOMPARE(alpha->serviceUptime(), service.uptime);
     }
@@ -389,7 +364,7 @@ private slots:
         QVERIFY(monitor);
         QVERIFY(monitor->masterInformation());
         QVERIFY(monitor->nodeKeys().isEmpty());
-        QVERIFY(logged(QtCriticalMsg, QStringLiteral("The platform's nodes can not be listed")));
+        QVERIFY(logged(QtCriticalMsg, QStringLiteral("The platform's nodes can not be listed"), Qt::MatchStartsWith));
 
         // A map entry that is no platform node, or no proxy at all, is
         // skipped; the other nodes load.
@@ -404,8 +379,8 @@ private slots:
         monitor = loadedMonitor();
         QVERIFY(monitor);
         QCOMPARE(monitor->nodeKeys(), QStringList{ QStringLiteral("node-alpha") });
-        QVERIFY(logged(QtWarningMsg, QStringLiteral("The node ghost is not a node of the platform")));
-        QVERIFY(logged(QtWarningMsg, QStringLiteral("The node nothing is not a node of the platform")));
+        QVERIFY(logged(QtWarningMsg, QStringLiteral("The node ghost is not a node of the platform"), Qt::MatchStartsWith));
+        QVERIFY(logged(QtWarningMsg, QStringLiteral("The node nothing is not a node of the platform"), Qt::MatchStartsWith));
 
         _control->scriptException("simulatedNode_node-beta", "getPlatforms", "::Vsr::EntityError", "no platforms");
         _control->scriptException("nodeMonitor_node-alpha", "getEntityMonitorDataMap", "::Vsr::EntityError",
@@ -421,7 +396,7 @@ private slots:
         QVERIFY(alpha && alpha->nodeMonitor());
         QVERIFY(alpha->nodeMonitor()->entityMonitoringDataMap().isEmpty());
         QCOMPARE(alpha->platforms().size(), 3);
-        QVERIFY(logged(QtCriticalMsg, QStringLiteral("Caught Ice exception: ")));
+        QVERIFY(logged(QtCriticalMsg, QStringLiteral("Caught Ice exception: "), Qt::MatchStartsWith));
     }
 };
 

@@ -2,6 +2,7 @@
 // platform master through the router, as the GUI's session wrapper makes it;
 // failed initial requests still end the loading; a disconnection tears the
 // managers down in their order and the session goes.
+#include <ClientTestSupport.h>
 #include <LoggedInClient.h>
 #include <LoopbackFramework.h>
 #include <MasterControl.h>
@@ -218,11 +219,7 @@ private slots:
         QVERIFY(session);
         QCOMPARE(Session::instance(), session);
 
-        bool logged = false;
-        for (const RecordedMessage& message : MessageRecorder::messages())
-            logged = logged
-                     || (message.type == QtCriticalMsg && message.text.contains(QLatin1String("Caught Ice exception:")));
-        QVERIFY(logged);
+        QVERIFY(logged(QtCriticalMsg, QStringLiteral("Caught Ice exception:")));
 
         if (operation == QLatin1String("getEntityCatalog")) {
             QVERIFY(session->entityEntryCatalog() == nullptr);

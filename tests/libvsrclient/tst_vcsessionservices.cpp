@@ -2,6 +2,7 @@
 // properties manager, the catalog importer, and the topology manager's
 // initial load with its entity information table. Each is built from the Qt
 // proxy of the platform's service, as the session builds it.
+#include <ClientTestSupport.h>
 #include <LoggedInClient.h>
 #include <LoopbackFramework.h>
 #include <MasterControl.h>
@@ -28,7 +29,6 @@
 #include <Ice/Ice.h>
 
 #include <QDataStream>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -38,41 +38,15 @@ namespace
 {
 
 const int Wait = 20000;
-const QString DebianWebUuid = QStringLiteral("6f1c2a10-0000-4000-8000-000000000001");
-
-template <class Proxy, class Prx>
-QSharedPointer<Proxy> qtProxy(const Prx& prx, const Ice::ObjectAdapterPtr& adapter)
-{
-    return QSharedPointer<Proxy>(new Proxy(prx, adapter), deleteQIceObjectProxy);
-}
 
 LocalMasterControl::Bytes argument(const QVariant& value)
 {
     return MasterControl::argument(value);
 }
 
-// Fires a push until the spy hears it: the subscription of a Qt proxy is
-// sent when the receiver connects, and is in place some time after.
-template <typename Fire>
-bool fireUntilHeard(Fire fire, QSignalSpy& spy)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < Wait) {
-        fire();
-        if (spy.wait(300))
-            return true;
-    }
-    return false;
-}
-
-bool loggedCritical(const QString& part)
-{
-    for (const RecordedMessage& message : MessageRecorder::messages())
-        if (message.type == QtCriticalMsg && message.text.contains(part))
-            return true;
-    return false;
-}
+// Rounds of fireUntilHeard() in short steps, for as long as Wait.
+const int PushRound = 300;
+const int PushRounds = (Wait + PushRound - 1) / PushRound;
 
 } // namespace
 
@@ -87,28 +61,6 @@ class tst_VcSessionServices : public QObject
     // The library builds the Qt proxies of the objects it meets with the
     // session's adapter: a session is loaded for the whole test.
     QObject _wrapper;
-
-    Vsr::EntityEntryPtr seededEntry(const QString& uuid)
-    {
-        const Vsr::EntityCatalogPrx catalog = _master->getEntityCatalog();
-        for (const qint64 id : catalog->getEntries()) {
-            const Vsr::EntityEntryPtr entry = catalog->getEntityEntry(id);
-            if (entry && entry->uuid == uuid)
-                return entry;
-        }
-        return nullptr;
-    }
-
-    qint64 topologyEntryId(const QString& name)
-    {
-        const Vsr::TopologyCatalogPrx catalog = _master->getTopologyCatalog();
-        for (const qint64 id : catalog->getEntries()) {
-            const Vsr::TopologyEntryPtr entry = catalog->getTopologyEntry(id);
-            if (entry && entry->name == name)
-                return id;
-        }
-        return 0;
-    }
 
 private slots:
     void initTestCase()
@@ -147,7 +99,7 @@ private slots:
                                                                _client.helper->objectAdapter()));
         QCOMPARE(loaded.count(), 1);
 
-        const Vsr::EntityEntryPtr entry = seededEntry(DebianWebUuid);
+        const Vsr::EntityEntryPtr entry = seededEntry(_master, DebianWebUuid);
         QVERIFY(entry);
         QList<Vsr::EntryPropertiesPtr> answers;
         manager.getEntryProperties(entry, [&](const Vsr::EntryPropertiesPtr& p) { answers << p; });
@@ -166,8 +118,8 @@ private slots:
         _control->scriptException(prx->ice_getIdentity().name, "getProperties", "::Vsr::VsrError", "refused");
         MessageRecorder::clear();
         int calls = 0;
-        manager.getEntryProperties(seededEntry(DebianWebUuid), [&](const Vsr::EntryPropertiesPtr&) { ++calls; });
-        QTRY_VERIFY_WITH_TIMEOUT(loggedCritical(QStringLiteral("in begin_getProperties")), Wait);
+        manager.getEntryProperties(seededEntry(_master, DebianWebUuid), [&](const Vsr::EntryPropertiesPtr&) { ++calls; });
+        QTRY_VERIFY_WITH_TIMEOUT(logged(QtCriticalMsg, QStringLiteral("in begin_getProperties")), Wait);
         QTest::qWait(200);
         QCOMPARE(calls, 0);
     }
@@ -181,7 +133,7 @@ private slots:
         {
             EntryPropertiesManager manager(nullptr);
             manager.load(qtProxy<Vsr::ProxyEntryPropertiesManager>(prx, _client.helper->objectAdapter()));
-            manager.getEntryProperties(seededEntry(DebianWebUuid), [&](const Vsr::EntryPropertiesPtr&) { ++calls; });
+            manager.getEntryProperties(seededEntry(_master, DebianWebUuid), [&](const Vsr::EntryPropertiesPtr&) { ++calls; });
         }
         QTest::qWait(1500);
         QCOMPARE(calls, 0);
@@ -191,7 +143,7 @@ private slots:
     // UUID, the uncompressed form and its tags; the platform exports it.
     void entityDescriptorIsExported()
     {
-        const Vsr::EntityEntryPtr data = seededEntry(DebianWebUuid);
+        const Vsr::EntityEntryPtr data = seededEntry(_master, DebianWebUuid);
         QVERIFY(data);
         data->tags = Korrin::StringList{ QStringLiteral("web"), QStringLiteral("debian") };
         EntityEntry entry(data, nullptr);
@@ -262,7 +214,7 @@ private slots:
         // The subscription is in place once a fired push arrives.
         QVERIFY(fireUntilHeard(
             [&] { _control->fireSignal(prx->ice_getIdentity().name, "progressUpdated(int)", { argument(42) }); },
-            progress));
+            progress, PushRounds, PushRound));
         QCOMPARE(progress.last().value(0).toInt(), 42);
         progress.clear();
 
@@ -290,8 +242,8 @@ private slots:
     void topologyManagerLoadsEntityInformation()
     {
         const Vsr::TopologyManagerPrx prx = _master->getTopologyManager();
-        const qint64 webLab = topologyEntryId(QStringLiteral("Web lab"));
-        const qint64 office = topologyEntryId(QStringLiteral("Office Wi-Fi"));
+        const qint64 webLab = topologyEntryId(_master, QStringLiteral("Web lab"));
+        const qint64 office = topologyEntryId(_master, QStringLiteral("Office Wi-Fi"));
         QVERIFY(webLab > 0 && office > 0);
         const Vsr::TopologyPrx loadedLab = prx->loadTopology(webLab);
         QVERIFY(loadedLab);
@@ -347,7 +299,7 @@ private slots:
     void entityInformationFollowsEvents()
     {
         const Vsr::TopologyManagerPrx prx = _master->getTopologyManager();
-        const Vsr::TopologyPrx lab = prx->loadTopology(topologyEntryId(QStringLiteral("Web lab")));
+        const Vsr::TopologyPrx lab = prx->loadTopology(topologyEntryId(_master, QStringLiteral("Web lab")));
         QVERIFY(lab);
         const Vsr::EntityInfoMap running = prx->getListEntityInfo();
         QVERIFY(!running.isEmpty());
@@ -369,7 +321,7 @@ private slots:
                                  { argument(value), argument(qlonglong(index)) });
         };
         // The subscription is in place once a first event arrives.
-        QVERIFY2(fireUntilHeard([&] { fireStatus(Vsr::STARTED, 1000); }, status), _framework.masterLog().right(3000).constData());
+        QVERIFY2(fireUntilHeard([&] { fireStatus(Vsr::STARTED, 1000); }, status, PushRounds, PushRound), _framework.masterLog().right(3000).constData());
         status.clear();
         fireStatus(Vsr::PAUSED, 1005);
         fireStatus(Vsr::STOPPED, 1003);
@@ -412,7 +364,7 @@ private slots:
     {
         QFETCH(QString, operation);
         const Vsr::TopologyManagerPrx prx = _master->getTopologyManager();
-        const Vsr::TopologyPrx lab = prx->loadTopology(topologyEntryId(QStringLiteral("Web lab")));
+        const Vsr::TopologyPrx lab = prx->loadTopology(topologyEntryId(_master, QStringLiteral("Web lab")));
         QVERIFY(lab);
         const Vsr::EntityInfoMap running = prx->getListEntityInfo();
         QVERIFY(!running.isEmpty());
@@ -454,10 +406,7 @@ private slots:
         MessageRecorder::clear();
         table._addEntityInfo(second);
         QCOMPARE(table.entityInfo(0), first);
-        bool warned = false;
-        for (const RecordedMessage& message : MessageRecorder::messages())
-            warned = warned || message.text.contains(QLatin1String("EntityInfo for entity with Id 0 already in cache"));
-        QVERIFY(warned);
+        QVERIFY(logged(QStringLiteral("EntityInfo for entity with Id 0 already in cache")));
 
         QSignalSpy removed(&table, &EntityInfoHash::entityInfoRemoved);
         table._removeEntityInfo(0);

@@ -2,6 +2,7 @@
 // entry on its own: loading the seeded catalog, following real and fired
 // pushes without replacing the cached objects, and the requests with the
 // synchronization status each outcome leaves.
+#include "ClientTestSupport.h"
 #include "LoggedInClient.h"
 #include "MasterControl.h"
 
@@ -49,17 +50,6 @@ Vsr::EntityEntryPtr domainData(qlonglong id, const QStringList& linkedDomains)
     domain->name = QStringLiteral("vm-%1").arg(id);
     domain->linkedDomains = linkedDomains;
     return domain;
-}
-
-// True when a message of that type holding text was logged since the last
-// MessageRecorder::clear().
-bool logged(QtMsgType type, const QString& text)
-{
-    for (const RecordedMessage& message : MessageRecorder::messages()) {
-        if (message.type == type && message.text.contains(text))
-            return true;
-    }
-    return false;
 }
 
 QByteArray png(const QSize& size)
@@ -185,7 +175,7 @@ private slots:
         QVERIFY(!topology.hasLinkParentDomain());
 
         // The entity entry's data is shared, not copied: later changes show.
-        DomainEntry domain(domainData(11, { QStringLiteral("6f1c2a10-0000-4000-8000-000000000001") }), nullptr);
+        DomainEntry domain(domainData(11, { DebianWebUuid }), nullptr);
         topology.updateEntityEntry(&domain);
         QVERIFY(topology.hasLinkParentDomain());
         domain.changeName(QStringLiteral("renamed"));
@@ -443,12 +433,12 @@ private slots:
         QVERIFY(session);
         TopologyEntryCatalog* catalog = session->topologyEntryCatalog();
         QVERIFY(catalog);
-        TopologyEntry* web = catalog->topologyEntryByUuid(QStringLiteral("7a2b3c40-0000-4000-8000-000000000001"));
+        TopologyEntry* web = catalog->topologyEntryByUuid(WebLabUuid);
         QVERIFY(web);
 
         // An entity entry of the topology renamed by somebody else.
         const Vsr::EntityCatalogPrx entities = _other.platformMaster()->getEntityCatalog();
-        Vsr::EntryPtr server = entities->getEntryByUuid(QStringLiteral("6f1c2a10-0000-4000-8000-000000000001"));
+        Vsr::EntryPtr server = entities->getEntryByUuid(DebianWebUuid);
         QVERIFY(server);
         const qlonglong entityId = server->id;
         server->name = QStringLiteral("debian-web (renamed)");

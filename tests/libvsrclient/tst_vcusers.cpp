@@ -3,6 +3,7 @@
 // loading, the typed signals that follow what another session changes, the
 // requests and their refusals, the access control lists of a seeded catalog
 // entry, and the local operations on subjects, rights and lists.
+#include "ClientTestSupport.h"
 #include "LoggedInClient.h"
 #include "MasterControl.h"
 
@@ -45,12 +46,6 @@ namespace
 
 const int Wait = 20000;
 
-template<class P, class T>
-QSharedPointer<P> qtProxy(const T& prx, const Ice::ObjectAdapterPtr& adapter)
-{
-    return QSharedPointer<P>(new P(prx, adapter), deleteQIceObjectProxy);
-}
-
 LocalMasterControl::Bytes idArgument(Ice::Long id)
 {
     return MasterControl::argument(QVariant::fromValue<Ice::Long>(id));
@@ -63,16 +58,6 @@ QList<qlonglong> ids(const QSignalSpy& spy)
     for(const QList<QVariant>& emission : spy)
     {
         result.append(emission.first().toLongLong());
-    }
-    return result;
-}
-
-QStringList strings(const QSignalSpy& spy)
-{
-    QStringList result;
-    for(const QList<QVariant>& emission : spy)
-    {
-        result.append(emission.first().toString());
     }
     return result;
 }
