@@ -10,23 +10,10 @@ namespace VsrClient
 namespace
 {
 
-// The common setter result: 2 when the value is already stored, else it is
-// stored and 0 returned.
-template <typename T>
-int store(T& field, const T& value)
-{
-    if (field == value)
-        return 2;
-    field = value;
-    return 0;
-}
-
 // Kernels and initrds are named by plain file name only.
-int storeFileName(QString& field, const QString& value)
+bool isPlainFileName(const QString& value)
 {
-    if (value.contains(QLatin1Char('/')))
-        return 1;
-    return store(field, value);
+    return !value.contains(QLatin1Char('/'));
 }
 
 } // namespace
@@ -92,12 +79,14 @@ int DomainEntry::setMachine(const QString& machine)
 
 int DomainEntry::setKernel(const QString& kernel)
 {
-    return storeFileName(domain()->os.kernel, kernel);
+    QString& field = domain()->os.kernel;
+    return isPlainFileName(kernel) ? store(field, kernel) : 1;
 }
 
 int DomainEntry::setInitrd(const QString& initrd)
 {
-    return storeFileName(domain()->os.initrd, initrd);
+    QString& field = domain()->os.initrd;
+    return isPlainFileName(initrd) ? store(field, initrd) : 1;
 }
 
 int DomainEntry::setCommandLine(const QString& commandLine)

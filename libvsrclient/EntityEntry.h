@@ -80,6 +80,17 @@ protected:
     // class.
     Vsr::EntityEntryPtr checkedEntityEntry() const;
 
+    // The setters' common answer: 2 when field already holds value, else
+    // value is stored and 0 returned.
+    template <typename T>
+    static int store(T& field, const T& value)
+    {
+        if (field == value)
+            return 2;
+        field = value;
+        return 0;
+    }
+
 private:
     Q_DECLARE_PRIVATE_D(d_item, EntityEntry)
 };

@@ -30,15 +30,6 @@ bool sameVlans(const Vsr::VlanMap& a, const Vsr::VlanMap& b)
     return true;
 }
 
-template <typename T>
-int store(T& field, const T& value)
-{
-    if (field == value)
-        return 2;
-    field = value;
-    return 0;
-}
-
 // Enters the ports from..to-1 untagged into VLAN 0, which is made when the
 // table lacks it.
 void addUntaggedToDefaultVlan(Vsr::VlanMap& vlans, int from, int to)
