@@ -80,6 +80,22 @@ inline bool fireUntilHeard(Fire fire, QSignalSpy& spy, int rounds = 40, int roun
     return spy.count() > before;
 }
 
+// Starts framework with its test control, logs client in to it and opens
+// control (a LoopbackFramework, a LoggedInClient, a MasterControl). Answers
+// why it failed, or an empty string.
+template <class Framework, class Client, class Control>
+inline QString startWithControl(Framework& framework, Client& client, Control& control)
+{
+    framework.setControlEnabled(true);
+    if (!framework.start())
+        return framework.errorString();
+    if (!client.logIn(framework))
+        return client.errorString;
+    if (!control.open(framework))
+        return QStringLiteral("The test control of %1 could not be opened").arg(framework.controlProxy());
+    return QString();
+}
+
 // The seeded entity entry of that UUID, read from the master's entity
 // catalog; null when there is none.
 inline Vsr::EntityEntryPtr seededEntry(const Vsr::MasterPrx& master, const QString& uuid)

@@ -135,13 +135,11 @@ private slots:
 void TestCore::initTestCase()
 {
     MessageRecorder::install();
-    _framework.setControlEnabled(true);
-    QVERIFY2(_framework.start(), qPrintable(_framework.errorString()));
-    QVERIFY2(_client.logIn(_framework), qPrintable(_client.errorString));
+    const QString failure = startWithControl(_framework, _client, _control);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     _master = _client.platformMaster();
     QVERIFY(_master);
     _adapter = _client.helper->objectAdapter();
-    QVERIFY(_control.open(_framework));
 }
 
 void TestCore::cleanup()

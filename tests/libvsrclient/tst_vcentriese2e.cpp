@@ -71,12 +71,10 @@ private slots:
     void initTestCase()
     {
         MessageRecorder::install();
-        _framework.setControlEnabled(true);
-        QVERIFY2(_framework.start(), qPrintable(_framework.errorString()));
-        QVERIFY2(_client.logIn(_framework), qPrintable(_client.errorString));
+        const QString failure = startWithControl(_framework, _client, _control);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         _master = _client.platformMaster();
         QVERIFY(_master);
-        QVERIFY(_control.open(_framework));
         // The session's services are in place as soon as their proxies
         // have come; the tests need no more of its loading.
         VsrClient::SessionLoader* loader = VsrClient::SessionLoader::instance();

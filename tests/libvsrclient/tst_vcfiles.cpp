@@ -101,10 +101,8 @@ private Q_SLOTS:
         _cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
         QDir(_cache).removeRecursively();
 
-        _framework.setControlEnabled(true);
-        QVERIFY2(_framework.start(), qPrintable(_framework.errorString()));
-        QVERIFY2(_client.logIn(_framework), qPrintable(_client.errorString));
-        QVERIFY(_control.open(_framework));
+        const QString failure = startWithControl(_framework, _client, _control);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
         // The session gives the library its object adapter.
         VsrClient::SessionLoader::instance()->load(_client.helper, nullptr);

@@ -107,15 +107,13 @@ private slots:
     void initTestCase()
     {
         MessageRecorder::install();
-        _framework.setControlEnabled(true);
-        QVERIFY2(_framework.start(), qPrintable(_framework.errorString()));
-        QVERIFY2(_client.logIn(_framework), qPrintable(_client.errorString));
+        const QString failure = startWithControl(_framework, _client, _control);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         // A session bound to the helper gives the library its adapter and
         // communicator; its own loading does not matter here.
         VsrClient::SessionLoader::instance()->load(_client.helper, nullptr);
         QVERIFY(VsrClient::PrivateSessionAccessor::instance());
         QVERIFY(VsrClient::PrivateSessionAccessor::instance()->objectAdapter());
-        QVERIFY(_control.open(_framework));
     }
 
     void cleanup()

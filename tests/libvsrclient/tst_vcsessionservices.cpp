@@ -66,12 +66,10 @@ private slots:
     void initTestCase()
     {
         MessageRecorder::install();
-        _framework.setControlEnabled(true);
-        QVERIFY2(_framework.start(), qPrintable(_framework.errorString()));
-        QVERIFY2(_client.logIn(_framework), qPrintable(_client.errorString));
+        const QString failure = startWithControl(_framework, _client, _control);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         _master = _client.platformMaster();
         QVERIFY(_master);
-        QVERIFY(_control.open(_framework));
         QVERIFY(Session::create(_client.helper, &_wrapper));
     }
 
