@@ -4,6 +4,8 @@
 
 #include <MessageRecorder.h>
 
+#include <libvsrclient/ResourceManager.h>
+
 #include <common/entitycatalog.h>
 #include <common/master.h>
 #include <common/topologycatalog.h>
@@ -22,6 +24,12 @@
 // topology "Web lab".
 inline const QString DebianWebUuid = QStringLiteral("6f1c2a10-0000-4000-8000-000000000001");
 inline const QString WebLabUuid = QStringLiteral("7a2b3c40-0000-4000-8000-000000000001");
+
+// Where the resource manager keeps the graphics resource of that name.
+inline QString graphicsPath(const QString& name)
+{
+    return VsrClient::ResourceManager::resourcesDirectory() + QStringLiteral("/graphics/") + name;
+}
 
 // The first argument of each emission a spy recorded, as strings.
 inline QStringList strings(const QSignalSpy& spy)

@@ -3,6 +3,7 @@
 // sharing it, the last one out cleaning up), the SVG text made of cached
 // images, and the file transfer client against a transfer object of our
 // own on loopback.
+#include <ClientTestSupport.h>
 #include <ImageFiles.h>
 
 #include <libvsrclient/FileTransferClient.h>
@@ -110,11 +111,6 @@ class tst_VcFileCache : public QObject
 
     QString _cache;
 
-    QString graphics(const QString& name) const
-    {
-        return VsrClient::ResourceManager::resourcesDirectory() + QStringLiteral("/graphics/") + name;
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -185,7 +181,7 @@ private Q_SLOTS:
         QFETCH(bool, keyAccepted);
         QCOMPARE(VsrClient::FileTransferClient::localFileName(remote), localName);
         const QString path = VsrClient::ResourceManager::resourceFilePath(remote);
-        QCOMPARE(path, keyAccepted ? graphics(remote) : QString());
+        QCOMPARE(path, keyAccepted ? graphicsPath(remote) : QString());
     }
 
     // Each manager announces itself with a lock file of its own, named by
@@ -217,7 +213,7 @@ private Q_SLOTS:
         const QStringList files = { QStringLiteral("logo.svg"), QStringLiteral("badge.png"),
                                     QStringLiteral("unknown.png") };
         for (const QString& file : files)
-            QVERIFY(ImageFiles::write(graphics(file), "x"));
+            QVERIFY(ImageFiles::write(graphicsPath(file), "x"));
 
         QScopedPointer<VsrClient::ResourceManager> first(new VsrClient::ResourceManager(nullptr));
         QScopedPointer<VsrClient::ResourceManager> second(new VsrClient::ResourceManager(nullptr));
@@ -231,12 +227,12 @@ private Q_SLOTS:
 
         first.reset();
         for (const QString& file : files)
-            QVERIFY2(QFileInfo::exists(graphics(file)), qPrintable(file));
+            QVERIFY2(QFileInfo::exists(graphicsPath(file)), qPrintable(file));
 
         second.reset();
-        QVERIFY(!QFileInfo::exists(graphics(QStringLiteral("logo.svg"))));
-        QVERIFY(QFileInfo::exists(graphics(QStringLiteral("badge.png"))));
-        QVERIFY(QFileInfo::exists(graphics(QStringLiteral("unknown.png"))));
+        QVERIFY(!QFileInfo::exists(graphicsPath(QStringLiteral("logo.svg"))));
+        QVERIFY(QFileInfo::exists(graphicsPath(QStringLiteral("badge.png"))));
+        QVERIFY(QFileInfo::exists(graphicsPath(QStringLiteral("unknown.png"))));
         QVERIFY(QFileInfo::exists(VsrClient::ResourceManager::resourcesDirectory()));
     }
 
@@ -244,7 +240,7 @@ private Q_SLOTS:
     // cached file.
     void staleLockKeepsTheCache()
     {
-        QVERIFY(ImageFiles::write(graphics(QStringLiteral("logo.svg")), "x"));
+        QVERIFY(ImageFiles::write(graphicsPath(QStringLiteral("logo.svg")), "x"));
         const QString stale = VsrClient::ResourceManager::resourcesDirectory()
                               + QStringLiteral("/graphics.lock.{00000000-0000-0000-0000-000000000001}");
         QVERIFY(ImageFiles::write(stale, QByteArray()));
@@ -252,7 +248,7 @@ private Q_SLOTS:
             VsrClient::ResourceManager manager(nullptr);
             downloaded(manager, QStringLiteral("logo.svg"));
         }
-        QVERIFY(QFileInfo::exists(graphics(QStringLiteral("logo.svg"))));
+        QVERIFY(QFileInfo::exists(graphicsPath(QStringLiteral("logo.svg"))));
         QVERIFY(QFileInfo::exists(stale));
     }
 
@@ -293,7 +289,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(QString, mimeType);
-        QVERIFY(ImageFiles::write(graphics(name), bytes));
+        QVERIFY(ImageFiles::write(graphicsPath(name), bytes));
         VsrClient::ResourceManager manager(nullptr);
 
         const QDomElement svg = svgRoot(manager.resourceSvg(name));
@@ -353,10 +349,10 @@ private Q_SLOTS:
         QCOMPARE(VsrClient::ResourceManager::svgForFile(path), first);
 
         VsrClient::ResourceManager manager(nullptr);
-        QVERIFY(ImageFiles::write(graphics(QStringLiteral("icon.png")), ImageFiles::png(20, 10)));
+        QVERIFY(ImageFiles::write(graphicsPath(QStringLiteral("icon.png")), ImageFiles::png(20, 10)));
         QCOMPARE(manager.resourceSize(QStringLiteral("icon.png")), QSize(20, 10));
         QVERIFY(manager.resourceSvg(QStringLiteral("icon.png")).contains("width=\"20\""));
-        QVERIFY(ImageFiles::write(graphics(QStringLiteral("icon.png")), ImageFiles::png(40, 30)));
+        QVERIFY(ImageFiles::write(graphicsPath(QStringLiteral("icon.png")), ImageFiles::png(40, 30)));
         downloaded(manager, QStringLiteral("icon.png"));
         QCOMPARE(manager.resourceSize(QStringLiteral("icon.png")), QSize(40, 30));
         QVERIFY(manager.resourceSvg(QStringLiteral("icon.png")).contains("width=\"40\""));
@@ -365,9 +361,9 @@ private Q_SLOTS:
     // Pixmaps fit 128 x 128 and keep their aspect; sizes are the file's own.
     void pixmapsAndSizes()
     {
-        QVERIFY(ImageFiles::write(graphics(QStringLiteral("wide.png")), ImageFiles::png(300, 150)));
-        QVERIFY(ImageFiles::write(graphics(QStringLiteral("small.png")), ImageFiles::png(20, 10)));
-        QVERIFY(ImageFiles::write(graphics(QStringLiteral("logo.svg")),
+        QVERIFY(ImageFiles::write(graphicsPath(QStringLiteral("wide.png")), ImageFiles::png(300, 150)));
+        QVERIFY(ImageFiles::write(graphicsPath(QStringLiteral("small.png")), ImageFiles::png(20, 10)));
+        QVERIFY(ImageFiles::write(graphicsPath(QStringLiteral("logo.svg")),
                           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"256\"/>"));
         VsrClient::ResourceManager manager(nullptr);
         QCOMPARE(manager.resourcePixmap(QStringLiteral("wide.png")).size(), QSize(128, 64));
@@ -384,7 +380,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QVERIFY(ImageFiles::write(dir.filePath(QStringLiteral("notes.png")), "no image"));
-        QVERIFY(ImageFiles::write(graphics(QStringLiteral("logo.png")), ImageFiles::png(4, 4)));
+        QVERIFY(ImageFiles::write(graphicsPath(QStringLiteral("logo.png")), ImageFiles::png(4, 4)));
         VsrClient::ResourceManager manager(nullptr);
         downloaded(manager, QStringLiteral("logo.png"));
         int calls = 0;

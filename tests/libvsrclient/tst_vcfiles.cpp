@@ -89,11 +89,6 @@ class tst_VcFiles : public QObject
                               spy, 20, 1000);
     }
 
-    QString graphics(const QString& name) const
-    {
-        return VsrClient::ResourceManager::resourcesDirectory() + QStringLiteral("/graphics/") + name;
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -198,7 +193,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(strings(deleted), QStringList{ QStringLiteral("badge.png") }, Wait);
         QVERIFY(!manager->resourceKeys().contains(QStringLiteral("badge.png")));
         // The session's manager follows the same pushes into the same cache.
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(graphics(QStringLiteral("badge.png"))), Wait);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(graphicsPath(QStringLiteral("badge.png"))), Wait);
     }
 
     // Keys that are no plain file names are neither fetched nor written,
@@ -219,7 +214,7 @@ private Q_SLOTS:
         QVERIFY(manager);
         QCOMPARE(manager->resourceKeys(), QSet<QString>{ QStringLiteral("logo.svg") });
         QVERIFY(!QFileInfo::exists(VsrClient::ResourceManager::resourcesDirectory() + QStringLiteral("/escape.svg")));
-        QVERIFY(!QFileInfo::exists(graphics(QStringLiteral("sub"))));
+        QVERIFY(!QFileInfo::exists(graphicsPath(QStringLiteral("sub"))));
 
         const QString victim = VsrClient::ResourceManager::resourcesDirectory() + QStringLiteral("/victim.svg");
         QVERIFY(ImageFiles::write(victim, "<svg/>"));
