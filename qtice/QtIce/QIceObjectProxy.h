@@ -46,6 +46,11 @@ public:
                  const Ice::Current& current) override;
 
     Ice::CommunicatorPtr communicator() const;
+
+    // The remote object and the callback adapter this proxy was made with;
+    // QIceProxyCast.h builds proxies of derived interfaces from them.
+    Ice::ObjectPrx iceObjectProxy() const { return _prx; }
+    Ice::ObjectAdapterPtr objectAdapter() const { return _adapter; }
     static std::unique_ptr<Ice::InputStream> createInputStream(const Ice::CommunicatorPtr& communicator,
                                                                const QByteArray& data);
 

@@ -1,0 +1,30 @@
+// A shared Qt proxy seen as the Qt proxy of a derived interface, e.g. an
+// entity's proxy as its Wi-Fi access point proxy:
+//     QSharedPointer<Vsr::ProxyWifiAP> ap = qiceProxyCast<Vsr::ProxyWifiAP, Vsr::WifiAPPrx>(entity);
+// Null for null. When the object already is a To, the result shares its
+// ownership; otherwise a new To is made over the same remote object
+// (unchecked, no remote call) and the same callback adapter, owned through
+// deleteQIceObjectProxy.
+#ifndef QTICE_QICEPROXYCAST_H
+#define QTICE_QICEPROXYCAST_H
+
+#include <QtIce/QIceObjectProxy.h>
+
+#include <QSharedPointer>
+
+template<class To, class ToPrx, class From>
+QSharedPointer<To> qiceProxyCast(const QSharedPointer<From>& from)
+{
+    if(!from)
+    {
+        return QSharedPointer<To>();
+    }
+    if(qobject_cast<To*>(from.data()))
+    {
+        return from.template objectCast<To>();
+    }
+    return QSharedPointer<To>(new To(ToPrx::uncheckedCast(from->iceObjectProxy()), from->objectAdapter()),
+                              deleteQIceObjectProxy);
+}
+
+#endif
