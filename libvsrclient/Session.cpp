@@ -373,6 +373,11 @@ Korrin::SessionInfo Session::sessionInfo() const
     return d->sessionInfo;
 }
 
+QSharedPointer<Vsr::ProxyMaster> Session::masterProxy() const
+{
+    return d->masterProxy;
+}
+
 Korrin::UserPtr Session::currentUser() const
 {
     return d->sessionHelper ? d->sessionHelper->currentUser() : Korrin::UserPtr();

@@ -32,6 +32,11 @@ namespace Korrin
 class SessionHelper;
 }
 
+namespace Vsr
+{
+class ProxyMaster;
+}
+
 namespace VsrClient
 {
 
@@ -87,6 +92,9 @@ public:
     EntryMaker* entryMaker() const;
 
     Korrin::SessionInfo sessionInfo() const;
+    // The Qt proxy of the platform master; the live entities ask it which
+    // nodes can host their entries.
+    QSharedPointer<Vsr::ProxyMaster> masterProxy() const;
     Korrin::UserPtr currentUser() const;
     QMap<QString, QString> entityFileStorages() const;
     QMap<QString, QString> topologyFileStorages() const;
