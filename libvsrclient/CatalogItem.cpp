@@ -23,12 +23,6 @@ QString localDateTime(qint64 msecsSinceEpoch)
                                       QLocale::ShortFormat);
 }
 
-bool sameAccessControlList(const Korrin::AccessControlList& a, const Korrin::AccessControlList& b)
-{
-    return a.target == b.target && a.subject == b.subject && a.rights == b.rights
-           && a.hSetId == b.hSetId;
-}
-
 } // namespace
 
 CatalogItemPrivate::CatalogItemPrivate()
@@ -201,6 +195,12 @@ bool CatalogItem::isSynchronizing() const
 {
     Q_D(const CatalogItem);
     return d->synchronizationStatus == Synchronizing;
+}
+
+bool CatalogItem::sameAccessControlList(const Korrin::AccessControlList& a, const Korrin::AccessControlList& b)
+{
+    return a.target == b.target && a.subject == b.subject && a.rights == b.rights
+           && a.hSetId == b.hSetId;
 }
 
 QList<Korrin::AccessControlList> CatalogItem::acls() const

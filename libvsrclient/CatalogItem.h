@@ -89,6 +89,8 @@ public:
     void setSynchronizationStatus(SynchronizationStatus status);
     bool isSynchronizing() const;
     QList<Korrin::AccessControlList> acls() const;
+    // Two access-control entries are the same when every member is equal.
+    static bool sameAccessControlList(const Korrin::AccessControlList& a, const Korrin::AccessControlList& b);
     int setAcls(const QList<Korrin::AccessControlList>& acls);
     void replaceAcls(const QList<Korrin::AccessControlList>& acls);
     void setData(const Vsr::CatalogItemPtr& data);

@@ -1,0 +1,1089 @@
+#include <libvsrclient/Topology.h>
+
+#include <libvsrclient/EntityEntry.h>
+#include <libvsrclient/EntityEntryCatalog.h>
+#include <libvsrclient/FileTransferClient.h>
+#include <libvsrclient/Formatting.h>
+#include <libvsrclient/PlatformMonitor.h>
+#include <libvsrclient/PrivateSessionAccessor.h>
+#include <libvsrclient/Session.h>
+#include <libvsrclient/TopologyEntry.h>
+#include <libvsrclient/TopologyEntryCatalog.h>
+#include <libvsrclient/TopologyManager.h>
+#include <libvsrclient/TracerManager.h>
+#include <libvsrclient/WireEntry.h>
+
+#include <common/EntityQPrx.h>
+#include <common/proxies_topologycatalog.h>
+#include <korrin/FileTransferClient.h>
+
+#include <QtIce/QIceCallFailureLogger.h>
+#include <QtIce/QIceObjectProxy.h>
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace VsrClient
+{
+
+namespace
+{
+
+// Live entity class by the Slice type id of the entity's catalog entry.
+// Wires are listed too: their constructor takes a Topology*, so a lookup
+// through a QObject* parent makes no object for them (the wire path builds
+// wires from the topology links).
+const QHash<QString, QMetaObject>& entityClassRegistry()
+{
+    static const QHash<QString, QMetaObject> registry;
+    return registry;
+}
+
+// The longest unloadContent waits for outstanding answers: one invocation
+// timeout of the platform calls, plus a margin for the queued delivery.
+const int UnloadContentWaitMs = QIceObjectProxy::DefaultInvocationTimeout + 5000;
+
+Session* currentSession()
+{
+    if (PrivateSessionAccessor* accessor = PrivateSessionAccessor::instance())
+        return accessor->session();
+    return Session::instance();
+}
+
+Ice::ObjectAdapterPtr sessionAdapter()
+{
+    PrivateSessionAccessor* accessor = PrivateSessionAccessor::instance();
+    return accessor ? accessor->objectAdapter() : Ice::ObjectAdapterPtr();
+}
+
+bool isPlainUuid(const QString& text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+    return pattern.match(text).hasMatch();
+}
+
+bool sameLayoutOptions(const Vsr::TopologyLayout& layout, int width, int height, const QString& color, bool image)
+{
+    return layout.width == width && layout.height == height && layout.backgroundColor == color
+           && layout.hasBackgroundImage == image;
+}
+
+// Layout objects compare by identity: maps from two answers are equal only
+// when both are empty.
+template<typename Map>
+bool sameLayoutMap(const Map& a, const Map& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto it = a.cbegin(), other = b.cbegin(); it != a.cend(); ++it, ++other) {
+        if (it.key() != other.key() || it.value().get() != other.value().get())
+            return false;
+    }
+    return true;
+}
+
+bool sameLayout(const Vsr::TopologyLayout& a, const Vsr::TopologyLayout& b)
+{
+    return sameLayoutOptions(a, b.width, b.height, b.backgroundColor, b.hasBackgroundImage)
+           && sameLayoutMap(a.entityLayouts, b.entityLayouts) && sameLayoutMap(a.wireLayouts, b.wireLayouts);
+}
+
+} // namespace
+
+TopologyPrivate::TopologyPrivate()
+{
+    layout.width = 1000;
+    layout.height = 1000;
+    layout.hasBackgroundImage = false;
+}
+
+TopologyPrivate::~TopologyPrivate()
+{
+    delete entry;
+}
+
+Topology::Topology(QObject* parent)
+    : QObject(parent)
+    , d(new TopologyPrivate)
+{
+}
+
+Topology::~Topology()
+{
+    if (d->tracer) {
+        if (Session* session = currentSession()) {
+            if (TracerManager* tracers = session->tracerManager())
+                tracers->removeTopologyTracer(this, d->tracer);
+        }
+    }
+    delete d;
+}
+
+// ---------------------------------------------------------------------------
+// Plug strings
+
+QString Topology::plugString(qlonglong id, int port)
+{
+    return QStringLiteral("%1:%2").arg(id).arg(port);
+}
+
+qlonglong Topology::plugId(const QString& plug)
+{
+    const QStringList parts = plug.split(QLatin1Char(':'), Qt::KeepEmptyParts);
+    bool ok = false;
+    const qlonglong id = parts.first().toLongLong(&ok, 10);
+    return ok ? id : 0;
+}
+
+int Topology::plugPort(const QString& plug)
+{
+    const QStringList parts = plug.split(QLatin1Char(':'), Qt::KeepEmptyParts);
+    bool ok = false;
+    const int port = parts.last().toInt(&ok, 10);
+    return ok ? port : 0;
+}
+
+// ---------------------------------------------------------------------------
+// First load
+
+void Topology::load(QSharedPointer<Vsr::ProxyTopology> proxy)
+{
+    if (d->proxy || !proxy)
+        return;
+    d->proxy = proxy;
+    d->pendingLoads = 6;
+
+    auto failure = [this](const char* operation) {
+        return [this, operation](QSharedPointer<Ice::Exception> exception) { _firstLoadFailed(operation, exception); };
+    };
+    d->proxy->begin_getId(this, [this](Ice::Long id) { _loadGetIdSlot(id); }, failure("getId"));
+    d->proxy->begin_getLayout(
+        this, [this](const Vsr::TopologyLayout& layout) { _loadGetLayoutSlot(layout); }, failure("getLayout"));
+    d->proxy->begin_getEntry(
+        this, [this](const Vsr::TopologyEntryPtr& entry) { _loadGetEntrySlot(entry); }, failure("getEntry"));
+    d->proxy->begin_getTracer(
+        this, [this](const Vsr::TracerPrx& tracer) { _loadGetTracerSlot(tracer); }, failure("getTracer"));
+    d->proxy->begin_isModified(this, [this](bool modified) { _loadGetIsModifiedSlot(modified); },
+                               failure("isModified"));
+    d->proxy->begin_getBehaviorMap(
+        this, [this](const Vsr::BalancingBehaviorMap& map) { _loadGetBehaviorMapSlot(map); },
+        failure("getBehaviorMap"));
+}
+
+void Topology::_firstLoadFailed(const char* operation, const QSharedPointer<Ice::Exception>& exception)
+{
+    QIceCallFailureLogger(operation, __FILE__, __LINE__, Q_FUNC_INFO)(exception);
+    if (d->loaded || d->loadFailed)
+        return;
+    d->loadFailed = true;
+    Q_EMIT loadFailed();
+}
+
+bool Topology::isLoaded() const
+{
+    return d->loaded;
+}
+
+bool Topology::isContentLoaded() const
+{
+    return d->contentLoaded;
+}
+
+void Topology::_loadGetIdSlot(Ice::Long topologyId)
+{
+    d->id = topologyId;
+    // The users' answer counts for both requests.
+    Session* session = currentSession();
+    TopologyManager* manager = qobject_cast<TopologyManager*>(parent());
+    if (!manager && session)
+        manager = session->topologyManager();
+    QSharedPointer<Vsr::ProxyTopologyManager> managerProxy = manager ? manager->proxy() : nullptr;
+    if (!managerProxy) {
+        _loadGetTopologyUsersSlot(Korrin::LongList());
+        return;
+    }
+    managerProxy->begin_getTopologyUsers(
+        d->id, this, [this](const Korrin::LongList& users) { _loadGetTopologyUsersSlot(users); },
+        [this](QSharedPointer<Ice::Exception> exception) { _firstLoadFailed("getTopologyUsers", exception); });
+}
+
+void Topology::_loadGetTopologyUsersSlot(Korrin::LongList list)
+{
+    d->connectedUsers.clear();
+    for (const auto userId : list)
+        d->connectedUsers.append(userId);
+    _decrementPendingLoads(false);
+}
+
+void Topology::_loadGetLayoutSlot(Vsr::TopologyLayout layout)
+{
+    d->layout = layout;
+    _decrementPendingLoads(false);
+}
+
+void Topology::_loadGetEntrySlot(Vsr::TopologyEntryPtr entry)
+{
+    if (!entry) {
+        _firstLoadFailed("getEntry", QSharedPointer<Ice::Exception>(new IceUtil::NullHandleException(__FILE__, __LINE__)));
+        return;
+    }
+    Session* session = currentSession();
+    TopologyEntryCatalog* catalog = session ? session->topologyEntryCatalog() : nullptr;
+    QSharedPointer<Vsr::ProxyTopologyCatalog> catalogProxy =
+        catalog ? catalog->catalogProxy().dynamicCast<Vsr::ProxyTopologyCatalog>() : nullptr;
+    if (!catalogProxy) {
+        _loadBuildEntry(entry, Korrin::ByteArray());
+        return;
+    }
+    // The answer comes back to the catalog; it builds the entry only while
+    // this topology exists. Without a screenshot the entry is built all the
+    // same, with an empty picture, so that loading goes on.
+    QPointer<Topology> self(this);
+    catalogProxy->begin_getScreenshot(
+        entry->id, catalog,
+        [self, entry](const Korrin::ByteArray& screenshot) {
+            if (self)
+                self->_loadBuildEntry(entry, screenshot);
+        },
+        [self, entry](QSharedPointer<Ice::Exception> exception) {
+            QIceCallFailureLogger("getScreenshot", __FILE__, __LINE__, Q_FUNC_INFO)(exception);
+            if (self)
+                self->_loadBuildEntry(entry, Korrin::ByteArray());
+        });
+}
+
+void Topology::_loadBuildEntry(Vsr::TopologyEntryPtr entryValue, const Korrin::ByteArray& screenshot)
+{
+    delete d->entry;
+    d->entry = new TopologyEntry(entryValue, pixmapFromPng(screenshot), this);
+    d->proxy->begin_getACLs(
+        this, [this](const Korrin::ACLList& acls) { _loadGetACLsSlot(acls); },
+        [this](QSharedPointer<Ice::Exception> exception) { _firstLoadFailed("getACLs", exception); });
+}
+
+void Topology::_loadGetACLsSlot(Korrin::ACLList aclList)
+{
+    if (d->entry)
+        d->entry->setAcls(aclList);
+    _decrementPendingLoads(false);
+}
+
+void Topology::_loadGetTracerSlot(Vsr::TracerPrx tracerPrx)
+{
+    const Ice::ObjectAdapterPtr adapter = sessionAdapter();
+    if (tracerPrx && adapter)
+        d->tracer = QSharedPointer<Vsr::ProxyTracer>(new Vsr::ProxyTracer(tracerPrx, adapter), deleteQIceObjectProxy);
+    _decrementPendingLoads(false);
+}
+
+void Topology::_loadGetIsModifiedSlot(bool isModified)
+{
+    d->isModified = isModified;
+    _decrementPendingLoads(false);
+}
+
+void Topology::_loadGetBehaviorMapSlot(Vsr::BalancingBehaviorMap balancingBehaviorMap)
+{
+    d->behaviorMap = balancingBehaviorMap;
+    _decrementPendingLoads(false);
+}
+
+void Topology::_decrementPendingLoads(bool content)
+{
+    if (d->pendingLoads <= 0)
+        return;
+    if (--d->pendingLoads == 0)
+        _finishLoad(content);
+}
+
+void Topology::_finishLoadIfDone(bool content)
+{
+    if (d->pendingLoads == 0)
+        _finishLoad(content);
+}
+
+void Topology::_finishLoad(bool content)
+{
+    if (!content) {
+        if (d->loaded)
+            return;
+        d->loaded = true;
+        Vsr::ProxyTopology* proxy = d->proxy.data();
+        connect(proxy, &Vsr::ProxyTopology::modified, this, &Topology::_modifiedSlot, Qt::UniqueConnection);
+        connect(proxy, &Vsr::ProxyTopology::entryModified, this, &Topology::_entryModifiedSlot,
+                Qt::UniqueConnection);
+        connect(proxy, &Vsr::ProxyTopology::layoutChanged, this, &Topology::_layoutChangedSlot,
+                Qt::UniqueConnection);
+        connect(proxy, &Vsr::ProxyTopology::layoutOptionsChanged, this, &Topology::_layoutOptionsChangedSlot,
+                Qt::UniqueConnection);
+        connect(proxy, &Vsr::ProxyTopology::aclsChanged, this, &Topology::_aclsChangedSlot, Qt::UniqueConnection);
+        Session* session = currentSession();
+        if (EntityEntryCatalog* catalog = session ? session->entityEntryCatalog() : nullptr)
+            connect(catalog, &EntityEntryCatalog::entityUpdated, this, &Topology::_entityUpdatedSlot,
+                    Qt::UniqueConnection);
+        Q_EMIT loaded();
+        return;
+    }
+
+    if (!d->linksRequested) {
+        d->pendingLoads += 1;
+        d->linksRequested = true;
+        const int generation = d->contentGeneration;
+        d->proxy->begin_getTopologyLinks(
+            this,
+            [this, generation](const Vsr::LongLinkListMap& map) {
+                if (generation == d->contentGeneration)
+                    _loadGetTopologyLinksSlot(map);
+            },
+            [this, generation](QSharedPointer<Ice::Exception> exception) {
+                _contentRequestFailed("getTopologyLinks", generation, exception);
+            });
+        return;
+    }
+
+    _connectContentPushes(true);
+    Session* session = currentSession();
+    if (PlatformMonitor* monitor = session ? session->platformMonitor() : nullptr) {
+        connect(monitor, &PlatformMonitor::nodeAdded, this, &Topology::_nodeAddedSlot, Qt::UniqueConnection);
+        connect(monitor, &PlatformMonitor::nodeRemoved, this, &Topology::_nodeRemovedSlot, Qt::UniqueConnection);
+        connect(monitor, &PlatformMonitor::refreshClassName, this, &Topology::_refreshClassNameSlot,
+                Qt::UniqueConnection);
+    }
+    d->contentLoaded = true;
+    Q_EMIT contentLoaded();
+}
+
+void Topology::_connectContentPushes(bool connectThem)
+{
+    Vsr::ProxyTopology* proxy = d->proxy.data();
+    if (!proxy)
+        return;
+    if (!connectThem) {
+        disconnect(proxy, &Vsr::ProxyTopology::entityAdded, this, &Topology::_entityAddedSlot);
+        disconnect(proxy, &Vsr::ProxyTopology::entityRemoved, this, &Topology::_entityRemovedSlot);
+        disconnect(proxy, &Vsr::ProxyTopology::entityLayoutChanged, this, &Topology::_entityLayoutChangedSlot);
+        disconnect(proxy, &Vsr::ProxyTopology::entityPlugged, this, &Topology::_entityPluggedSlot);
+        disconnect(proxy, &Vsr::ProxyTopology::entityUnplugged, this, &Topology::_entityUnpluggedSlot);
+        disconnect(proxy, &Vsr::ProxyTopology::wireAdded, this, &Topology::_wireAddedSlot);
+        disconnect(proxy, &Vsr::ProxyTopology::wireRemoved, this, &Topology::_wireRemovedSlot);
+        disconnect(proxy, &Vsr::ProxyTopology::wireLayoutChanged, this, &Topology::_wireLayoutChangedSlot);
+        return;
+    }
+    connect(proxy, &Vsr::ProxyTopology::entityAdded, this, &Topology::_entityAddedSlot, Qt::UniqueConnection);
+    connect(proxy, &Vsr::ProxyTopology::entityRemoved, this, &Topology::_entityRemovedSlot, Qt::UniqueConnection);
+    connect(proxy, &Vsr::ProxyTopology::entityLayoutChanged, this, &Topology::_entityLayoutChangedSlot,
+            Qt::UniqueConnection);
+    connect(proxy, &Vsr::ProxyTopology::entityPlugged, this, &Topology::_entityPluggedSlot, Qt::UniqueConnection);
+    connect(proxy, &Vsr::ProxyTopology::entityUnplugged, this, &Topology::_entityUnpluggedSlot,
+            Qt::UniqueConnection);
+    connect(proxy, &Vsr::ProxyTopology::wireAdded, this, &Topology::_wireAddedSlot, Qt::UniqueConnection);
+    connect(proxy, &Vsr::ProxyTopology::wireRemoved, this, &Topology::_wireRemovedSlot, Qt::UniqueConnection);
+    connect(proxy, &Vsr::ProxyTopology::wireLayoutChanged, this, &Topology::_wireLayoutChangedSlot,
+            Qt::UniqueConnection);
+}
+
+// ---------------------------------------------------------------------------
+// Content load
+
+void Topology::loadContent()
+{
+    if (!d->proxy)
+        return;
+    d->pendingLoads = 1;
+    d->failedContentLoads = 0;
+    const int generation = d->contentGeneration;
+    d->proxy->begin_getEntities(
+        this,
+        [this, generation](const Vsr::LongEntityMap& entities) {
+            if (generation == d->contentGeneration)
+                _loadGetEntitiesSlot(entities);
+        },
+        [this, generation](QSharedPointer<Ice::Exception> exception) {
+            _contentRequestFailed("getEntities", generation, exception);
+        });
+    Session* session = currentSession();
+    if (TracerManager* tracers = session ? session->tracerManager() : nullptr)
+        tracers->addTopologyTracer(this, d->tracer);
+}
+
+void Topology::_contentRequestFailed(const char* operation, int generation,
+                                     const QSharedPointer<Ice::Exception>& exception)
+{
+    QIceCallFailureLogger(operation, __FILE__, __LINE__, Q_FUNC_INFO)(exception);
+    if (generation == d->contentGeneration)
+        ++d->failedContentLoads;
+}
+
+void Topology::_loadGetEntitiesSlot(Vsr::LongEntityMap entities)
+{
+    d->pendingLoads += entities.size();
+    // QMap iterates in ascending entity id.
+    for (auto it = entities.cbegin(); it != entities.cend(); ++it)
+        _handleEntityProxy(it.value(), true);
+    _decrementPendingLoads(true);
+}
+
+void Topology::_handleEntityProxy(Vsr::EntityPrx entityProxy, bool load)
+{
+    Q_UNUSED(entityProxy);
+    if (load)
+        _decrementPendingLoads(true);
+}
+
+void Topology::_loadEntityLoadedSlot(QObject* object)
+{
+    Q_UNUSED(object);
+}
+
+void Topology::_getEntityLoadedSlot(QObject* object)
+{
+    Q_UNUSED(object);
+}
+
+void Topology::_registerEntity(Entity* entity, Vsr::EntityLayoutPtr layout)
+{
+    Q_UNUSED(entity);
+    Q_UNUSED(layout);
+}
+
+void Topology::_loadGetTopologyLinksSlot(Vsr::LongLinkListMap map)
+{
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        for (const Vsr::TopologyLink& link : it.value())
+            d->links.insert(it.key(), link);
+    }
+    const QList<qlonglong> wireIds = d->links.uniqueKeys();
+    d->pendingLoads += wireIds.size();
+    for (const qlonglong wireId : wireIds)
+        _createWireEntity(d->links.value(wireId), true);
+    _decrementPendingLoads(true);
+}
+
+void Topology::_createWireEntity(const Vsr::TopologyLink& link, bool load)
+{
+    Q_UNUSED(link);
+    if (load)
+        _decrementPendingLoads(true);
+}
+
+void Topology::_loadWireLoadedSlot(QObject* object)
+{
+    Q_UNUSED(object);
+}
+
+void Topology::_getWireLoadedSlot(QObject* object)
+{
+    Q_UNUSED(object);
+}
+
+void Topology::unloadContent()
+{
+    d->linksRequested = false;
+    d->pendingLoads = 0;
+    d->contentLoaded = false;
+    _connectContentPushes(false);
+}
+
+// ---------------------------------------------------------------------------
+// Accessors
+
+qlonglong Topology::id() const
+{
+    return d->id;
+}
+
+TopologyEntry* Topology::entry() const
+{
+    return d->entry;
+}
+
+QString Topology::uuid() const
+{
+    return d->entry ? d->entry->uuid() : QString();
+}
+
+QSharedPointer<Vsr::ProxyTopology> Topology::proxy() const
+{
+    return d->proxy;
+}
+
+QHash<qlonglong, GenericEntity*> Topology::entities(bool withWires) const
+{
+    QHash<qlonglong, GenericEntity*> result = d->entities;
+    if (withWires) {
+        for (auto it = d->wires.cbegin(); it != d->wires.cend(); ++it)
+            result.insert(it.key(), it.value());
+    }
+    return result;
+}
+
+GenericEntity* Topology::entity(qlonglong id) const
+{
+    return d->entities.value(id, nullptr);
+}
+
+QHash<qlonglong, GenericEntity*> Topology::wires() const
+{
+    return d->wires;
+}
+
+QList<Vsr::TopologyLink> Topology::links(qlonglong wireId) const
+{
+    return d->links.values(wireId);
+}
+
+QMultiHash<qlonglong, Vsr::TopologyLink> Topology::linkMap() const
+{
+    return d->links;
+}
+
+// ---------------------------------------------------------------------------
+// Requests
+
+void Topology::createEntityFromEntryId(qlonglong entryId, Vsr::LayoutPtr layout, Vsr::TopologyLinkList links)
+{
+    if (!d->proxy)
+        return;
+    d->proxy->begin_createEntityFromEntryId(
+        entryId, layout, links, this,
+        [this](const Vsr::EntityTopologyLinkStruct& result) { _entityPrxCreatedSlot(result); });
+}
+
+void Topology::createWire(Vsr::WireLayoutPtr layout, const QString& fromSide, const QString& toSide)
+{
+    if (!d->proxy)
+        return;
+    Vsr::TopologyLinkList links;
+    Vsr::TopologyLink from;
+    from.entityPlug = fromSide;
+    from.wirePlug = plugString(-1, 0);
+    links.append(from);
+    Vsr::TopologyLink to;
+    to.entityPlug = toSide;
+    to.wirePlug = plugString(-1, 1);
+    links.append(to);
+    d->proxy->begin_createEntityFromEntry(
+        new Vsr::WireEntry, layout, links, this,
+        [this](const Vsr::EntityTopologyLinkStruct& result) { _addWireSlot(result); });
+}
+
+void Topology::_addWireSlot(Vsr::EntityTopologyLinkStruct result)
+{
+    if (!result.entity)
+        qDebug().noquote() << tr("Failed to create wire");
+}
+
+void Topology::_entityPrxCreatedSlot(Vsr::EntityTopologyLinkStruct entityPrx)
+{
+    if (!entityPrx.entity)
+        qDebug().noquote() << tr("Failed to create entity");
+}
+
+void Topology::removeEntity(qlonglong id)
+{
+    if (!d->proxy)
+        return;
+    d->proxy->begin_removeEntity(id, this, [id](bool removed) {
+        if (!removed)
+            qCritical().noquote() << tr("Unable to remove entity %1").arg(id);
+    });
+}
+
+void Topology::removeWire(qlonglong id)
+{
+    if (!d->proxy)
+        return;
+    d->proxy->begin_removeEntity(id, this, [id](bool removed) {
+        if (!removed)
+            qCritical().noquote() << tr("Unable to remove wire %1").arg(id);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Content pushes
+
+void Topology::_entityAddedSlot(Ice::Long topologyId, Ice::Long entityId)
+{
+    Q_UNUSED(topologyId);
+    d->proxy->begin_getEntity(entityId, this, [this](const Vsr::EntityPrx& prx) { _getEntitySlot(prx); });
+}
+
+void Topology::_getEntitySlot(Vsr::EntityPrx prx)
+{
+    _handleEntityProxy(prx, false);
+}
+
+void Topology::_entityRemovedSlot(Ice::Long entityId)
+{
+    Q_UNUSED(entityId);
+}
+
+void Topology::_entityLayoutChangedSlot(Vsr::EntityLayoutPtr layout)
+{
+    Q_UNUSED(layout);
+}
+
+void Topology::_wireAddedSlot(Ice::Long topologyId, Ice::Long wireId)
+{
+    Q_UNUSED(topologyId);
+    d->proxy->begin_getTopologyLink(wireId, this,
+                                    [this](const Vsr::TopologyLinkList& links) { _getTopologyLinks(links); });
+}
+
+void Topology::_getTopologyLinks(Vsr::TopologyLinkList links)
+{
+    if (links.isEmpty())
+        return;
+    const qlonglong wireId = plugId(links.first().wirePlug);
+    bool waiting = false;
+    for (const Vsr::TopologyLink& link : qAsConst(links)) {
+        d->links.insert(wireId, link);
+        if (!link.entityPlug.isEmpty() && !d->entities.contains(plugId(link.entityPlug)))
+            waiting = true;
+    }
+    if (waiting) {
+        d->pendingWires.append(wireId);
+        return;
+    }
+    _createWireEntity(links.first(), false);
+}
+
+void Topology::_handlePendingWires(qlonglong wireId)
+{
+    const QList<Vsr::TopologyLink> links = d->links.values(wireId);
+    if (links.isEmpty()) {
+        d->pendingWires.removeAll(wireId);
+        return;
+    }
+    for (const Vsr::TopologyLink& link : links) {
+        if (!link.entityPlug.isEmpty() && !d->entities.contains(plugId(link.entityPlug)))
+            return;
+    }
+    d->pendingWires.removeAll(wireId);
+    _createWireEntity(links.first(), false);
+}
+
+void Topology::_wireRemovedSlot(Ice::Long wireId)
+{
+    d->links.remove(wireId);
+}
+
+void Topology::_wireLayoutChangedSlot(Vsr::WireLayoutPtr layout)
+{
+    Q_UNUSED(layout);
+}
+
+void Topology::_setWireEndName(qlonglong wireId, int wirePort, const QString& name)
+{
+    Q_UNUSED(wireId);
+    Q_UNUSED(wirePort);
+    Q_UNUSED(name);
+}
+
+void Topology::_entityPluggedSlot(QString wireSide, QString entitySide)
+{
+    const qlonglong wireId = plugId(wireSide);
+    const int wirePort = plugPort(wireSide);
+    const qlonglong entityId = plugId(entitySide);
+    const int entityPort = plugPort(entitySide);
+
+    // The replaced links become the most recent ones of the wire; the others
+    // keep their order.
+    const QList<Vsr::TopologyLink> recorded = d->links.values(wireId);
+    d->links.remove(wireId);
+    QList<Vsr::TopologyLink> replaced;
+    for (auto it = recorded.crbegin(); it != recorded.crend(); ++it) {
+        if (plugPort(it->wirePlug) == wirePort) {
+            Vsr::TopologyLink link = *it;
+            link.entityPlug = entitySide;
+            replaced.append(link);
+        } else {
+            d->links.insert(wireId, *it);
+        }
+    }
+    for (const Vsr::TopologyLink& link : qAsConst(replaced))
+        d->links.insert(wireId, link);
+
+    Q_UNUSED(entityPort);
+    Q_EMIT entityPlugged(entityId, wireId);
+}
+
+void Topology::_entityUnpluggedSlot(QString wireSide, QString entitySide)
+{
+    const qlonglong wireId = plugId(wireSide);
+    const int wirePort = plugPort(wireSide);
+    const qlonglong entityId = plugId(entitySide);
+
+    const QList<Vsr::TopologyLink> recorded = d->links.values(wireId);
+    d->links.remove(wireId);
+    QList<Vsr::TopologyLink> replaced;
+    for (auto it = recorded.crbegin(); it != recorded.crend(); ++it) {
+        if (plugPort(it->wirePlug) == wirePort) {
+            Vsr::TopologyLink link = *it;
+            link.entityPlug.clear();
+            replaced.append(link);
+        } else {
+            d->links.insert(wireId, *it);
+        }
+    }
+    for (const Vsr::TopologyLink& link : qAsConst(replaced))
+        d->links.insert(wireId, link);
+
+    _setWireEndName(wireId, wirePort, QString());
+    Q_EMIT entityUnplugged(entityId, wireId, wirePort);
+}
+
+void Topology::_entityEntryChangedSlot(VsrClient::GenericEntity* generic)
+{
+    Q_UNUSED(generic);
+}
+
+void Topology::_entityStatusChangedSlot(VsrClient::GenericEntity* generic)
+{
+    Q_UNUSED(generic);
+}
+
+void Topology::_entityRefreshedSlot(VsrClient::GenericEntity* generic)
+{
+    Q_UNUSED(generic);
+}
+
+void Topology::_entityUpdatedSlot(VsrClient::EntityEntry* entry)
+{
+    Q_UNUSED(entry);
+}
+
+void Topology::_nodeAddedSlot(QString nodeName)
+{
+    d->proxy->begin_canBuildWithNode(nodeName, this, [this, nodeName](const Korrin::LongList& ids) {
+        _addNodeToEntities(ids, nodeName);
+    });
+}
+
+void Topology::_addNodeToEntities(const Korrin::LongList& ids, const QString& nodeName)
+{
+    Q_UNUSED(ids);
+    Q_UNUSED(nodeName);
+}
+
+void Topology::_nodeRemovedSlot(QString nodeName)
+{
+    Q_UNUSED(nodeName);
+}
+
+QString Topology::_liveClassName(const QString& className)
+{
+    const auto registered = entityClassRegistry().constFind(className);
+    if (registered == entityClassRegistry().constEnd())
+        return QString();
+    return QString::fromLatin1(registered->className());
+}
+
+void Topology::_refreshClassNameSlot(QString className)
+{
+    Q_UNUSED(className);
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+Vsr::TopologyLayout Topology::layout() const
+{
+    return d->layout;
+}
+
+void Topology::setMinimumSize(int width, int height)
+{
+    d->minimumWidth = width;
+    d->minimumHeight = height;
+}
+
+void Topology::setLayout(int width, int height, const QString& backgroundColor, bool backgroundImage)
+{
+    width = std::max(width, d->minimumWidth);
+    height = std::max(height, d->minimumHeight);
+    if (sameLayoutOptions(d->layout, width, height, backgroundColor, backgroundImage))
+        return;
+    const Vsr::TopologyLayoutOptions options(width, height, backgroundColor, backgroundImage);
+    if (!backgroundImage)
+        removeBackgroundCache();
+    if (d->proxy)
+        d->proxy->begin_setLayoutOptions(options);
+}
+
+void Topology::resize(int width, int height)
+{
+    setLayout(width, height, d->layout.backgroundColor, d->layout.hasBackgroundImage);
+}
+
+void Topology::setBackgroundColor(const QString& color)
+{
+    setLayout(d->layout.width, d->layout.height, color, d->layout.hasBackgroundImage);
+}
+
+void Topology::updateEntityLayout(Vsr::EntityLayoutPtr layout)
+{
+    if (d->proxy)
+        d->proxy->begin_updateEntityLayout(layout);
+}
+
+void Topology::updateWireLayout(Vsr::WireLayoutPtr layout)
+{
+    if (d->proxy)
+        d->proxy->begin_updateWireLayout(layout);
+}
+
+void Topology::_layoutOptionsChangedSlot()
+{
+    d->proxy->begin_getLayoutOptions(
+        this, [this](const Vsr::TopologyLayoutOptions& options) { _getLayoutOptionsSlot(options); });
+}
+
+void Topology::_getLayoutOptionsSlot(Vsr::TopologyLayoutOptions options)
+{
+    if (sameLayoutOptions(d->layout, options.width, options.height, options.backgroundColor,
+                          options.hasBackgroundImage))
+        return;
+    d->layout.width = options.width;
+    d->layout.height = options.height;
+    d->layout.backgroundColor = options.backgroundColor;
+    d->layout.hasBackgroundImage = options.hasBackgroundImage;
+    if (!options.hasBackgroundImage) {
+        Q_EMIT topologyLayoutOptionsChanged();
+        return;
+    }
+    // The signal follows the download of the new image.
+    d->proxy->begin_getBackgroundImageProxy(
+        this, [this](const Korrin::FileTransferPrx& transfer) { _backgroundDownloadSlot(transfer); });
+}
+
+void Topology::_layoutChangedSlot()
+{
+    d->proxy->begin_getLayout(this, [this](const Vsr::TopologyLayout& layout) { _getLayoutSlot(layout); });
+}
+
+void Topology::_getLayoutSlot(Vsr::TopologyLayout layout)
+{
+    if (sameLayout(d->layout, layout))
+        return;
+    d->layout = layout;
+    Q_EMIT topologyLayoutChanged();
+}
+
+// ---------------------------------------------------------------------------
+// Background image
+
+QString Topology::backgroundCachePath() const
+{
+    // The UUID comes from the server: only a plain UUID names a folder.
+    const QString topologyUuid = uuid();
+    const QString base = FileTransferClient::transferBasePath();
+    if (base.isEmpty() || !isPlainUuid(topologyUuid))
+        return QString();
+    return base + topologyUuid + QStringLiteral("/background.data");
+}
+
+void Topology::removeBackgroundCache()
+{
+    const QString path = backgroundCachePath();
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        QFile::remove(path);
+}
+
+void Topology::downloadBackground()
+{
+    if (!d->proxy)
+        return;
+    d->proxy->begin_getBackgroundImageProxy(
+        this, [this](const Korrin::FileTransferPrx& transfer) { _backgroundDownloadSlot(transfer); });
+}
+
+void Topology::_backgroundDownloadSlot(Korrin::FileTransferPrx fileTransferPrx)
+{
+    const QString path = backgroundCachePath();
+    const Ice::ObjectAdapterPtr adapter = sessionAdapter();
+    if (path.isEmpty() || !fileTransferPrx || !adapter) {
+        Q_EMIT backgroundDownloadFailed(tr("No local cache for the background image of topology %1").arg(uuid()));
+        return;
+    }
+    removeBackgroundCache();
+    if (!FileTransferClient::makeDirectory(QFileInfo(path).absolutePath())) {
+        Q_EMIT backgroundDownloadFailed(
+            tr("A problem occured while making the directory %1").arg(QFileInfo(path).absolutePath()));
+        return;
+    }
+    auto* client = new FileTransferClient(new Korrin::FileTransferClient(fileTransferPrx, adapter), QString(), this);
+    d->backgroundDownloader = client;
+    connect(client, &FileTransferClient::transferFinished, this, &Topology::_backgroundDownloadFinishedSlot);
+    connect(client, &FileTransferClient::transferFailed, this, &Topology::_backgroundDownloadFailedSlot);
+    client->setLocalFilePath(path);
+    if (!client->startDownload(false)) {
+        _releaseTransfer(client);
+        Q_EMIT backgroundDownloadFailed(tr("File download aborted. File %1 already exists.").arg(path));
+    }
+}
+
+void Topology::_releaseTransfer(QObject* transfer)
+{
+    if (!transfer)
+        return;
+    if (transfer == d->backgroundDownloader)
+        d->backgroundDownloader = nullptr;
+    if (transfer == d->backgroundUploader)
+        d->backgroundUploader = nullptr;
+    transfer->deleteLater();
+}
+
+void Topology::_backgroundDownloadFinishedSlot(QString remoteFileName, QString localFileName)
+{
+    Q_UNUSED(remoteFileName);
+    Q_UNUSED(localFileName);
+    _releaseTransfer(sender());
+    Q_EMIT topologyLayoutOptionsChanged();
+}
+
+void Topology::_backgroundDownloadFailedSlot(QString reason)
+{
+    _releaseTransfer(sender());
+    Q_EMIT backgroundDownloadFailed(reason);
+}
+
+void Topology::uploadBackground(const QString& localFilePath)
+{
+    d->backgroundUploadPath = localFilePath;
+    if (!d->proxy)
+        return;
+    d->proxy->begin_getBackgroundImageProxy(
+        this, [this](const Korrin::FileTransferPrx& transfer) { _backgroundUploadSlot(transfer); });
+}
+
+void Topology::_backgroundUploadSlot(Korrin::FileTransferPrx fileTransferPrx)
+{
+    const Ice::ObjectAdapterPtr adapter = sessionAdapter();
+    if (!fileTransferPrx || !adapter) {
+        Q_EMIT backgroundUploadFailed(tr("The platform gave no transfer for the background image"));
+        return;
+    }
+    auto* client = new FileTransferClient(new Korrin::FileTransferClient(fileTransferPrx, adapter), QString(), this);
+    d->backgroundUploader = client;
+    connect(client, &FileTransferClient::transferFinished, this, &Topology::_backgroundUploadFinishedSlot);
+    connect(client, &FileTransferClient::transferFailed, this, &Topology::_backgroundUploadFailedSlot);
+    client->setLocalFilePath(d->backgroundUploadPath);
+    client->startUpload();
+}
+
+void Topology::_backgroundUploadFinishedSlot()
+{
+    _releaseTransfer(sender());
+    if (d->proxy)
+        d->proxy->begin_setLayoutOptions(Vsr::TopologyLayoutOptions(d->layout.width, d->layout.height,
+                                                                    d->layout.backgroundColor, true));
+}
+
+void Topology::_backgroundUploadFailedSlot(QString reason)
+{
+    _releaseTransfer(sender());
+    Q_EMIT backgroundUploadFailed(reason);
+}
+
+// ---------------------------------------------------------------------------
+// Entry, users and flags
+
+void Topology::updateEntry(VsrClient::TopologyEntry* edited)
+{
+    if (!edited || !d->proxy)
+        return;
+    const Vsr::TopologyEntryPtr value = edited->topologyEntryPtr();
+    const Korrin::ACLList editedAcls = edited->acls();
+    const Korrin::ACLList currentAcls = d->entry ? d->entry->acls() : Korrin::ACLList();
+    const bool sameAcls = editedAcls.size() == currentAcls.size()
+                          && std::equal(editedAcls.cbegin(), editedAcls.cend(), currentAcls.cbegin(),
+                                        &CatalogItem::sameAccessControlList);
+    if (sameAcls) {
+        d->proxy->begin_updateEntry(value);
+        return;
+    }
+    const QString name = edited->name();
+    d->proxy->begin_setACLs(editedAcls, this, [this, value, name](bool accepted) {
+        if (!accepted) {
+            qCritical().noquote() << tr("Unable to update '%1' access control policies.").arg(name);
+            return;
+        }
+        d->proxy->begin_updateEntry(value);
+    });
+}
+
+void Topology::_entryModifiedSlot(QString uuid)
+{
+    Q_UNUSED(uuid);
+    d->proxy->begin_getEntry(this, [this](const Vsr::TopologyEntryPtr& entry) { _getEntrySlot(entry); });
+}
+
+void Topology::_getEntrySlot(Vsr::TopologyEntryPtr entry)
+{
+    if (!d->entry || !entry)
+        return;
+    d->entry->setData(entry);
+    Q_EMIT topologyChanged();
+}
+
+void Topology::_aclsChangedSlot(Korrin::ACLList aclList)
+{
+    if (d->entry)
+        d->entry->setAcls(aclList);
+}
+
+void Topology::_modifiedSlot(QString uuid, bool isModified)
+{
+    Q_UNUSED(uuid);
+    if (isModified == d->isModified)
+        return;
+    d->isModified = isModified;
+    Q_EMIT topologyChanged();
+}
+
+bool Topology::isModified() const
+{
+    return d->isModified;
+}
+
+Vsr::BalancingBehaviorMap Topology::behaviorMap() const
+{
+    return d->behaviorMap;
+}
+
+QList<qlonglong> Topology::connectedUsers() const
+{
+    return d->connectedUsers;
+}
+
+void Topology::setConnectedUsers(QList<qlonglong> users)
+{
+    d->connectedUsers = users;
+}
+
+void Topology::addConnectedUser(qlonglong userId)
+{
+    d->connectedUsers.append(userId);
+    Q_EMIT connectedUserAdded(userId);
+}
+
+void Topology::removeConnectedUser(qlonglong userId)
+{
+    if (!d->connectedUsers.contains(userId))
+        return;
+    d->connectedUsers.removeAll(userId);
+    Q_EMIT connectedUserRemoved(userId);
+}
+
+} // namespace VsrClient

@@ -1,0 +1,304 @@
+// The client object of one topology loaded on the platform. Its first load
+// fetches the topology's id, layout, catalog entry, tracer, modified flag,
+// behaviour map and connected users and ends with loaded(); its content load
+// (asked by a view that shows the topology) builds one live object per entity
+// and per wire and ends with contentLoaded(). After each stage it follows the
+// platform's pushes and re-emits them as typed signals, and it sends the
+// editor's requests (create, clone, remove, plug, unplug).
+#ifndef VSRCLIENT_TOPOLOGY_H
+#define VSRCLIENT_TOPOLOGY_H
+
+#include <common/proxies_topology.h>
+#include <common/proxies_tracer.h>
+
+#include <QHash>
+#include <QList>
+#include <QMultiHash>
+#include <QObject>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QString>
+
+#include <functional>
+
+namespace VsrClient
+{
+
+class Entity;
+class EntityEntry;
+class FileTransferClient;
+class GenericEntity;
+class TopologyEntry;
+class WireEntity;
+
+class TopologyPrivate
+{
+public:
+    TopologyPrivate();
+    virtual ~TopologyPrivate();
+
+    QSharedPointer<Vsr::ProxyTopology> proxy;
+    QSharedPointer<Vsr::ProxyTracer> tracer;
+    qlonglong id = 0;
+    TopologyEntry* entry = nullptr;
+    bool isModified = false;
+    Vsr::TopologyLayout layout;
+    QString backgroundUploadPath;
+    FileTransferClient* backgroundDownloader = nullptr;
+    FileTransferClient* backgroundUploader = nullptr;
+    QList<qlonglong> connectedUsers;
+    bool contentLoaded = false;
+    QHash<qlonglong, GenericEntity*> entities;
+    QHash<qlonglong, GenericEntity*> wires;
+    QHash<qlonglong, GenericEntity*> entitiesByEntry;
+    QList<qlonglong> pendingWires;
+    QMultiHash<qlonglong, Vsr::TopologyLink> links;
+    Vsr::BalancingBehaviorMap behaviorMap;
+    int pendingLoads = 0;
+    bool loaded = false;
+    bool linksRequested = false;
+    int minimumWidth = 0;
+    int minimumHeight = 0;
+    // Content-stage answers that failed, so that the wait of unloadContent
+    // ends; and the content load they belong to, so that a late answer of
+    // an unloaded content is dropped.
+    int failedContentLoads = 0;
+    int contentGeneration = 0;
+    bool loadFailed = false;
+};
+
+class Topology : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Topology(QObject* parent = nullptr);
+    ~Topology() override;
+
+    // Plug strings address a wire end or an entity port: "<id>:<port>". A
+    // wire not created yet has the id -1; wire port 0 is the from end.
+    static QString plugString(qlonglong id, int port);
+    // The id (first part) and the port (last part) of a plug string; a part
+    // that is not a decimal number reads as 0.
+    static qlonglong plugId(const QString& plug);
+    static int plugPort(const QString& plug);
+
+    // Starts the first load; ignored once a proxy is set.
+    void load(QSharedPointer<Vsr::ProxyTopology> proxy);
+    bool isLoaded() const;
+    bool isContentLoaded() const;
+    // Loads the entities, links and wires (once per view showing them).
+    void loadContent();
+    // Drops the content again once the outstanding answers have arrived
+    // (the wait is bounded).
+    void unloadContent();
+
+    qlonglong id() const;
+    TopologyEntry* entry() const;
+    QString uuid() const;
+    QSharedPointer<Vsr::ProxyTopology> proxy() const;
+
+    QHash<qlonglong, GenericEntity*> entities(bool withWires = false) const;
+    GenericEntity* entity(qlonglong id) const;
+    QHash<qlonglong, GenericEntity*> wires() const;
+    // Every link recorded for the wire, the most recent first.
+    QList<Vsr::TopologyLink> links(qlonglong wireId) const;
+    QMultiHash<qlonglong, Vsr::TopologyLink> linkMap() const;
+
+    void createEntityFromEntryId(qlonglong entryId, Vsr::LayoutPtr layout, Vsr::TopologyLinkList links);
+    // fromSide and toSide are plug strings, or empty for an unplugged end.
+    void createWire(Vsr::WireLayoutPtr layout, const QString& fromSide, const QString& toSide);
+    template<typename Func>
+    void cloneEntity(qlonglong entryId, Vsr::EntityLayoutPtr layout, qlonglong secondId, QObject* receiver, Func callback);
+    void removeEntity(qlonglong id);
+    void removeWire(qlonglong id);
+    // The callback receives the link (const Vsr::TopologyLink&) after a true
+    // answer; the tables change only through the platform's pushes.
+    template<typename Func>
+    void plugEntity(qlonglong entityId, int entityPort, qlonglong wireId, int wirePort, QObject* receiver, Func callback);
+    template<typename Func>
+    void unplugEntity(qlonglong entityId, int entityPort, qlonglong wireId, int wirePort, QObject* receiver, Func callback);
+
+    // Layout and background.
+    Vsr::TopologyLayout layout() const;
+    void setMinimumSize(int width, int height);
+    void setLayout(int width, int height, const QString& backgroundColor, bool backgroundImage);
+    void resize(int width, int height);
+    void setBackgroundColor(const QString& color);
+    void updateEntityLayout(Vsr::EntityLayoutPtr layout);
+    void updateWireLayout(Vsr::WireLayoutPtr layout);
+    // The local copy of the background image, in the user's cache folder;
+    // empty while the topology's UUID is unknown or not a plain UUID.
+    QString backgroundCachePath() const;
+    void removeBackgroundCache();
+    void downloadBackground();
+    void uploadBackground(const QString& localFilePath);
+
+    // Entry, users and flags.
+    void updateEntry(VsrClient::TopologyEntry* edited);
+    template<typename Func>
+    void _refreshEntry(Func callback);
+    bool isModified() const;
+    Vsr::BalancingBehaviorMap behaviorMap() const;
+    QList<qlonglong> connectedUsers() const;
+    void setConnectedUsers(QList<qlonglong> users);
+    void addConnectedUser(qlonglong userId);
+    void removeConnectedUser(qlonglong userId);
+
+Q_SIGNALS:
+    void loaded();
+    // A first-load request failed: loaded() will not follow.
+    void loadFailed();
+    void contentLoaded();
+    void topologyChanged();
+    void topologyLayoutChanged();
+    void topologyLayoutOptionsChanged();
+    void connectedUserAdded(qlonglong userId);
+    void connectedUserRemoved(qlonglong userId);
+    void backgroundDownloadFailed(QString reason);
+    void backgroundUploadFailed(QString reason);
+    void backgroundRemoveFailed(QString reason);
+    void entityCreated(VsrClient::Entity* entity);
+    void entityEntryChanged(VsrClient::Entity* entity);
+    void entityStatusChanged(VsrClient::Entity* entity);
+    void entityRefreshed(VsrClient::Entity* entity);
+    void entityLayoutChanged(VsrClient::Entity* entity);
+    void entityRemoved(qlonglong entityID);
+    void entityPlugged(qlonglong entityId, qlonglong wireId);
+    void entityUnplugged(qlonglong entityId, qlonglong wireId, int wirePort);
+    void wireCreated(VsrClient::WireEntity* wire);
+    void wireRemoved(qlonglong wireId);
+
+protected Q_SLOTS:
+    void _loadGetIdSlot(Ice::Long topologyId);
+    void _loadGetLayoutSlot(Vsr::TopologyLayout layout);
+    void _loadGetEntrySlot(Vsr::TopologyEntryPtr entry);
+    void _loadGetTracerSlot(Vsr::TracerPrx tracerPrx);
+    void _loadGetTopologyUsersSlot(Korrin::LongList list);
+    void _loadGetIsModifiedSlot(bool isModified);
+    void _loadGetBehaviorMapSlot(Vsr::BalancingBehaviorMap balancingBehaviorMap);
+    void _loadGetACLsSlot(Korrin::ACLList aclList);
+    void _loadGetEntitiesSlot(Vsr::LongEntityMap entities);
+    void _loadEntityLoadedSlot(QObject* object);
+    void _loadWireLoadedSlot(QObject* object);
+    void _getEntrySlot(Vsr::TopologyEntryPtr entry);
+    void _getLayoutSlot(Vsr::TopologyLayout layout);
+    void _getLayoutOptionsSlot(Vsr::TopologyLayoutOptions options);
+    void _getEntitySlot(Vsr::EntityPrx prx);
+    void _getEntityLoadedSlot(QObject* object);
+    void _getWireLoadedSlot(QObject* object);
+    void _entityEntryChangedSlot(VsrClient::GenericEntity* generic);
+    void _entityStatusChangedSlot(VsrClient::GenericEntity* generic);
+    void _entityRefreshedSlot(VsrClient::GenericEntity* generic);
+    void _addWireSlot(Vsr::EntityTopologyLinkStruct result);
+    void _loadGetTopologyLinksSlot(Vsr::LongLinkListMap map);
+    void _backgroundDownloadSlot(Korrin::FileTransferPrx fileTransferPrx);
+    void _backgroundDownloadFinishedSlot(QString remoteFileName, QString localFileName);
+    void _backgroundDownloadFailedSlot(QString reason);
+    void _backgroundUploadSlot(Korrin::FileTransferPrx fileTransferPrx);
+    void _backgroundUploadFinishedSlot();
+    void _backgroundUploadFailedSlot(QString reason);
+    void _handlePendingWires(qlonglong wireId);
+    void _getTopologyLinks(Vsr::TopologyLinkList links);
+    void _modifiedSlot(QString uuid, bool isModified);
+    void _entryModifiedSlot(QString uuid);
+    void _layoutChangedSlot();
+    void _layoutOptionsChangedSlot();
+    void _aclsChangedSlot(Korrin::ACLList aclList);
+    void _entityAddedSlot(Ice::Long topologyId, Ice::Long entityId);
+    void _entityRemovedSlot(Ice::Long entityId);
+    void _entityLayoutChangedSlot(Vsr::EntityLayoutPtr layout);
+    void _entityPluggedSlot(QString wireSide, QString entitySide);
+    void _entityUnpluggedSlot(QString wireSide, QString entitySide);
+    void _wireAddedSlot(Ice::Long topologyId, Ice::Long wireId);
+    void _wireRemovedSlot(Ice::Long wireId);
+    void _wireLayoutChangedSlot(Vsr::WireLayoutPtr layout);
+    void _nodeAddedSlot(QString nodeName);
+    void _nodeRemovedSlot(QString nodeName);
+    void _refreshClassNameSlot(QString className);
+    void _entityPrxCreatedSlot(Vsr::EntityTopologyLinkStruct entityPrx);
+    // A catalog entry changed: the entity registered last with it takes the
+    // new value.
+    void _entityUpdatedSlot(VsrClient::EntityEntry* entry);
+
+private:
+    void _handleEntityProxy(Vsr::EntityPrx entityProxy, bool load);
+    void _finishLoad(bool content);
+    void _finishLoadIfDone(bool content);
+    void _decrementPendingLoads(bool content);
+    void _loadBuildEntry(Vsr::TopologyEntryPtr entryValue, const Korrin::ByteArray& screenshot);
+    void _registerEntity(Entity* entity, Vsr::EntityLayoutPtr layout);
+    void _createWireEntity(const Vsr::TopologyLink& link, bool load);
+    void _addNodeToEntities(const Korrin::LongList& ids, const QString& nodeName);
+    static QString _liveClassName(const QString& className);
+    // A content-stage request that failed: logged like any other failure,
+    // and counted as answered so that the content load and the wait of
+    // unloadContent still end.
+    void _contentRequestFailed(const char* operation, int generation, const QSharedPointer<Ice::Exception>& exception);
+    // A first-load request failed: logged, and loadFailed() emitted once.
+    void _firstLoadFailed(const char* operation, const QSharedPointer<Ice::Exception>& exception);
+    // Forgets a background transfer client that has reported, and releases it.
+    void _releaseTransfer(QObject* transfer);
+    void _connectContentPushes(bool connectThem);
+    // Sets the from-end (wire port 0) or to-end name of a known wire.
+    void _setWireEndName(qlonglong wireId, int wirePort, const QString& name);
+
+    TopologyPrivate* d;
+};
+
+template<typename Func>
+void Topology::cloneEntity(qlonglong entryId, Vsr::EntityLayoutPtr layout, qlonglong secondId, QObject* receiver,
+                           Func callback)
+{
+    if (!d->proxy)
+        return;
+    d->proxy->begin_createEntityFromClonedEntryId(entryId, layout, secondId, receiver,
+                                                  [callback](Ice::Int answer) mutable { callback(answer); });
+}
+
+template<typename Func>
+void Topology::plugEntity(qlonglong entityId, int entityPort, qlonglong wireId, int wirePort, QObject* receiver,
+                          Func callback)
+{
+    if (!d->proxy)
+        return;
+    Vsr::TopologyLink link;
+    link.entityPlug = plugString(entityId, entityPort);
+    link.wirePlug = plugString(wireId, wirePort);
+    d->proxy->begin_plugEntity(entityId, entityPort, wireId, wirePort, receiver,
+                               [link, callback](bool answer) mutable {
+                                   if (answer)
+                                       callback(link);
+                               });
+}
+
+template<typename Func>
+void Topology::unplugEntity(qlonglong entityId, int entityPort, qlonglong wireId, int wirePort, QObject* receiver,
+                            Func callback)
+{
+    if (!d->proxy)
+        return;
+    Vsr::TopologyLink link;
+    link.entityPlug = plugString(entityId, entityPort);
+    link.wirePlug = plugString(wireId, wirePort);
+    d->proxy->begin_unplugEntity(entityId, entityPort, wireId, wirePort, receiver,
+                                 [link, callback](bool answer) mutable {
+                                     if (answer)
+                                         callback(link);
+                                 });
+}
+
+template<typename Func>
+void Topology::_refreshEntry(Func callback)
+{
+    if (!d->proxy)
+        return;
+    d->proxy->begin_getEntry(this, [this, callback](const Vsr::TopologyEntryPtr& value) mutable {
+        _getEntrySlot(value);
+        callback();
+    });
+}
+
+} // namespace VsrClient
+
+#endif
