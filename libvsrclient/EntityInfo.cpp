@@ -68,6 +68,12 @@ void EntityInfo::_decrementPendingLoads()
         _finishLoad();
 }
 
+void EntityInfo::_finishLoadIfDone()
+{
+    if (d->pendingLoads == 0)
+        _finishLoad();
+}
+
 void EntityInfo::_finishLoad()
 {
     connect(d->proxy.data(), &Vsr::ProxyEntityInfo::statusChanged, this, &EntityInfo::_statusChangedSlot);

@@ -60,6 +60,8 @@ private Q_SLOTS:
 private:
     void _loadFailed(const QSharedPointer<Ice::Exception>& exception);
     void _decrementPendingLoads();
+    // Finishes loading when no answer is awaited any more.
+    void _finishLoadIfDone();
     void _finishLoad();
 
     EntityInfoPrivate* d;
