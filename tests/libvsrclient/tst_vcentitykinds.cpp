@@ -268,6 +268,23 @@ private slots:
         QVERIFY(!bareSwitch.editableSwitchEntry());
     }
 
+    // The SSID is read from the entry object, which takes the new value
+    // when the platform announces a changed entry.
+    void accessPointSsidFollowsTheEntry()
+    {
+        WifiAPEntity* ap = loaded<WifiAPEntity>(QStringLiteral("office-ap"));
+        QVERIFY(ap);
+        WifiAPEntry* copy = qobject_cast<WifiAPEntry*>(ap->editableEntry());
+        QVERIFY(copy);
+        QCOMPARE(copy->setSsid(QStringLiteral("office-2")), 0);
+        // The working copy is not the entry.
+        QCOMPARE(ap->ssid(), QStringLiteral("office"));
+        QSignalSpy entryChanged(ap, &GenericEntity::entryChanged);
+        ap->updateEntry(copy);
+        QVERIFY(entryChanged.wait(Wait));
+        QCOMPARE(ap->ssid(), QStringLiteral("office-2"));
+    }
+
     // Joins and departures as the platform pushes them, then a stop that
     // announces every peer as gone.
     void accessPointFollowsItsPeers()
