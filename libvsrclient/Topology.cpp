@@ -12,9 +12,19 @@
 #include <libvsrclient/TopologyManager.h>
 #include <libvsrclient/TracerManager.h>
 #include <libvsrclient/WireEntry.h>
+#include <libvsrclient/entity/DiodeEntity.h>
+#include <libvsrclient/entity/DomainEntity.h>
+#include <libvsrclient/entity/Entity.h>
+#include <libvsrclient/entity/GenericEntity.h>
+#include <libvsrclient/entity/HybridNetcardEntity.h>
+#include <libvsrclient/entity/SwitchEntity.h>
+#include <libvsrclient/entity/TopologyGateEntity.h>
+#include <libvsrclient/entity/WifiAPEntity.h>
+#include <libvsrclient/entity/WireEntity.h>
 
 #include <common/EntityQPrx.h>
 #include <common/proxies_topologycatalog.h>
+#include <common/proxies_wire.h>
 #include <korrin/FileTransferClient.h>
 
 #include <QtIce/QIceCallFailureLogger.h>
@@ -44,9 +54,24 @@ namespace
 // wires from the topology links).
 const QHash<QString, QMetaObject>& entityClassRegistry()
 {
-    static const QHash<QString, QMetaObject> registry;
+    static const QHash<QString, QMetaObject> registry = [] {
+        QHash<QString, QMetaObject> table;
+        table.insert(QStringLiteral("::Vsr::WireEntry"), WireEntity::staticMetaObject);
+        table.insert(QStringLiteral("::Vsr::DomainEntry"), DomainEntity::staticMetaObject);
+        table.insert(QStringLiteral("::Vsr::SwitchEntry"), SwitchEntity::staticMetaObject);
+        table.insert(QStringLiteral("::Vsr::HybridNetcardEntry"), HybridNetcardEntity::staticMetaObject);
+        table.insert(QStringLiteral("::Vsr::WifiAPEntry"), WifiAPEntity::staticMetaObject);
+        table.insert(QStringLiteral("::Vsr::TopologyGateEntry"), TopologyGateEntity::staticMetaObject);
+        table.insert(QStringLiteral("::Vsr::DiodeEntry"), DiodeEntity::staticMetaObject);
+        return table;
+    }();
     return registry;
 }
+
+// Topology signals carry these; queued receivers and spies need them known.
+const int registeredEntityTypes = qRegisterMetaType<VsrClient::Entity*>("VsrClient::Entity*")
+                                  + qRegisterMetaType<VsrClient::WireEntity*>("VsrClient::WireEntity*")
+                                  + qRegisterMetaType<VsrClient::GenericEntity*>("VsrClient::GenericEntity*");
 
 // The longest unloadContent waits for outstanding answers: one invocation
 // timeout of the platform calls, plus a margin for the queued delivery.
@@ -64,6 +89,9 @@ Ice::ObjectAdapterPtr sessionAdapter()
     PrivateSessionAccessor* accessor = PrivateSessionAccessor::instance();
     return accessor ? accessor->objectAdapter() : Ice::ObjectAdapterPtr();
 }
+
+// The name of the background image in the cache, also given to its transfers.
+const QString BackgroundFileName = QStringLiteral("background.data");
 
 bool isPlainUuid(const QString& text)
 {
@@ -109,13 +137,24 @@ TopologyPrivate::TopologyPrivate()
 
 TopologyPrivate::~TopologyPrivate()
 {
+    for (GenericEntity* wire : qAsConst(wires))
+        delete wire;
+    wires.clear();
+    for (GenericEntity* entity : qAsConst(entities))
+        delete entity;
+    entities.clear();
+    entitiesByEntry.clear();
     delete entry;
+    entry = nullptr;
+    proxy.clear();
+    tracer.clear();
 }
 
 Topology::Topology(QObject* parent)
     : QObject(parent)
     , d(new TopologyPrivate)
 {
+    Q_UNUSED(registeredEntityTypes)
 }
 
 Topology::~Topology()
@@ -435,25 +474,99 @@ void Topology::_loadGetEntitiesSlot(Vsr::LongEntityMap entities)
 
 void Topology::_handleEntityProxy(Vsr::EntityPrx entityProxy, bool load)
 {
-    Q_UNUSED(entityProxy);
+    QObject* object = nullptr;
+    Vsr::EntityQPrx proxy;
+    try {
+        const Ice::ObjectAdapterPtr adapter = sessionAdapter();
+        if (!entityProxy || !adapter)
+            throw IceUtil::NullHandleException(__FILE__, __LINE__);
+        proxy = Vsr::EntityQPrx(new Vsr::ProxyEntity(entityProxy, adapter), deleteQIceObjectProxy);
+        // Blocking, bounded by the proxy's invocation timeout.
+        const Vsr::EntityEntryPtr entry = proxy->getEntry();
+        if (!entry)
+            throw IceUtil::NullHandleException(__FILE__, __LINE__);
+        const QString typeId = QString::fromStdString(entry->ice_id());
+        const auto registered = entityClassRegistry().constFind(typeId);
+        if (registered == entityClassRegistry().constEnd()) {
+            qWarning().noquote() << tr("Entity is unrecognized (type:'%1').").arg(typeId);
+        } else {
+            object = registered->newInstance(Q_ARG(QObject*, this));
+            if (object && !qobject_cast<Entity*>(object)) {
+                delete object;
+                object = nullptr;
+            }
+        }
+    } catch (const IceUtil::Exception& exception) {
+        // The entity's share stays unanswered: the content load does not
+        // complete, and unloadContent does not wait for it.
+        qCritical().noquote() << tr("Unable to fetch the entry of an entity: %1")
+                                     .arg(QString::fromStdString(exception.ice_id()));
+        if (load)
+            ++d->failedContentLoads;
+        return;
+    }
+
+    if (object) {
+        auto* entity = static_cast<Entity*>(object);
+        if (load) {
+            d->pendingLoads += 1;
+            connect(entity, &GenericEntity::loaded, this, [this, entity] { _loadEntityLoadedSlot(entity); });
+        } else {
+            connect(entity, &GenericEntity::loaded, this, [this, entity] { _getEntityLoadedSlot(entity); });
+        }
+        entity->_load(proxy, this);
+    }
     if (load)
         _decrementPendingLoads(true);
 }
 
 void Topology::_loadEntityLoadedSlot(QObject* object)
 {
-    Q_UNUSED(object);
+    if (auto* entity = qobject_cast<Entity*>(object)) {
+        d->pendingLoads += 1;
+        const int generation = d->contentGeneration;
+        QPointer<Entity> guarded(entity);
+        d->proxy->begin_getEntityLayout(
+            entity->id(), this,
+            [this, generation, guarded](const Vsr::EntityLayoutPtr& layout) {
+                if (generation != d->contentGeneration)
+                    return;
+                if (guarded)
+                    _registerEntity(guarded, layout);
+                _decrementPendingLoads(true);
+            },
+            [this, generation](QSharedPointer<Ice::Exception> exception) {
+                _contentRequestFailed("getEntityLayout", generation, exception);
+            });
+    }
+    _decrementPendingLoads(true);
 }
 
 void Topology::_getEntityLoadedSlot(QObject* object)
 {
-    Q_UNUSED(object);
+    auto* entity = qobject_cast<Entity*>(object);
+    if (!entity)
+        return;
+    QPointer<Entity> guarded(entity);
+    d->proxy->begin_getEntityLayout(entity->id(), this, [this, guarded](const Vsr::EntityLayoutPtr& layout) {
+        if (!guarded)
+            return;
+        _registerEntity(guarded, layout);
+        Q_EMIT entityCreated(guarded);
+    });
 }
 
 void Topology::_registerEntity(Entity* entity, Vsr::EntityLayoutPtr layout)
 {
-    Q_UNUSED(entity);
-    Q_UNUSED(layout);
+    entity->setLayout(layout);
+    d->entities.insert(entity->id(), entity);
+    d->entitiesByEntry.insert(entity->entryId(), entity);
+    connect(entity, &GenericEntity::entryChanged, this, &Topology::_entityEntryChangedSlot, Qt::UniqueConnection);
+    connect(entity, &GenericEntity::statusChanged, this, &Topology::_entityStatusChangedSlot, Qt::UniqueConnection);
+    connect(entity, &GenericEntity::refreshed, this, &Topology::_entityRefreshedSlot, Qt::UniqueConnection);
+    const QList<qlonglong> pending = d->pendingWires;
+    for (const qlonglong wireId : pending)
+        _handlePendingWires(wireId);
 }
 
 void Topology::_loadGetTopologyLinksSlot(Vsr::LongLinkListMap map)
@@ -471,25 +584,92 @@ void Topology::_loadGetTopologyLinksSlot(Vsr::LongLinkListMap map)
 
 void Topology::_createWireEntity(const Vsr::TopologyLink& link, bool load)
 {
-    Q_UNUSED(link);
+    const Ice::ObjectAdapterPtr adapter = sessionAdapter();
+    if (!link.wire || !adapter) {
+        qCritical().noquote() << tr("Unable to build a wire without its proxy");
+        if (load)
+            ++d->failedContentLoads;
+        return;
+    }
+    QSharedPointer<Vsr::ProxyWire> proxy(new Vsr::ProxyWire(link.wire, adapter), deleteQIceObjectProxy);
+    auto* wire = new WireEntity(this);
     if (load)
-        _decrementPendingLoads(true);
+        connect(wire, &GenericEntity::loaded, this, [this, wire] { _loadWireLoadedSlot(wire); });
+    else
+        connect(wire, &GenericEntity::loaded, this, [this, wire] { _getWireLoadedSlot(wire); });
+    wire->load(proxy, this);
 }
 
 void Topology::_loadWireLoadedSlot(QObject* object)
 {
-    Q_UNUSED(object);
+    if (auto* wire = qobject_cast<WireEntity*>(object)) {
+        d->pendingLoads += 1;
+        const int generation = d->contentGeneration;
+        QPointer<WireEntity> guarded(wire);
+        d->proxy->begin_getWireLayout(
+            wire->id(), this,
+            [this, generation, guarded](const Vsr::WireLayoutPtr& layout) {
+                if (generation != d->contentGeneration)
+                    return;
+                if (guarded) {
+                    guarded->setLayout(layout);
+                    d->wires.insert(guarded->id(), guarded);
+                }
+                _decrementPendingLoads(true);
+            },
+            [this, generation](QSharedPointer<Ice::Exception> exception) {
+                _contentRequestFailed("getWireLayout", generation, exception);
+            });
+    }
+    _decrementPendingLoads(true);
 }
 
 void Topology::_getWireLoadedSlot(QObject* object)
 {
-    Q_UNUSED(object);
+    auto* wire = qobject_cast<WireEntity*>(object);
+    if (!wire)
+        return;
+    QPointer<WireEntity> guarded(wire);
+    d->proxy->begin_getWireLayout(wire->id(), this, [this, guarded](const Vsr::WireLayoutPtr& layout) {
+        if (!guarded)
+            return;
+        guarded->setLayout(layout);
+        d->wires.insert(guarded->id(), guarded);
+        Q_EMIT wireCreated(guarded);
+    });
 }
 
 void Topology::unloadContent()
 {
+    // Outstanding answers arrive first; failed ones are not waited for, and
+    // the wait is bounded in any case.
+    QDeadlineTimer deadline(UnloadContentWaitMs);
+    while (d->pendingLoads > d->failedContentLoads && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
+
+    Session* session = currentSession();
+    if (TracerManager* tracers = session ? session->tracerManager() : nullptr)
+        tracers->removeTopologyTracer(this, d->tracer);
+
+    const QHash<qlonglong, GenericEntity*> entities = d->entities;
+    const QHash<qlonglong, GenericEntity*> wires = d->wires;
+    d->entities.clear();
+    d->wires.clear();
+    for (GenericEntity* entity : entities)
+        delete entity;
+    for (GenericEntity* wire : wires)
+        delete wire;
+    // Objects still loading when the wait ended are not in the tables yet.
+    for (GenericEntity* orphan : findChildren<GenericEntity*>(QString(), Qt::FindDirectChildrenOnly))
+        delete orphan;
+
     d->linksRequested = false;
     d->pendingLoads = 0;
+    d->failedContentLoads = 0;
+    ++d->contentGeneration;
+    d->entitiesByEntry.clear();
+    d->links.clear();
+    d->pendingWires.clear();
     d->contentLoaded = false;
     _connectContentPushes(false);
 }
@@ -625,12 +805,34 @@ void Topology::_getEntitySlot(Vsr::EntityPrx prx)
 
 void Topology::_entityRemovedSlot(Ice::Long entityId)
 {
-    Q_UNUSED(entityId);
+    if (!d->entities.contains(entityId))
+        return;
+    GenericEntity* entity = d->entities.take(entityId);
+    if (!entity)
+        return;
+    // Only the mapping to this object goes: another entity of the same entry
+    // keeps its own.
+    for (auto it = d->entitiesByEntry.begin(); it != d->entitiesByEntry.end();) {
+        if (it.value() == entity)
+            it = d->entitiesByEntry.erase(it);
+        else
+            ++it;
+    }
+    Q_EMIT entityRemoved(entityId);
+    delete entity;
 }
 
 void Topology::_entityLayoutChangedSlot(Vsr::EntityLayoutPtr layout)
 {
-    Q_UNUSED(layout);
+    if (!layout)
+        return;
+    GenericEntity* generic = d->entities.value(layout->id, nullptr);
+    if (!generic) {
+        qCritical().noquote() << tr("Entity %1 was not found. Unable to update layout").arg(layout->id);
+        return;
+    }
+    if (auto* entity = qobject_cast<Entity*>(generic))
+        entity->setLayout(layout);
 }
 
 void Topology::_wireAddedSlot(Ice::Long topologyId, Ice::Long wireId)
@@ -675,19 +877,32 @@ void Topology::_handlePendingWires(qlonglong wireId)
 
 void Topology::_wireRemovedSlot(Ice::Long wireId)
 {
+    if (!d->wires.contains(wireId))
+        return;
+    GenericEntity* wire = d->wires.take(wireId);
     d->links.remove(wireId);
+    Q_EMIT wireRemoved(wireId);
+    delete wire;
 }
 
 void Topology::_wireLayoutChangedSlot(Vsr::WireLayoutPtr layout)
 {
-    Q_UNUSED(layout);
+    if (!layout)
+        return;
+    if (auto* wire = qobject_cast<WireEntity*>(d->wires.value(layout->id, nullptr)))
+        wire->setLayout(layout);
 }
 
 void Topology::_setWireEndName(qlonglong wireId, int wirePort, const QString& name)
 {
-    Q_UNUSED(wireId);
-    Q_UNUSED(wirePort);
-    Q_UNUSED(name);
+    GenericEntity* wire = d->wires.value(wireId, nullptr);
+    auto* entry = wire ? qobject_cast<WireEntry*>(wire->entry()) : nullptr;
+    if (!entry)
+        return;
+    if (wirePort != 0)
+        entry->setToEndName(name);
+    else
+        entry->setFromEndName(name);
 }
 
 void Topology::_entityPluggedSlot(QString wireSide, QString entitySide)
@@ -714,7 +929,8 @@ void Topology::_entityPluggedSlot(QString wireSide, QString entitySide)
     for (const Vsr::TopologyLink& link : qAsConst(replaced))
         d->links.insert(wireId, link);
 
-    Q_UNUSED(entityPort);
+    if (GenericEntity* entity = d->entities.value(entityId, nullptr))
+        _setWireEndName(wireId, wirePort, QStringLiteral("%1:%2").arg(entity->name()).arg(entityPort));
     Q_EMIT entityPlugged(entityId, wireId);
 }
 
@@ -745,22 +961,41 @@ void Topology::_entityUnpluggedSlot(QString wireSide, QString entitySide)
 
 void Topology::_entityEntryChangedSlot(VsrClient::GenericEntity* generic)
 {
-    Q_UNUSED(generic);
+    auto* entity = qobject_cast<Entity*>(generic);
+    if (!entity)
+        return;
+    if (d->entities.contains(entity->id())) {
+        for (auto it = d->links.cbegin(); it != d->links.cend(); ++it) {
+            const Vsr::TopologyLink& link = it.value();
+            if (link.entityPlug.isEmpty() || plugId(link.entityPlug) != entity->id())
+                continue;
+            _setWireEndName(it.key(), plugPort(link.wirePlug),
+                            QStringLiteral("%1:%2").arg(entity->name()).arg(plugPort(link.entityPlug)));
+        }
+    }
+    Q_EMIT entityEntryChanged(entity);
 }
 
 void Topology::_entityStatusChangedSlot(VsrClient::GenericEntity* generic)
 {
-    Q_UNUSED(generic);
+    if (auto* entity = qobject_cast<Entity*>(generic))
+        Q_EMIT entityStatusChanged(entity);
 }
 
 void Topology::_entityRefreshedSlot(VsrClient::GenericEntity* generic)
 {
-    Q_UNUSED(generic);
+    if (auto* entity = qobject_cast<Entity*>(generic))
+        Q_EMIT entityRefreshed(entity);
 }
 
 void Topology::_entityUpdatedSlot(VsrClient::EntityEntry* entry)
 {
-    Q_UNUSED(entry);
+    if (!entry)
+        return;
+    GenericEntity* entity = d->entitiesByEntry.value(entry->id(), nullptr);
+    if (entity)
+        QMetaObject::invokeMethod(entity, "entryUpdatedSlot", Qt::DirectConnection,
+                                  Q_ARG(::Vsr::EntityEntryPtr, entry->entityEntryPtr()));
 }
 
 void Topology::_nodeAddedSlot(QString nodeName)
@@ -772,13 +1007,18 @@ void Topology::_nodeAddedSlot(QString nodeName)
 
 void Topology::_addNodeToEntities(const Korrin::LongList& ids, const QString& nodeName)
 {
-    Q_UNUSED(ids);
-    Q_UNUSED(nodeName);
+    for (const auto id : ids) {
+        if (GenericEntity* entity = d->entities.value(id, nullptr))
+            entity->addSupportedNode(nodeName);
+    }
 }
 
 void Topology::_nodeRemovedSlot(QString nodeName)
 {
-    Q_UNUSED(nodeName);
+    for (GenericEntity* entity : qAsConst(d->entities)) {
+        if (entity)
+            entity->removeSupportedNode(nodeName);
+    }
 }
 
 QString Topology::_liveClassName(const QString& className)
@@ -791,7 +1031,13 @@ QString Topology::_liveClassName(const QString& className)
 
 void Topology::_refreshClassNameSlot(QString className)
 {
-    Q_UNUSED(className);
+    const QString liveClass = _liveClassName(className);
+    if (liveClass.isEmpty())
+        return;
+    for (GenericEntity* entity : qAsConst(d->entities)) {
+        if (entity && QLatin1String(entity->metaObject()->className()) == liveClass)
+            entity->refreshSupportedNodes();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -890,7 +1136,7 @@ QString Topology::backgroundCachePath() const
     const QString base = FileTransferClient::transferBasePath();
     if (base.isEmpty() || !isPlainUuid(topologyUuid))
         return QString();
-    return base + topologyUuid + QStringLiteral("/background.data");
+    return base + topologyUuid + QLatin1Char('/') + BackgroundFileName;
 }
 
 void Topology::removeBackgroundCache()
@@ -922,7 +1168,8 @@ void Topology::_backgroundDownloadSlot(Korrin::FileTransferPrx fileTransferPrx)
             tr("A problem occured while making the directory %1").arg(QFileInfo(path).absolutePath()));
         return;
     }
-    auto* client = new FileTransferClient(new Korrin::FileTransferClient(fileTransferPrx, adapter), QString(), this);
+    auto* client = new FileTransferClient(new Korrin::FileTransferClient(fileTransferPrx, adapter),
+                                          BackgroundFileName, this);
     d->backgroundDownloader = client;
     connect(client, &FileTransferClient::transferFinished, this, &Topology::_backgroundDownloadFinishedSlot);
     connect(client, &FileTransferClient::transferFailed, this, &Topology::_backgroundDownloadFailedSlot);
@@ -974,7 +1221,8 @@ void Topology::_backgroundUploadSlot(Korrin::FileTransferPrx fileTransferPrx)
         Q_EMIT backgroundUploadFailed(tr("The platform gave no transfer for the background image"));
         return;
     }
-    auto* client = new FileTransferClient(new Korrin::FileTransferClient(fileTransferPrx, adapter), QString(), this);
+    auto* client = new FileTransferClient(new Korrin::FileTransferClient(fileTransferPrx, adapter),
+                                          BackgroundFileName, this);
     d->backgroundUploader = client;
     connect(client, &FileTransferClient::transferFinished, this, &Topology::_backgroundUploadFinishedSlot);
     connect(client, &FileTransferClient::transferFailed, this, &Topology::_backgroundUploadFailedSlot);
