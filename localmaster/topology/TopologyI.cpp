@@ -272,6 +272,9 @@ void TopologyI::markSaved(const Vsr::TopologyEntryPtr& entry)
     if (wasModified) {
         emit modified(uuid, false);
     }
+    // The topology now describes itself by the saved entry (a first save
+    // gives it its id, a save as its new UUID): its clients fetch it again.
+    emit entryModified(uuid);
 }
 
 QString TopologyI::backgroundOfEntry(Platform& platform, Ice::Long entryId)

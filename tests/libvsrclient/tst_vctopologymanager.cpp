@@ -327,6 +327,8 @@ private slots:
         QVERIFY(_draft);
         const int plainSaves = callsOf("saveTopology");
         script(outcome, "saveTopology");
+        // The platform tells the topology's views that its entry was saved.
+        QSignalSpy entryPushed(_draft->proxy().data(), &Vsr::ProxyTopology::entryModified);
         QList<Saved> saves;
         const QByteArray shot = png(result ? Qt::blue : Qt::red);
         _manager->saveTopology(
@@ -337,10 +339,12 @@ private slots:
         QVERIFY2(error.isEmpty() ? saves.first().error.isEmpty() : saves.first().error.startsWith(error),
                  qPrintable(saves.first().error));
         QCOMPARE(callsOf("saveTopology"), plainSaves + 1);
-        if (result)
+        if (result) {
             QTRY_COMPARE_WITH_TIMEOUT(screenshotOf(_draft->entry()->id()), shot, Wait);
-        else
+            QTRY_VERIFY_WITH_TIMEOUT(!entryPushed.isEmpty(), Wait);
+        } else {
             QVERIFY(screenshotOf(_draft->entry()->id()) != shot);
+        }
     }
 
     void saveAsOutcomes_data() { addOutcomes(); }
