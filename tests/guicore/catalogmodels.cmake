@@ -12,3 +12,6 @@ if(TARGET cpnentitycatalogmodel)
   guicore_add_test(tst_gcentitycatalogmodel SOURCES tst_gcentitycatalogmodel.cpp EntityCatalogStandIn.h
     LIBS cpnentitycatalogmodel LABELS gui unit)
 endif()
+if(TARGET cpntopologycatalogmodel)
+  guicore_add_test(tst_gctopologyitem SOURCES tst_gctopologyitem.cpp LIBS cpntopologycatalogmodel LABELS gui unit)
+endif()
