@@ -327,8 +327,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(statusChanged.count(), 1, Wait);
         QCOMPARE(order, (QStringList{ "left p2", "left aa", "left AA", "status" }));
         QVERIFY(ap->connectedPeers().isEmpty());
+        // A peer that joins meanwhile stays through a repeated stop.
+        fireString(name, "peerJoined(QString)", QStringLiteral("cc"));
         fireStatus(name, Vsr::STOPPED);
         QTRY_COMPARE_WITH_TIMEOUT(statusChanged.count(), 2, Wait);
+        QCOMPARE(ap->connectedPeers(), QStringList{ "cc" });
         QCOMPARE(left.count(), 3);
 
         // Started and paused: the peers stay.
@@ -336,7 +339,7 @@ private slots:
         fireString(name, "peerJoined(QString)", QStringLiteral("bb"));
         fireStatus(name, Vsr::PAUSED);
         QTRY_COMPARE_WITH_TIMEOUT(statusChanged.count(), 4, Wait);
-        QCOMPARE(ap->connectedPeers(), QStringList{ "bb" });
+        QCOMPARE(ap->connectedPeers(), (QStringList{ "cc", "bb" }));
         QCOMPARE(left.count(), 3);
     }
 
@@ -396,9 +399,12 @@ private slots:
         QCOMPARE(removedAtStatus, 3);
         QCOMPARE(sorted(strings(removed)), sorted(QStringList{ "02:00:00:00:00:01", inactive, fresh }));
         QVERIFY(card->macAddresses().isEmpty());
+        // An address seen meanwhile stays through a repeated stop.
+        fireString(name, "newMacAddr(QString)", unknown);
         fireStatus(name, Vsr::STOPPED);
         QTRY_COMPARE_WITH_TIMEOUT(statusChanged.count(), 3, Wait);
         QCOMPARE(removed.count(), 3);
+        QCOMPARE(card->macAddresses(), (Vsr::MacAddressHash{ { unknown, true } }));
     }
 
     // Every kind sends its capture request to the platform: an accepted one
