@@ -17,7 +17,9 @@
 #include <libvsrclient/EntityEntry.h>
 #include <libvsrclient/EntityEntryCatalog.h>
 #include <libvsrclient/TopologyEntry.h>
+#include <libvsrclient/Topology.h>
 #include <libvsrclient/TopologyEntryCatalog.h>
+#include <libvsrclient/TopologyManager.h>
 
 #include <common/entitycatalog.h>
 #include <common/entries.h>
@@ -244,6 +246,35 @@ private slots:
         QVERIFY(_entities->dropMimeData(web.data(), Qt::MoveAction, -1, -1, _entities->index(0, 0)));
         QTRY_COMPARE_WITH_TIMEOUT(findRow(*_entities, QStringLiteral("Web")).parent(), _entities->index(0, 0), Wait);
         QCOMPARE(rowNames(*_entities, findRow(*_entities, QStringLiteral("Web"))), QStringList({ "debian-web" }));
+    }
+
+    void openTopologyShownInItsRow()
+    {
+        const QModelIndex web = findRow(*_topologies, QStringLiteral("Web lab"));
+        auto* item = static_cast<Cpn::TopologyItem*>(web.internalPointer());
+        QVERIFY(!item->isLoaded());
+        QSignalSpy changed(_topologies, &QAbstractItemModel::dataChanged);
+
+        VsrClient::Topology* opened = nullptr;
+        bool answered = false;
+        _session->topologyManager()->loadTopologyByUUID(WebLabUuid, [&](VsrClient::Topology* topology) {
+            opened = topology;
+            answered = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(answered, Wait);
+        QVERIFY(opened);
+        QTRY_COMPARE_WITH_TIMEOUT(item->topology(), opened, Wait);
+        QVERIFY(changed.count() > 0);
+        QCOMPARE(item->connectedUsers(), opened->connectedUsers());
+        // The user who opened it is listed with the number of connections.
+        QTRY_VERIFY_WITH_TIMEOUT(web.data(Qt::ToolTipRole).toString().endsWith(
+                                     QStringLiteral("<br/><b>Users</b>:&nbsp;%1 (1)").arg(_session->userName())),
+                                 Wait);
+        QCOMPARE(web.data().toString(), QStringLiteral("Web lab"));
+
+        _session->topologyManager()->unloadTopologyByUUID(WebLabUuid);
+        QTRY_VERIFY_WITH_TIMEOUT(!item->isLoaded(), Wait);
+        QVERIFY(!web.data(Qt::ToolTipRole).toString().contains(QStringLiteral("Users")));
     }
 
     void topologyPushesAndEdits()
