@@ -30,6 +30,12 @@ TopologyEntryCatalog* topologyCatalog()
     return session ? session->topologyEntryCatalog() : nullptr;
 }
 
+void setEntryStatus(qlonglong entryId, SynchronizationStatus status)
+{
+    if (TopologyEntryCatalog* catalog = topologyCatalog())
+        catalog->setSynchronizationStatus(entryId, status);
+}
+
 qlonglong entryIdOf(const Topology* topology)
 {
     const TopologyEntry* entry = topology ? topology->entry() : nullptr;
@@ -284,24 +290,12 @@ void TopologyManager::unloadTopologyByUUID(const QString& uuid)
         return;
     }
     const qlonglong entryId = entryIdOf(topology);
-    const QString name = topology->entry() ? topology->entry()->name() : QString();
-    if (TopologyEntryCatalog* catalog = topologyCatalog())
-        catalog->setSynchronizationStatus(entryId, Synchronizing);
+    const QString refusal =
+        tr("Could not unload topology '%1'").arg(topology->entry() ? topology->entry()->name() : QString());
+    setEntryStatus(entryId, Synchronizing);
     d->proxy->begin_unloadTopology(
-        topology->id(), this,
-        [this, entryId, name](bool result) {
-            if (!result)
-                qCritical() << tr("Could not unload topology '%1'").arg(name);
-            if (TopologyEntryCatalog* catalog = topologyCatalog())
-                catalog->setSynchronizationStatus(entryId, Synchronized);
-        },
-        [this, entryId](QSharedPointer<Ice::Exception> ex) {
-            // The entry shows the failure instead of a request pending for
-            // good.
-            _logFailure("unloadTopology", ex);
-            if (TopologyEntryCatalog* catalog = topologyCatalog())
-                catalog->setSynchronizationStatus(entryId, SynchronizationFailed);
-        });
+        topology->id(), this, [this, entryId, refusal](bool result) { _entryRequestAnswered(result, entryId, refusal); },
+        [this, entryId](QSharedPointer<Ice::Exception> ex) { _entryRequestFailed("unloadTopology", entryId, ex); });
 }
 
 void TopologyManager::deleteTopologyByUUID(const QString& uuid)
@@ -313,21 +307,26 @@ void TopologyManager::deleteTopologyByUUID(const QString& uuid)
         return;
     }
     const qlonglong entryId = entry->id();
-    const QString name = entry->name();
-    catalog->setSynchronizationStatus(entryId, Synchronizing);
+    const QString refusal = tr("Could not delete topology '%1'").arg(entry->name());
+    setEntryStatus(entryId, Synchronizing);
     d->proxy->begin_deleteTopology(
-        entryId, this,
-        [this, entryId, name](bool result) {
-            if (!result)
-                qCritical() << tr("Could not delete topology '%1'").arg(name);
-            if (TopologyEntryCatalog* catalog = topologyCatalog())
-                catalog->setSynchronizationStatus(entryId, Synchronized);
-        },
-        [this, entryId](QSharedPointer<Ice::Exception> ex) {
-            _logFailure("deleteTopology", ex);
-            if (TopologyEntryCatalog* catalog = topologyCatalog())
-                catalog->setSynchronizationStatus(entryId, SynchronizationFailed);
-        });
+        entryId, this, [this, entryId, refusal](bool result) { _entryRequestAnswered(result, entryId, refusal); },
+        [this, entryId](QSharedPointer<Ice::Exception> ex) { _entryRequestFailed("deleteTopology", entryId, ex); });
+}
+
+void TopologyManager::_entryRequestAnswered(bool result, qlonglong entryId, const QString& refusal) const
+{
+    if (!result)
+        qCritical() << refusal;
+    setEntryStatus(entryId, Synchronized);
+}
+
+void TopologyManager::_entryRequestFailed(const char* operation, qlonglong entryId,
+                                          const QSharedPointer<Ice::Exception>& exception) const
+{
+    // The entry shows the failure instead of a request pending for good.
+    _logFailure(operation, exception);
+    setEntryStatus(entryId, SynchronizationFailed);
 }
 
 QString TopologyManager::_saveErrorText(const QSharedPointer<Ice::Exception>& exception)

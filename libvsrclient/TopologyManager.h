@@ -137,6 +137,12 @@ private:
     void _uploadScreenshot(const Korrin::ByteArray& screenshot, qlonglong entryId);
     // The first registered topology with that live id, or null.
     Topology* topologyById(qlonglong topologyId) const;
+    // The answer of an unload or delete request on a catalog entry: a
+    // refusal is logged; the entry is no longer marked pending.
+    void _entryRequestAnswered(bool result, qlonglong entryId, const QString& refusal) const;
+    // A failed unload or delete request: logged, and the entry marked failed.
+    void _entryRequestFailed(const char* operation, qlonglong entryId,
+                             const QSharedPointer<Ice::Exception>& exception) const;
     // The error text a save failure reports.
     static QString _saveErrorText(const QSharedPointer<Ice::Exception>& exception);
 

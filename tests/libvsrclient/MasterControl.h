@@ -53,6 +53,18 @@ public:
     const LocalMasterControl::ControlPrx& operator->() const { return _control; }
     const LocalMasterControl::ControlPrx& proxy() const { return _control; }
 
+    /// The calls of operation on identity received since the last
+    /// clearCalls().
+    int callCount(const std::string& identity, const std::string& operation) const
+    {
+        int count = 0;
+        for (const LocalMasterControl::CallRecord& call : _control->calls()) {
+            if (call.identity == identity && call.operation == operation)
+                ++count;
+        }
+        return count;
+    }
+
     /// One signal argument, as forwarded signals carry it.
     static LocalMasterControl::Bytes argument(const QVariant& value)
     {

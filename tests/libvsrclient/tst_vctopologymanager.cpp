@@ -74,15 +74,7 @@ class tst_VcTopologyManager : public QObject
     // The topology created here, saved, then saved under a new entry.
     QPointer<Topology> _draft;
 
-    int callsOf(const std::string& operation) const
-    {
-        int count = 0;
-        for (const LocalMasterControl::CallRecord& call : _control->calls()) {
-            if (call.identity == _managerIdentity && call.operation == operation)
-                ++count;
-        }
-        return count;
-    }
+    int callsOf(const std::string& operation) const { return _control.callCount(_managerIdentity, operation); }
 
     // The screenshot the platform's catalog holds for an entry; empty when
     // there is none.
