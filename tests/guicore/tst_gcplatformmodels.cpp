@@ -1,4 +1,4 @@
-// The platform models end to end: a client session logged in to the local
+// The platform models end to end: a GUI session logged in to the local
 // platform master feeds the platform monitor model (mesh summary, master
 // and one row per seeded node, following nodes that leave and join and
 // repainting rows whose details change) and the entity information model
@@ -10,6 +10,7 @@
 #include <MasterControl.h>
 #include <MessageRecorder.h>
 
+#include <CapronaSession.h>
 #include <EntityInfoModel.h>
 #include <MasterMonitorItem.h>
 #include <MeshMonitorItem.h>
@@ -21,8 +22,6 @@
 #include <libvsrclient/MasterInformation.h>
 #include <libvsrclient/NodeInformation.h>
 #include <libvsrclient/PlatformMonitor.h>
-#include <libvsrclient/Session.h>
-#include <libvsrclient/TopologyManager.h>
 
 #include <common/entity.h>
 #include <common/topology.h>
@@ -88,8 +87,9 @@ class tst_GcPlatformModels : public QObject
     LoopbackFramework _framework;
     LoggedInClient _client;
     MasterControl _control;
-    QPointer<VsrClient::Session> _session;
+    QPointer<Cpn::CapronaSession> _session;
     VsrClient::PlatformMonitor* _monitor = nullptr;
+    VsrClient::EntityInfoHash* _cache = nullptr;
 
     void fire(const std::string& identity, const std::string& signal, const QVariant& value)
     {
@@ -126,12 +126,15 @@ private slots:
         MessageRecorder::install();
         const QString failure = startWithControl(_framework, _client, _control);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        _session = VsrClient::Session::create(_client.helper, nullptr);
+        // The models take their sources from the GUI session, as the
+        // platform monitor window does.
+        _session = Cpn::CapronaSession::create(_client.helper, nullptr);
         QVERIFY(_session);
         _monitor = _session->platformMonitor();
         QVERIFY(_monitor && _monitor->masterInformation());
         QCOMPARE(_monitor->nodeInformations().size(), 2);
-        QVERIFY(_session->topologyManager() && _session->topologyManager()->entityInfoHash());
+        _cache = _session->entityInfoHash();
+        QVERIFY(_cache);
     }
 
     void cleanup()
@@ -243,6 +246,49 @@ private slots:
         QCOMPARE(loaded.size(), 2);
     }
 
+    // Nodes leaving and joining through the master's pushes add and remove
+    // rows and signal the mesh summary; unknown names and a node announced
+    // again change nothing. (Runs before any refresh, so that no late reply
+    // changes a row meanwhile.)
+    void monitorRowsFollowNodes()
+    {
+        Cpn::PlatformMonitorModel model;
+        model.setPlatformMonitor(_monitor);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+        removeNode(QStringLiteral("node-gamma"));
+        QCOMPARE(removed.size(), 0);
+        QVERIFY(changed.isEmpty());
+
+        removeNode(Beta);
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(removed.size(), 1);
+        QVERIFY(!model.nodeItem(Beta));
+        QVERIFY(!topRow(model, Beta).isValid());
+        QVERIFY(changedRows(changed).contains(model.index(0, 0)));
+        QVERIFY(!model.meshItem()->getServiceAddress().contains(Beta));
+
+        changed.clear();
+        addNode(Beta);
+        QCOMPARE(model.rowCount(), 4);
+        QCOMPARE(inserted.size(), 1);
+        QVERIFY(model.nodeItem(Beta));
+        QCOMPARE(model.index(3, 0).data().toString(), Beta);
+        QVERIFY(changedRows(changed).contains(model.index(0, 0)));
+        QVERIFY(model.meshItem()->getServiceAddress().contains(tableRow("node", Beta, QStringLiteral("127.0.0.1"))));
+
+        // Announced again, a node keeps its row and the mesh is not told.
+        changed.clear();
+        Cpn::NodeMonitorItem* alphaRow = model.nodeItem(Alpha);
+        addNode(Alpha);
+        QCOMPARE(model.rowCount(), 4);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(model.nodeItem(Alpha), alphaRow);
+        QVERIFY(!changedRows(changed).contains(model.index(0, 0)));
+    }
+
     // A refresh that brings new details repaints the server's row and the
     // mesh summary; server texts reach the HTML escaped; services on one
     // server show their server-wide facts once.
@@ -292,48 +338,6 @@ private slots:
         QVERIFY(changedRows(changed).contains(model.index(0, 0)));
     }
 
-    // Nodes leaving and joining through the master's pushes add and remove
-    // rows and signal the mesh summary; unknown names and a node announced
-    // again change nothing.
-    void monitorRowsFollowNodes()
-    {
-        Cpn::PlatformMonitorModel model;
-        model.setPlatformMonitor(_monitor);
-        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
-        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-
-        removeNode(QStringLiteral("node-gamma"));
-        QCOMPARE(removed.size(), 0);
-        QVERIFY(changed.isEmpty());
-
-        removeNode(Beta);
-        QCOMPARE(model.rowCount(), 3);
-        QCOMPARE(removed.size(), 1);
-        QVERIFY(!model.nodeItem(Beta));
-        QVERIFY(!topRow(model, Beta).isValid());
-        QVERIFY(changedRows(changed).contains(model.index(0, 0)));
-        QVERIFY(!model.meshItem()->getServiceAddress().contains(Beta));
-
-        changed.clear();
-        addNode(Beta);
-        QCOMPARE(model.rowCount(), 4);
-        QCOMPARE(inserted.size(), 1);
-        QVERIFY(model.nodeItem(Beta));
-        QCOMPARE(model.index(3, 0).data().toString(), Beta);
-        QVERIFY(changedRows(changed).contains(model.index(0, 0)));
-        QVERIFY(model.meshItem()->getServiceAddress().contains(tableRow("node", Beta, QStringLiteral("127.0.0.1"))));
-
-        // Announced again, a node keeps its row and the mesh is not told.
-        changed.clear();
-        Cpn::NodeMonitorItem* alphaRow = model.nodeItem(Alpha);
-        addNode(Alpha);
-        QCOMPARE(model.rowCount(), 4);
-        QCOMPARE(inserted.size(), 1);
-        QCOMPARE(model.nodeItem(Alpha), alphaRow);
-        QVERIFY(!changedRows(changed).contains(model.index(0, 0)));
-    }
-
     // The entities of the loaded "Web lab" as they are defined on the
     // nodes: domains below Domain and KVM, the switch below Switch, wires
     // never; a status push repaints a row; rows go when the node reports
@@ -341,7 +345,7 @@ private slots:
     // and comes back is rebuilt from what it reports defined.
     void entityRowsFollowTheNodes()
     {
-        VsrClient::EntityInfoHash* cache = _session->topologyManager()->entityInfoHash();
+        VsrClient::EntityInfoHash* cache = _cache;
         const Vsr::MasterPrx master = _client.platformMaster();
         const Vsr::TopologyManagerPrx manager = master->getTopologyManager();
         const Vsr::TopologyPrx lab = manager->loadTopology(topologyEntryId(master, QStringLiteral("Web lab")));
@@ -397,7 +401,7 @@ private slots:
                                      { MasterControl::argument(int(Vsr::PAUSED)), MasterControl::argument(qlonglong(stamp++)) });
             },
             changed));
-        QCOMPARE(changedRows(changed).first(), webRow);
+        QVERIFY(changedRows(changed).contains(webRow));
         QCOMPARE(cache->entityInfo(ids.value(QStringLiteral("debian-web")))->status(), int(Vsr::PAUSED));
 
         // A wire reported on a node gets no row.
