@@ -496,6 +496,30 @@
         <source>Invalid entity information proxy for entity %1: %2</source>
         <translation>Proxy d&apos;informations d&apos;entité invalide pour l&apos;entité %1 : %2</translation>
     </message>
+    <message>
+        <source>Topology is not in cache. Could not request unload.</source>
+        <translation>Topologie absente du cache. Impossible de demander son déchargement.</translation>
+    </message>
+    <message>
+        <source>Topology is not in cache. Could not delete.</source>
+        <translation>Topologie absente du cache. Impossible de la supprimer.</translation>
+    </message>
+    <message>
+        <source>Could not unload topology &apos;%1&apos;</source>
+        <translation>Impossible de décharger la topologie &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Could not delete topology &apos;%1&apos;</source>
+        <translation>Impossible de supprimer la topologie &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Unknown exception: %1</source>
+        <translation>Exception inconnue : %1</translation>
+    </message>
+    <message>
+        <source>The topology was unloaded before its save completed.</source>
+        <translation>La topologie a été déchargée avant la fin de son enregistrement.</translation>
+    </message>
 </context>
 <context>
     <name>VsrClient::UserManager</name>
