@@ -5,6 +5,7 @@
 // topology administrator copies and sends topology entries through the
 // catalog, or through the open topology once it is loaded.
 #include "CapronaSession.h"
+#include "CapronaSessionLoader.h"
 #include "TopologyAdministrator.h"
 
 #include <ClientTestSupport.h>
@@ -100,6 +101,42 @@ private slots:
     {
         _control.close();
         _framework.stop();
+    }
+
+    // The loader completes inside load(), with the helper in the parameters
+    // its signal carries; with autoDelete it goes afterwards.
+    void loader_data()
+    {
+        QTest::addColumn<bool>("autoDelete");
+        QTest::newRow("kept") << false;
+        QTest::newRow("auto delete") << true;
+    }
+
+    void loader()
+    {
+        QFETCH(bool, autoDelete);
+        LoggedInClient client;
+        QVERIFY2(client.logIn(_framework), qPrintable(client.errorString));
+        QPointer<Cpn::CapronaSessionLoader> loader = new Cpn::CapronaSessionLoader(this);
+        QVERIFY(!loader->isCompleted());
+        QVERIFY(!loader->result());
+        QVERIFY(!loader->parameters().sessionHelper);
+        QSignalSpy completed(loader.data(), &Cpn::CapronaSessionLoader::completed);
+        QVERIFY(completed.isValid());
+        loader->load(client.helper, autoDelete);
+        QCOMPARE(completed.count(), 1);
+        QCOMPARE(completed.at(0).at(0).toBool(), true);
+        const auto parameters = completed.at(0).at(1).value<Cpn::CapronaSessionParameters>();
+        QCOMPARE(parameters.sessionHelper, client.helper);
+        QVERIFY(!parameters.session);
+        QVERIFY(!parameters.topologyAdministrator);
+        QVERIFY(loader->isCompleted());
+        QVERIFY(loader->result());
+        QCOMPARE(loader->parameters().sessionHelper, client.helper);
+        QTest::qWait(0);
+        QCOMPARE(loader.isNull(), autoDelete);
+        delete loader;
+        QVERIFY(CapronaSession::instance() == nullptr);
     }
 
     // A new session is loaded and published when create() returns, and
