@@ -18,6 +18,7 @@
 
 #include <common/master.h>
 #include <common/proxies_entityinfo.h>
+#include <common/proxies_topologymanager.h>
 #include <common/topologycatalog.h>
 #include <common/topologymanager.h>
 
@@ -262,6 +263,39 @@ private slots:
         QVERIFY(_platformManager->loadTopology(officeId));
         QTRY_COMPARE_WITH_TIMEOUT(addedUser.count(), 1, Wait);
         QCOMPARE(addedUser.first().value(0).toLongLong(), userId);
+    }
+
+    // A manager starting while topologies are loaded announces each one
+    // that loads before loaded(); one that cannot load is left out and
+    // still counted.
+    void startUpLoadRegistersLoadedTopologies()
+    {
+        const QString officeUuid = seededTopology(QStringLiteral("Office Wi-Fi"))->uuid();
+        Topology* office = _manager->topologyByUUID(officeUuid);
+        QVERIFY(office && _manager->topologyByUUID(WebLabUuid));
+        const Korrin::LongList loadedIds = _platformManager->getTopologies();
+        QVERIFY(loadedIds.contains(office->id()));
+        _control->scriptException(_platformManager->getTopologyById(office->id())->ice_getIdentity().name,
+                                  "getBehaviorMap", "::Vsr::VsrError", "refused");
+
+        TopologyManager manager(nullptr);
+        QStringList announced;
+        bool done = false;
+        connect(&manager, &TopologyManager::topologyAdded, this, [&](Topology* t) {
+            if (!done)
+                announced << t->uuid();
+        });
+        connect(&manager, &TopologyManager::loaded, this, [&] { done = true; });
+        QSignalSpy loaded(&manager, &TopologyManager::loaded);
+        manager.load(qtProxy<Vsr::ProxyTopologyManager>(_platformManager, _client.helper->objectAdapter()));
+        QVERIFY(loaded.wait(Wait));
+        QCOMPARE(announced.size(), loadedIds.size() - 1);
+        QVERIFY(announced.contains(WebLabUuid));
+        QVERIFY(!announced.contains(officeUuid));
+        QVERIFY(manager.topologyByUUID(WebLabUuid)->isLoaded());
+        QVERIFY(manager.topologyByUUID(officeUuid) == nullptr);
+        QTest::qWait(200);
+        QCOMPARE(loaded.count(), 1);
     }
 
     // A new topology is handed over loaded and announced once, even when
