@@ -211,6 +211,12 @@ void GenericEntity::_loadIdSlot(::Ice::Long entityId)
 
 void GenericEntity::_loadEntrySlot(::Vsr::EntityEntryPtr entry)
 {
+    // No entry (the platform refused to read it) is an answer that cannot
+    // be used: like a failed request, it counts nothing.
+    if (!entry) {
+        qCritical().noquote() << tr("Entity %1 answered no entry").arg(d_ptr->id);
+        return;
+    }
     // Counted when the supported nodes have arrived.
     setEntry(entry);
 }

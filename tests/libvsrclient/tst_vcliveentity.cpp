@@ -259,6 +259,34 @@ private slots:
         QVERIFY(entity->captures().isEmpty());
     }
 
+    // An initial request that fails, or an entry that does not come,
+    // counts no answer: the entity never reports itself loaded.
+    void failedInitialAnswerNeverLoads_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("nullAnswer");
+        QTest::newRow("flags fail") << "getFlags" << false;
+        QTest::newRow("capture list fails") << "getCaptures" << false;
+        QTest::newRow("no entry") << "getEntry" << true;
+    }
+
+    void failedInitialAnswerNeverLoads()
+    {
+        QFETCH(QString, operation);
+        QFETCH(bool, nullAnswer);
+        if (nullAnswer)
+            _control->scriptResult(_switchIdentity, operation.toStdString(), _control.marshalled(Vsr::EntityEntryPtr()));
+        else
+            _control->scriptException(_switchIdentity, operation.toStdString(), "::Vsr::VsrError", "unreadable");
+        QScopedPointer<LiveSwitch> entity(new LiveSwitch);
+        QSignalSpy loaded(entity.data(), &GenericEntity::loaded);
+        entity->_load(qtProxy<Vsr::ProxyEntity>(_switch, _client.helper->objectAdapter()), nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(callCount("isRemoteDisplayInUse") == 1, Wait);
+        QVERIFY(!loaded.wait(1000));
+        QVERIFY(nullAnswer ? logged(QtCriticalMsg, QStringLiteral("answered no entry"))
+                           : logged(QtCriticalMsg, QStringLiteral("begin_") + operation));
+    }
+
     // A defined entity is loaded only once its node name has arrived.
     void loadOfDefinedEntityWaitsForNodeName()
     {
