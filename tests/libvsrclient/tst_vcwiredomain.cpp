@@ -341,6 +341,29 @@ private Q_SLOTS:
         QCOMPARE(committed.count(), 1);
     }
 
+    // A capture request goes to the platform whatever the status: the new
+    // job arrives by the platform's event; a refused one is reported.
+    void domainStartsCaptures()
+    {
+        QSignalSpy used(_domain.data(), &GenericEntity::captureJobUseInterface);
+        QSignalSpy failed(_domain.data(), &GenericEntity::createCaptureJobFailed);
+        Vsr::CaptureJobOptions options;
+        options.packetLimit = 10;
+        options.timeLimit = 60;
+        options.interfaces = Korrin::IntList({ 0 });
+        _domain->createCaptureJob(options);
+        QVERIFY(used.wait(Wait));
+        QVERIFY(_domain->capture(used.at(0).at(0).toInt()));
+
+        options.interfaces = Korrin::IntList({ 99 });
+        _domain->createCaptureJob(options);
+        QVERIFY(failed.wait(Wait));
+        QCOMPARE(failed.at(0).at(0).toString(),
+                 QStringLiteral("Couldn't create capture job for entity debian-web. Received error is: "
+                                "\"The entity has no interface 99\""));
+        QCOMPARE(used.count(), 1);
+    }
+
     // A dump started on the platform is added, followed while it is written,
     // downloaded once complete and removed by the platform's event; answers
     // the platform gives for a dump that cannot be read, a name that is not a
