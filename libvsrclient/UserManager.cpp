@@ -477,6 +477,20 @@ void UserManager::deleteGroup(qlonglong id)
     });
 }
 
+void UserManager::deleteApiKey(qlonglong id, std::function<void(qlonglong, bool)> done)
+{
+    if(!d->userManager)
+    {
+        return;
+    }
+    d->userManager->begin_deleteApiKey(id, this, [id, done](bool deleted) {
+        if(done)
+        {
+            done(id, deleted);
+        }
+    });
+}
+
 void UserManager::deleteUser(qlonglong id)
 {
     const QString name = userName(id);

@@ -21,6 +21,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace Korrin
 {
 class ProxyUserManager;
@@ -80,6 +82,11 @@ public:
     // The password is handed to the server unchanged, for the clones.
     void cloneUser(const Korrin::UserPtr& user, const QString& password, int count);
     void disconnectUser(qlonglong userId);
+    // Sends the framework's deleteApiKey. `done` receives the id and the
+    // server's answer in this thread, unless the manager is gone by then; a
+    // remote failure is only logged. The cache changes with the server's
+    // removal push.
+    void deleteApiKey(qlonglong id, std::function<void(qlonglong, bool)> done);
 
 Q_SIGNALS:
     void loaded();
