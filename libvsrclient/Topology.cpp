@@ -877,8 +877,13 @@ void Topology::_handlePendingWires(qlonglong wireId)
 
 void Topology::_wireRemovedSlot(Ice::Long wireId)
 {
-    if (!d->wires.contains(wireId))
+    if (!d->wires.contains(wireId)) {
+        // A wire still waiting for an end entity loses its links, so that the
+        // next registration drops it instead of building it.
+        if (d->pendingWires.contains(wireId))
+            d->links.remove(wireId);
         return;
+    }
     GenericEntity* wire = d->wires.take(wireId);
     d->links.remove(wireId);
     Q_EMIT wireRemoved(wireId);

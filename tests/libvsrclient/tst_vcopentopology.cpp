@@ -1,5 +1,5 @@
-// An open topology against the local master: the seeded "Web lab" is loaded
-// through the platform's topology manager, then its first load, its content
+// An open topology against the local master: the seeded "Web lab" is opened
+// through the session's topology manager, then its first load, its content
 // load (entities, links, wires with their layouts and end names), the
 // platform's pushes (real ones from requests, and fired ones), the editor's
 // requests (wire creation, plug and unplug, removal, entry update, layout and
@@ -16,6 +16,7 @@
 #include <libvsrclient/Session.h>
 #include <libvsrclient/Topology.h>
 #include <libvsrclient/TopologyEntry.h>
+#include <libvsrclient/TopologyManager.h>
 #include <libvsrclient/WireEntry.h>
 #include <libvsrclient/entity/Entity.h>
 #include <libvsrclient/entity/SwitchEntity.h>
@@ -98,11 +99,7 @@ private slots:
         _master = _client.platformMaster();
         QVERIFY(_master);
         QVERIFY(Session::create(_client.helper, &_wrapper));
-        const qint64 entryId = topologyEntryId(_master, QStringLiteral("Web lab"));
-        QVERIFY(entryId > 0);
-        _topologyPrx = _master->getTopologyManager()->loadTopology(entryId);
-        QVERIFY(_topologyPrx);
-        _identity = _topologyPrx->ice_getIdentity().name;
+        _control->clearCalls();
     }
 
     void cleanup()
@@ -115,23 +112,29 @@ private slots:
     {
         if (_topology)
             _topology->removeBackgroundCache();
-        delete _topology;
         _client.logOut();
         _control.close();
         _framework.stop();
     }
 
-    // The first load reads what every user of an open topology needs and
-    // emits loaded() once; a second load() asks nothing.
+    // The manager hands the topology over once its first load has read
+    // what every user of an open topology needs; a second load() asks
+    // nothing.
     void firstLoad()
     {
-        _control->clearCalls();
-        _topology = new Topology(&_wrapper);
+        QList<Topology*> opened;
+        Session::instance()->topologyManager()->loadTopologyByUUID(WebLabUuid,
+                                                                   [&opened](Topology* t) { opened << t; });
+        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, Wait);
+        _topology = opened.first();
+        QVERIFY(_topology);
+        _topologyPrx = Vsr::TopologyPrx::uncheckedCast(_topology->proxy()->iceObjectProxy());
+        QVERIFY(_topologyPrx);
+        _identity = _topologyPrx->ice_getIdentity().name;
         QSignalSpy loaded(_topology, &Topology::loaded);
-        _topology->load(newProxy());
-        QVERIFY(!_topology->isLoaded());
-        QVERIFY(loaded.wait(Wait));
         QVERIFY(_topology->isLoaded());
+        QVERIFY(calls("getACLs") >= 1);
+        QVERIFY(calls("getBehaviorMap") >= 1);
         QVERIFY(!_topology->isContentLoaded());
         QCOMPARE(_topology->id(), qlonglong(_topologyPrx->getId()));
         QVERIFY(_topology->entry());
@@ -146,13 +149,10 @@ private slots:
         QCOMPARE(_topology->connectedUsers(), QList<qlonglong>{ qlonglong(_client.helper->currentUser()->id) });
         QCOMPARE(_topology->entities(true).size(), 0);
 
-        // The session's topology manager keeps a client object of this
-        // topology too: count only what the second load() would add.
-        QTest::qWait(300);
         const int ids = calls("getId");
         _topology->load(newProxy());
         QTest::qWait(300);
-        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(loaded.count(), 0);
         QCOMPARE(calls("getId"), ids);
     }
 
@@ -231,8 +231,8 @@ private slots:
         QCOMPARE(_topology->links(wireId).size(), 2);
         QCOMPARE(wireEntry(wire)->fromEndName(), QString());
 
-        // A refused request calls nothing back: this end is free already.
-        _topology->unplugEntity(machineId, 0, wireId, 0, this, collect);
+        // A refused request calls nothing back: a wire has no port 5.
+        _topology->plugEntity(machineId, 0, wireId, 5, this, collect);
 
         QSignalSpy plugged(_topology, &Topology::entityPlugged);
         _topology->plugEntity(machineId, 0, wireId, 0, this, collect);
@@ -321,6 +321,71 @@ private slots:
         QVERIFY(!_topology->entity(id));
         QCOMPARE(_topology->entities(false).size(), 3);
         disconnect(_topology, &Topology::entityRemoved, this, nullptr);
+    }
+
+    // A wire whose end names an entity the topology has not registered yet
+    // waits for it and is built once the entity is in; a waiting wire that
+    // is removed meanwhile is never built. The new entity's layout answer is
+    // held back so that the wire's push comes first.
+    void wireWaitsForItsEntity_data()
+    {
+        QTest::addColumn<bool>("removeWireFirst");
+        QTest::newRow("built after its entity") << false;
+        QTest::newRow("removed while waiting") << true;
+    }
+
+    void wireWaitsForItsEntity()
+    {
+        QFETCH(bool, removeWireFirst);
+        const Vsr::EntityEntryPtr debian = seededEntry(_master, DebianWebUuid);
+        QVERIFY(debian);
+        _control->scriptDelay(_identity, "getEntityLayout", 2000);
+        QSignalSpy entityCreated(_topology, &Topology::entityCreated);
+        QSignalSpy wireCreated(_topology, &Topology::wireCreated);
+        const Vsr::EntityTopologyLinkStruct entity =
+            _topologyPrx->createEntityFromEntryId(debian->id, new Vsr::EntityLayout, Vsr::TopologyLinkList());
+        QVERIFY(entity.entity);
+        const qlonglong entityId = entity.entity->getId();
+        Vsr::TopologyLinkList links;
+        Vsr::TopologyLink from;
+        from.entityPlug = Topology::plugString(entityId, 0);
+        from.wirePlug = Topology::plugString(-1, 0);
+        Vsr::TopologyLink to;
+        to.wirePlug = Topology::plugString(-1, 1);
+        links << from << to;
+        const Vsr::EntityTopologyLinkStruct wire =
+            _topologyPrx->createEntityFromEntry(new Vsr::WireEntry, new Vsr::WireLayout, links);
+        QVERIFY(wire.entity);
+        const qlonglong wireId = wire.entity->getId();
+
+        QTRY_COMPARE_WITH_TIMEOUT(_topology->links(wireId).size(), 2, Wait);
+        QVERIFY(!_topology->entity(entityId));
+        QVERIFY(!_topology->wires().contains(wireId));
+        if (removeWireFirst) {
+            QVERIFY(_topologyPrx->removeEntity(wireId));
+            QTRY_VERIFY_WITH_TIMEOUT(_topology->links(wireId).isEmpty(), Wait);
+        }
+        QVERIFY(entityCreated.wait(Wait));
+        QCOMPARE(entityCreated.first().value(0).value<Entity*>()->id(), entityId);
+        if (removeWireFirst) {
+            QTest::qWait(1000);
+            QCOMPARE(wireCreated.count(), 0);
+            QVERIFY(!_topology->wires().contains(wireId));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(wireCreated.count(), 1, Wait);
+            auto* built = wireCreated.first().value(0).value<WireEntity*>();
+            QCOMPARE(built->id(), wireId);
+            QCOMPARE(_topology->wires().value(wireId), built);
+            QCOMPARE(wireEntry(built)->fromEndName(), _topology->entity(entityId)->name() + QStringLiteral(":0"));
+            QSignalSpy wireRemoved(_topology, &Topology::wireRemoved);
+            QVERIFY(_topologyPrx->removeEntity(wireId));
+            QVERIFY(wireRemoved.wait(Wait));
+        }
+        QSignalSpy entityRemoved(_topology, &Topology::entityRemoved);
+        QVERIFY(_topologyPrx->removeEntity(entityId));
+        QVERIFY(entityRemoved.wait(Wait));
+        QCOMPARE(_topology->entities(false).size(), 3);
+        QCOMPARE(_topology->wires().size(), 2);
     }
 
     // Pushes fired through the test control: the modified flag (a repeated
