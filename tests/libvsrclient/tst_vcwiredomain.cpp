@@ -143,6 +143,12 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
+        // The domain's console goes with the domain's run.
+        if (_domain && _domain->domainProxy()) {
+            const Vsr::EntityPrx entity = Vsr::EntityPrx::uncheckedCast(_domain->domainProxy()->iceObjectProxy());
+            entity->stop();
+            QTRY_VERIFY_WITH_TIMEOUT(entity->getStatus() != Vsr::STARTED && entity->getStatus() != Vsr::BUSY, Wait);
+        }
         _client.logOut();
         QTRY_VERIFY_WITH_TIMEOUT(Session::instance() == nullptr, Wait);
         // The platform goes first: the control's connection then drops at
