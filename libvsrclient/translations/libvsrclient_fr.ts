@@ -433,6 +433,61 @@
     </message>
 </context>
 <context>
+    <name>VsrClient::Topology</name>
+    <message>
+        <source>Entity is unrecognized (type:&apos;%1&apos;).</source>
+        <translation>Entité non reconnue (type : &apos;%1&apos;).</translation>
+    </message>
+    <message>
+        <source>Unable to fetch the entry of an entity: %1</source>
+        <translation>Impossible de récupérer l&apos;entrée d&apos;une entité : %1</translation>
+    </message>
+    <message>
+        <source>Unable to build a wire without its proxy</source>
+        <translation>Impossible de construire un câble sans son proxy</translation>
+    </message>
+    <message>
+        <source>Failed to create wire</source>
+        <translation>Échec de la création du câble</translation>
+    </message>
+    <message>
+        <source>Failed to create entity</source>
+        <translation>Échec de la création de l&apos;entité</translation>
+    </message>
+    <message>
+        <source>Unable to remove entity %1</source>
+        <translation>Impossible de supprimer l&apos;entité %1</translation>
+    </message>
+    <message>
+        <source>Unable to remove wire %1</source>
+        <translation>Impossible de supprimer le câble %1</translation>
+    </message>
+    <message>
+        <source>Entity %1 was not found. Unable to update layout</source>
+        <translation>Entité %1 introuvable. Impossible de mettre à jour sa disposition</translation>
+    </message>
+    <message>
+        <source>No local cache for the background image of topology %1</source>
+        <translation>Pas de cache local pour l&apos;image de fond de la topologie %1</translation>
+    </message>
+    <message>
+        <source>A problem occured while making the directory %1</source>
+        <translation>Un problème est survenu lors de la création du répertoire %1</translation>
+    </message>
+    <message>
+        <source>File download aborted. File %1 already exists.</source>
+        <translation>Téléchargement du fichier annulé. Le fichier %1 existe déjà.</translation>
+    </message>
+    <message>
+        <source>The platform gave no transfer for the background image</source>
+        <translation>La plateforme n&apos;a fourni aucun transfert pour l&apos;image de fond</translation>
+    </message>
+    <message>
+        <source>Unable to update &apos;%1&apos; access control policies.</source>
+        <translation>Impossible de mettre à jour les politiques de contrôle d&apos;accès de &apos;%1&apos;.</translation>
+    </message>
+</context>
+<context>
     <name>VsrClient::TopologyEntryCatalog</name>
     <message>
         <source>Clone job %1 for topology entry %2 (%3) was cancelled</source>
