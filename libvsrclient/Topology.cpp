@@ -34,11 +34,11 @@
 #include <QDebug>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -644,8 +644,14 @@ void Topology::unloadContent()
     // Outstanding answers arrive first; failed ones are not waited for, and
     // the wait is bounded in any case.
     QDeadlineTimer deadline(UnloadContentWaitMs);
-    while (d->pendingLoads > d->failedContentLoads && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
+    if (d->pendingLoads > d->failedContentLoads) {
+        // Wakes the wait below now and then, so that the deadline is seen
+        // even when no answer comes.
+        QTimer wake;
+        wake.start(100);
+        while (d->pendingLoads > d->failedContentLoads && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
 
     Session* session = currentSession();
     if (TracerManager* tracers = session ? session->tracerManager() : nullptr)
