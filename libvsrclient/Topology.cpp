@@ -33,7 +33,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
