@@ -1,0 +1,386 @@
+// The administration's groups and API keys pages end to end, in a GUI
+// session logged in to the local platform master as its administrator:
+// the filter field is a fixed, case-insensitive string over the listed
+// columns; rows that come and go fit the groups table's first column;
+// the actions follow the selection and the session; deleting groups and
+// keys after a confirmation, a refused deletion reported, a key copied.
+#include <ClientTestSupport.h>
+#include <LoggedInClient.h>
+#include <LoopbackFramework.h>
+#include <MasterControl.h>
+
+#include "../gui/ModalAnswer.h"
+
+#include <ApiKeysManagerWidget.h>
+#include <CapronaSession.h>
+#include <FilterLineEdit.h>
+#include <GroupsManagerWidget.h>
+#include <GroupsModel.h>
+#include <TableView.h>
+
+#include <libvsrclient/UserManager.h>
+
+#include <korrin/master.h>
+#include <korrin/usermanager.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QDialog>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace Cpn
+{
+
+// Stands in for the application's main window, which the API keys page
+// finds by its class name and follows by its two session signals.
+class CpnMainWindow : public QWidget
+{
+    Q_OBJECT
+
+Q_SIGNALS:
+    void sessionConnected(Cpn::CapronaSession* session);
+    void sessionDisconnected();
+};
+
+} // namespace Cpn
+
+namespace
+{
+
+const int Wait = 20000;
+
+// The texts of one column of a view's model, top to bottom.
+QStringList column(const QAbstractItemModel* model, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        texts.append(model->index(row, column).data().toString());
+    }
+    return texts;
+}
+
+int rowOf(const QAbstractItemModel* model, int column, const QString& text)
+{
+    return ::column(model, column).indexOf(text);
+}
+
+// Selects these rows of the view, whole.
+void selectRows(QTableView* view, const QList<int>& rows)
+{
+    view->clearSelection();
+    for (int row : rows) {
+        view->selectionModel()->select(view->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+// Answers the next message box with that button, keeping its texts.
+struct BoxAnswer
+{
+    QString title, text, informative;
+    bool answered = false;
+
+    void expect(QMessageBox::StandardButton button)
+    {
+        answered = false;
+        CpnTest::answerModal([this, button](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box)
+                return false;
+            title = box->windowTitle();
+            text = box->text();
+            informative = box->informativeText();
+            answered = true;
+            QMetaObject::invokeMethod(box, [box, button] { box->done(button); }, Qt::QueuedConnection);
+            return true;
+        });
+    }
+};
+
+} // namespace
+
+class tst_GcAdminWidgets : public QObject
+{
+    Q_OBJECT
+
+    LoopbackFramework _framework;
+    LoggedInClient _client;
+    MasterControl _control;
+    Cpn::CpnMainWindow* _window = nullptr;
+    QPointer<Cpn::CapronaSession> _session;
+    VsrClient::UserManager* _manager = nullptr;
+    Korrin::UserManagerPrx _users;
+    qlonglong _adminId = 0;
+
+    Ice::Long addGroup(const QString& name, const Korrin::LongList& members = {})
+    {
+        Korrin::GroupPtr group = new Korrin::Group;
+        group->name = name;
+        group->hSetId = _client.helper->currentUser()->hSetId;
+        const Ice::Long id = _users->addGroup(group);
+        if (id > 0 && !members.isEmpty()) {
+            group = _users->getGroup(id);
+            group->members = members;
+            _users->updateGroup(group);
+        }
+        return id;
+    }
+
+    Ice::Long addKey(const QString& description)
+    {
+        Korrin::ApiKeyPtr key = new Korrin::ApiKey;
+        key->userId = _adminId;
+        key->description = description;
+        return _users->addApiKey(key);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        _window = new Cpn::CpnMainWindow;
+        const QString failure = startWithControl(_framework, _client, _control);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        _session = Cpn::CapronaSession::create(_client.helper, nullptr);
+        QVERIFY(_session);
+        _manager = _session->userManager();
+        QVERIFY(_manager);
+        _users = _client.helper->master()->getUserManager();
+        _adminId = _client.helper->currentUser()->id;
+    }
+
+    void cleanupTestCase()
+    {
+        _client.logOut();
+        QTRY_VERIFY_WITH_TIMEOUT(_session.isNull(), Wait);
+        delete _window;
+        _control.close();
+        _framework.stop();
+    }
+
+    // The groups page: disabled without a manager; a fixed-string filter
+    // on names and members; the first column fitted when rows come and go;
+    // actions following the selection; deletion confirmed with the escaped
+    // names, a refused one reported; a new manager closes open dialogs.
+    void groupsPage()
+    {
+        Cpn::GroupsModel model;
+        model.setUserManager(_manager);
+        Cpn::GroupsManagerWidget page;
+        page.resize(1200, 400);
+        page.setModel(&model);
+        auto* table = page.findChild<Cpn::TableView*>(QStringLiteral("groupsTableView"));
+        auto* filter = page.findChild<Cpn::FilterLineEdit*>();
+        auto* newGroup = page.findChild<QAction*>(QStringLiteral("action_New_group"));
+        auto* editGroup = page.findChild<QAction*>(QStringLiteral("action_Edit_group"));
+        auto* deleteGroup = page.findChild<QAction*>(QStringLiteral("action_Delete_group"));
+        QVERIFY(table && filter && newGroup && editGroup && deleteGroup);
+        QCOMPARE(filter->placeholderText(), QStringLiteral("Filter these groups..."));
+        QVERIFY(!table->isEnabled() && !filter->isEnabled() && !newGroup->isEnabled());
+
+        page.setUserManager(_manager);
+        QVERIFY(table->isEnabled() && filter->isEnabled() && newGroup->isEnabled());
+        QVERIFY(!editGroup->isEnabled() && !deleteGroup->isEnabled());
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QAbstractItemModel* proxy = table->model();
+
+        // Column 0 is fitted to its contents at once whenever a row comes
+        // or goes, although its sections stretch otherwise.
+        QList<QPair<int, int>> fits;
+        auto record = [&] {
+            fits.append({ table->horizontalHeader()->sectionSize(0),
+                          qMax(static_cast<QAbstractItemView*>(table)->sizeHintForColumn(0), table->horizontalHeader()->sectionSizeHint(0)) });
+        };
+        connect(proxy, &QAbstractItemModel::rowsInserted, &page, record);
+        connect(proxy, &QAbstractItemModel::rowsRemoved, &page, record);
+
+        const Ice::Long dotted = addGroup(QStringLiteral("ops.night"));
+        const Ice::Long plain = addGroup(QStringLiteral("opsXnight"));
+        const Ice::Long marked = addGroup(QStringLiteral("x<y>&z"));
+        const Ice::Long busy = addGroup(QStringLiteral("busy"), { _adminId });
+        QVERIFY(dotted > 0 && plain > 0 && marked > 0 && busy > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(rowOf(proxy, 0, QStringLiteral("busy")) >= 0
+                                     && rowOf(proxy, 0, QStringLiteral("x<y>&z")) >= 0,
+                                 Wait);
+        QTRY_COMPARE_WITH_TIMEOUT(proxy->index(rowOf(proxy, 0, QStringLiteral("busy")), 3).data().toString(),
+                                  _framework.adminName(), Wait);
+        QCOMPARE(fits.size(), 4);
+        for (const auto& fit : fits) {
+            QCOMPARE(fit.first, fit.second);
+        }
+        QVERIFY(fits.first().first < 1200 / 4);
+
+        // The filter: a dot is a dot, letter case does not count, members
+        // are matched too, an empty text shows every group.
+        struct Case
+        {
+            QString text;
+            QStringList shown;
+            QStringList hidden;
+        };
+        const QList<Case> cases{
+            { QStringLiteral("."), { "ops.night" }, { "opsXnight", "busy" } },
+            { QStringLiteral("OPS.NIGHT"), { "ops.night" }, { "opsXnight" } },
+            { QStringLiteral("opsx"), { "opsXnight" }, { "ops.night" } },
+            { QStringLiteral("<y>&"), { "x<y>&z" }, { "ops.night" } },
+            { _framework.adminName().toUpper(), { "busy" }, { "ops.night" } },
+        };
+        for (const Case& c : cases) {
+            filter->setText(c.text);
+            const QStringList names = column(proxy, 0);
+            for (const QString& name : c.shown) {
+                QVERIFY2(names.contains(name), qPrintable(c.text + " hides " + name));
+            }
+            for (const QString& name : c.hidden) {
+                QVERIFY2(!names.contains(name), qPrintable(c.text + " shows " + name));
+            }
+        }
+        filter->clear();
+        QCOMPARE(proxy->rowCount(), model.rowCount());
+
+        // The actions follow the selection.
+        const int dottedRow = rowOf(proxy, 0, QStringLiteral("ops.night"));
+        const int markedRow = rowOf(proxy, 0, QStringLiteral("x<y>&z"));
+        selectRows(table, { dottedRow });
+        QVERIFY(editGroup->isEnabled() && deleteGroup->isEnabled());
+        selectRows(table, { dottedRow, markedRow });
+        QVERIFY(!editGroup->isEnabled() && deleteGroup->isEnabled());
+        table->clearSelection();
+        QVERIFY(!editGroup->isEnabled() && !deleteGroup->isEnabled());
+
+        // Deleting two groups: one question with their escaped names; No
+        // keeps them, Yes deletes them.
+        BoxAnswer answer;
+        selectRows(table, { dottedRow, markedRow });
+        answer.expect(QMessageBox::No);
+        deleteGroup->trigger();
+        QVERIFY(answer.answered);
+        QCOMPARE(answer.text, QStringLiteral("Do you really want to delete theses groups ?"));
+        QCOMPARE(answer.informative, QStringLiteral("ops.night, x&lt;y&gt;&amp;z"));
+        QVERIFY(_manager->hasGroup(dotted) && _manager->hasGroup(marked));
+
+        fits.clear();
+        answer.expect(QMessageBox::Yes);
+        deleteGroup->trigger();
+        QVERIFY(answer.answered);
+        QTRY_VERIFY_WITH_TIMEOUT(rowOf(proxy, 0, QStringLiteral("ops.night")) < 0
+                                     && rowOf(proxy, 0, QStringLiteral("x<y>&z")) < 0,
+                                 Wait);
+        QCOMPARE(fits.size(), 2);
+        QCOMPARE(fits.last().first, fits.last().second);
+
+        // A group with members cannot go: the refusal is shown.
+        selectRows(table, { rowOf(proxy, 0, QStringLiteral("busy")) });
+        answer.expect(QMessageBox::Yes);
+        deleteGroup->trigger();
+        QVERIFY(answer.answered);
+        answer.expect(QMessageBox::Ok);
+        QTRY_VERIFY_WITH_TIMEOUT(answer.answered, Wait);
+        QCOMPARE(answer.title, QStringLiteral("Error"));
+        QVERIFY2(answer.text.startsWith(QStringLiteral("Could not delete group busy")), qPrintable(answer.text));
+        QVERIFY(_manager->hasGroup(busy));
+
+        // The session ends: an open dialog of the page is cancelled and
+        // every control is disabled.
+        auto* dialog = new QDialog(&page);
+        dialog->open();
+        page.setUserManager(nullptr);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        QVERIFY(!table->isEnabled() && !filter->isEnabled() && !newGroup->isEnabled());
+        QVERIFY(!editGroup->isEnabled() && !deleteGroup->isEnabled());
+
+        Korrin::GroupPtr group = _users->getGroup(busy);
+        group->members.clear();
+        QVERIFY(_users->updateGroup(group));
+        QVERIFY(_users->deleteGroup(plain) && _users->deleteGroup(busy));
+    }
+
+    // The API keys page: filter over owner, key and description; copy and
+    // delete; the main window's logout and login.
+    void apiKeysPage()
+    {
+        const Ice::Long dotted = addKey(QStringLiteral("Build.Server"));
+        const Ice::Long plain = addKey(QStringLiteral("buildXserver"));
+        QVERIFY(dotted > 0 && plain > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(_manager->hasApiKey(dotted) && _manager->hasApiKey(plain), Wait);
+
+        Cpn::ApiKeysManagerWidget page;
+        auto* table = page.findChild<Cpn::TableView*>(QStringLiteral("apiKeysTableView"));
+        auto* filter = page.findChild<Cpn::FilterLineEdit*>();
+        auto* copyKey = page.findChild<QAction*>(QStringLiteral("action_Copy_key"));
+        auto* editKey = page.findChild<QAction*>(QStringLiteral("action_Edit_key"));
+        auto* deleteKey = page.findChild<QAction*>(QStringLiteral("action_Delete_key"));
+        auto* newKey = page.findChild<QAction*>(QStringLiteral("action_New_key"));
+        QVERIFY(table && filter && copyKey && editKey && deleteKey && newKey);
+        QCOMPARE(filter->placeholderText(), QStringLiteral("Filter these API keys..."));
+        QVERIFY(table->isEnabled() && filter->isEnabled() && newKey->isEnabled());
+        QVERIFY(!copyKey->isEnabled() && !editKey->isEnabled() && !deleteKey->isEnabled());
+        const QAbstractItemModel* proxy = table->model();
+        QCOMPARE(proxy->rowCount(), _manager->apiKeyIds().size());
+
+        // Each shown row holds the text in one of its three columns,
+        // whatever the case; a dot matches only a dot.
+        const auto holds = [proxy](int row, const QString& text) {
+            for (int c = 0; c < 3; ++c) {
+                if (proxy->index(row, c).data().toString().contains(text, Qt::CaseInsensitive))
+                    return true;
+            }
+            return false;
+        };
+        for (const QString& text : { QStringLiteral("."), QStringLiteral("BUILD.SERVER"), QStringLiteral("xSERV"),
+                                     _framework.adminName().toUpper() }) {
+            filter->setText(text);
+            QVERIFY2(proxy->rowCount() > 0, qPrintable(text));
+            for (int row = 0; row < proxy->rowCount(); ++row) {
+                QVERIFY2(holds(row, text), qPrintable(text));
+            }
+        }
+        filter->setText(QStringLiteral("."));
+        QVERIFY(column(proxy, 2).contains(QStringLiteral("Build.Server")));
+        QVERIFY(!column(proxy, 2).contains(QStringLiteral("buildXserver")));
+        filter->setText(QStringLiteral("build"));
+        QCOMPARE(proxy->rowCount(), 2);
+        filter->clear();
+        QCOMPARE(proxy->rowCount(), _manager->apiKeyIds().size());
+
+        // Copy takes the key text of the one selected row.
+        const int row = rowOf(proxy, 2, QStringLiteral("Build.Server"));
+        selectRows(table, { row });
+        QVERIFY(copyKey->isEnabled() && editKey->isEnabled() && deleteKey->isEnabled());
+        copyKey->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), _manager->apiKeyValue(dotted));
+        selectRows(table, { row, rowOf(proxy, 2, QStringLiteral("buildXserver")) });
+        QVERIFY(!copyKey->isEnabled() && !editKey->isEnabled() && deleteKey->isEnabled());
+
+        // Both deleted after one question.
+        BoxAnswer answer;
+        answer.expect(QMessageBox::Yes);
+        deleteKey->trigger();
+        QVERIFY(answer.answered);
+        QCOMPARE(answer.text, QStringLiteral("Do you really want to delete these keys ?"));
+        QTRY_VERIFY_WITH_TIMEOUT(!_manager->hasApiKey(dotted) && !_manager->hasApiKey(plain), Wait);
+        QCOMPARE(proxy->rowCount(), _manager->apiKeyIds().size());
+        QVERIFY(!column(proxy, 2).contains(QStringLiteral("Build.Server")));
+
+        // Logout and login through the main window.
+        const Ice::Long later = addKey(QStringLiteral("after login"));
+        QVERIFY(later > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(column(proxy, 2).contains(QStringLiteral("after login")), Wait);
+        Q_EMIT _window->sessionDisconnected();
+        QCOMPARE(proxy->rowCount(), 0);
+        QVERIFY(!table->isEnabled() && !filter->isEnabled() && !newKey->isEnabled() && !deleteKey->isEnabled());
+        Q_EMIT _window->sessionConnected(_session);
+        QVERIFY(table->isEnabled() && filter->isEnabled() && newKey->isEnabled());
+        QCOMPARE(proxy->rowCount(), _manager->apiKeyIds().size());
+        QVERIFY(column(proxy, 2).contains(QStringLiteral("after login")));
+        QVERIFY(_users->deleteApiKey(later));
+    }
+};
+
+QTEST_MAIN(tst_GcAdminWidgets)
+#include "tst_gcadminwidgets.moc"
