@@ -1,5 +1,5 @@
 # The administration's groups and API keys pages.
 if(TARGET cpngroupsmanagerwidget AND TARGET cpnapikeysmanagerwidget)
-  guicore_add_test(tst_gcadminwidgets SOURCES tst_gcadminwidgets.cpp
+  guicore_add_test(tst_gcadminwidgets SOURCES tst_gcadminwidgets.cpp AdminTestSupport.h
     LIBS cpngroupsmanagerwidget cpnapikeysmanagerwidget lmcontrol LABELS gui e2e)
 endif()

@@ -5,6 +5,8 @@
 // same administrator adds, changes and removes; the users' state filter;
 // clearing and binding again, and the API keys model following the main
 // window's logins and logouts.
+#include "AdminTestSupport.h"
+
 #include <ClientTestSupport.h>
 #include <LoggedInClient.h>
 #include <LoopbackFramework.h>
@@ -27,42 +29,10 @@
 
 #include <algorithm>
 
-namespace Cpn
-{
-
-// Stands in for the application's main window, which the models find by
-// its class name and follow by its two session signals.
-class CpnMainWindow : public QWidget
-{
-    Q_OBJECT
-
-Q_SIGNALS:
-    void sessionConnected(Cpn::CapronaSession* session);
-    void sessionDisconnected();
-};
-
-} // namespace Cpn
-
 namespace
 {
 
 const int Wait = 20000;
-
-// The texts of one column, top to bottom.
-QStringList column(const QAbstractItemModel& model, int column, int role = Qt::DisplayRole)
-{
-    QStringList texts;
-    for (int row = 0; row < model.rowCount(); ++row) {
-        texts.append(model.index(row, column).data(role).toString());
-    }
-    return texts;
-}
-
-// The row of the model whose column holds that text; -1 when there is none.
-int rowOf(const QAbstractItemModel& model, int column, const QString& text)
-{
-    return ::column(model, column).indexOf(text);
-}
 
 } // namespace
 
@@ -158,7 +128,7 @@ private slots:
         groups.setUserManager(_manager);
         QCOMPARE(groups.rowCount(), _manager->groups().size());
         QCOMPARE(groups.columnCount(), 4);
-        QCOMPARE(column(groups, 0, Qt::DisplayRole).size(), groups.rowCount());
+        QCOMPARE(columnTexts(groups, 0, Qt::DisplayRole).size(), groups.rowCount());
         QCOMPARE((QStringList{ groups.headerData(0, Qt::Horizontal).toString(),
                                groups.headerData(3, Qt::Horizontal).toString() }),
                  (QStringList{ "Name", "Users" }));
@@ -259,7 +229,7 @@ private slots:
             filter.setShowDisabled(c.disabled);
             filter.setShowOnline(c.online);
             filter.setShowOffline(c.offline);
-            const QStringList shown = column(filter, 1);
+            const QStringList shown = columnTexts(filter, 1);
             QCOMPARE(shown.contains(_framework.adminName()), c.admin);
             QCOMPARE(shown.contains(name), c.other);
         }
@@ -422,9 +392,9 @@ private slots:
         QCOMPARE(keys.rowCount(), 0);
         Q_EMIT window.sessionConnected(_session);
         QCOMPARE(keys.rowCount(), _manager->apiKeyIds().size());
-        QVERIFY(column(keys, 2).contains(QStringLiteral("while away")));
+        QVERIFY(columnTexts(keys, 2).contains(QStringLiteral("while away")));
         QVERIFY(_users->deleteApiKey(keyId));
-        QTRY_VERIFY_WITH_TIMEOUT(!column(keys, 2).contains(QStringLiteral("while away")), Wait);
+        QTRY_VERIFY_WITH_TIMEOUT(!columnTexts(keys, 2).contains(QStringLiteral("while away")), Wait);
 
         users.setUserManager(_manager);
         QCOMPARE(users.rowCount(), _manager->users().size());

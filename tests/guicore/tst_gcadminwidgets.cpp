@@ -4,6 +4,8 @@
 // columns; rows that come and go fit the groups table's first column;
 // the actions follow the selection and the session; deleting groups and
 // keys after a confirmation, a refused deletion reported, a key copied.
+#include "AdminTestSupport.h"
+
 #include <ClientTestSupport.h>
 #include <LoggedInClient.h>
 #include <LoopbackFramework.h>
@@ -32,41 +34,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-namespace Cpn
-{
-
-// Stands in for the application's main window, which the API keys page
-// finds by its class name and follows by its two session signals.
-class CpnMainWindow : public QWidget
-{
-    Q_OBJECT
-
-Q_SIGNALS:
-    void sessionConnected(Cpn::CapronaSession* session);
-    void sessionDisconnected();
-};
-
-} // namespace Cpn
-
 namespace
 {
 
 const int Wait = 20000;
-
-// The texts of one column of a view's model, top to bottom.
-QStringList column(const QAbstractItemModel* model, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        texts.append(model->index(row, column).data().toString());
-    }
-    return texts;
-}
-
-int rowOf(const QAbstractItemModel* model, int column, const QString& text)
-{
-    return ::column(model, column).indexOf(text);
-}
 
 // Selects these rows of the view, whole.
 void selectRows(QTableView* view, const QList<int>& rows)
@@ -203,10 +174,10 @@ private slots:
         const Ice::Long marked = addGroup(QStringLiteral("x<y>&z"));
         const Ice::Long busy = addGroup(QStringLiteral("busy"), { _adminId });
         QVERIFY(dotted > 0 && plain > 0 && marked > 0 && busy > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(rowOf(proxy, 0, QStringLiteral("busy")) >= 0
-                                     && rowOf(proxy, 0, QStringLiteral("x<y>&z")) >= 0,
+        QTRY_VERIFY_WITH_TIMEOUT(rowOf(*proxy, 0, QStringLiteral("busy")) >= 0
+                                     && rowOf(*proxy, 0, QStringLiteral("x<y>&z")) >= 0,
                                  Wait);
-        QTRY_COMPARE_WITH_TIMEOUT(proxy->index(rowOf(proxy, 0, QStringLiteral("busy")), 3).data().toString(),
+        QTRY_COMPARE_WITH_TIMEOUT(proxy->index(rowOf(*proxy, 0, QStringLiteral("busy")), 3).data().toString(),
                                   _framework.adminName(), Wait);
         QCOMPARE(fits.size(), 4);
         for (const auto& fit : fits) {
@@ -231,7 +202,7 @@ private slots:
         };
         for (const Case& c : cases) {
             filter->setText(c.text);
-            const QStringList names = column(proxy, 0);
+            const QStringList names = columnTexts(*proxy, 0);
             for (const QString& name : c.shown) {
                 QVERIFY2(names.contains(name), qPrintable(c.text + " hides " + name));
             }
@@ -243,8 +214,8 @@ private slots:
         QCOMPARE(proxy->rowCount(), model.rowCount());
 
         // The actions follow the selection.
-        const int dottedRow = rowOf(proxy, 0, QStringLiteral("ops.night"));
-        const int markedRow = rowOf(proxy, 0, QStringLiteral("x<y>&z"));
+        const int dottedRow = rowOf(*proxy, 0, QStringLiteral("ops.night"));
+        const int markedRow = rowOf(*proxy, 0, QStringLiteral("x<y>&z"));
         selectRows(table, { dottedRow });
         QVERIFY(editGroup->isEnabled() && deleteGroup->isEnabled());
         selectRows(table, { dottedRow, markedRow });
@@ -267,14 +238,14 @@ private slots:
         answer.expect(QMessageBox::Yes);
         deleteGroup->trigger();
         QVERIFY(answer.answered);
-        QTRY_VERIFY_WITH_TIMEOUT(rowOf(proxy, 0, QStringLiteral("ops.night")) < 0
-                                     && rowOf(proxy, 0, QStringLiteral("x<y>&z")) < 0,
+        QTRY_VERIFY_WITH_TIMEOUT(rowOf(*proxy, 0, QStringLiteral("ops.night")) < 0
+                                     && rowOf(*proxy, 0, QStringLiteral("x<y>&z")) < 0,
                                  Wait);
         QCOMPARE(fits.size(), 2);
         QCOMPARE(fits.last().first, fits.last().second);
 
         // A group with members cannot go: the refusal is shown.
-        selectRows(table, { rowOf(proxy, 0, QStringLiteral("busy")) });
+        selectRows(table, { rowOf(*proxy, 0, QStringLiteral("busy")) });
         answer.expect(QMessageBox::Yes);
         deleteGroup->trigger();
         QVERIFY(answer.answered);
@@ -341,20 +312,20 @@ private slots:
             }
         }
         filter->setText(QStringLiteral("."));
-        QVERIFY(column(proxy, 2).contains(QStringLiteral("Build.Server")));
-        QVERIFY(!column(proxy, 2).contains(QStringLiteral("buildXserver")));
+        QVERIFY(columnTexts(*proxy, 2).contains(QStringLiteral("Build.Server")));
+        QVERIFY(!columnTexts(*proxy, 2).contains(QStringLiteral("buildXserver")));
         filter->setText(QStringLiteral("build"));
         QCOMPARE(proxy->rowCount(), 2);
         filter->clear();
         QCOMPARE(proxy->rowCount(), _manager->apiKeyIds().size());
 
         // Copy takes the key text of the one selected row.
-        const int row = rowOf(proxy, 2, QStringLiteral("Build.Server"));
+        const int row = rowOf(*proxy, 2, QStringLiteral("Build.Server"));
         selectRows(table, { row });
         QVERIFY(copyKey->isEnabled() && editKey->isEnabled() && deleteKey->isEnabled());
         copyKey->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), _manager->apiKeyValue(dotted));
-        selectRows(table, { row, rowOf(proxy, 2, QStringLiteral("buildXserver")) });
+        selectRows(table, { row, rowOf(*proxy, 2, QStringLiteral("buildXserver")) });
         QVERIFY(!copyKey->isEnabled() && !editKey->isEnabled() && deleteKey->isEnabled());
 
         // Both deleted after one question.
@@ -365,19 +336,19 @@ private slots:
         QCOMPARE(answer.text, QStringLiteral("Do you really want to delete these keys ?"));
         QTRY_VERIFY_WITH_TIMEOUT(!_manager->hasApiKey(dotted) && !_manager->hasApiKey(plain), Wait);
         QCOMPARE(proxy->rowCount(), _manager->apiKeyIds().size());
-        QVERIFY(!column(proxy, 2).contains(QStringLiteral("Build.Server")));
+        QVERIFY(!columnTexts(*proxy, 2).contains(QStringLiteral("Build.Server")));
 
         // Logout and login through the main window.
         const Ice::Long later = addKey(QStringLiteral("after login"));
         QVERIFY(later > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(column(proxy, 2).contains(QStringLiteral("after login")), Wait);
+        QTRY_VERIFY_WITH_TIMEOUT(columnTexts(*proxy, 2).contains(QStringLiteral("after login")), Wait);
         Q_EMIT _window->sessionDisconnected();
         QCOMPARE(proxy->rowCount(), 0);
         QVERIFY(!table->isEnabled() && !filter->isEnabled() && !newKey->isEnabled() && !deleteKey->isEnabled());
         Q_EMIT _window->sessionConnected(_session);
         QVERIFY(table->isEnabled() && filter->isEnabled() && newKey->isEnabled());
         QCOMPARE(proxy->rowCount(), _manager->apiKeyIds().size());
-        QVERIFY(column(proxy, 2).contains(QStringLiteral("after login")));
+        QVERIFY(columnTexts(*proxy, 2).contains(QStringLiteral("after login")));
         QVERIFY(_users->deleteApiKey(later));
     }
 };
