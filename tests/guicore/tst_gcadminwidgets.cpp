@@ -14,6 +14,7 @@
 #include "../gui/ModalAnswer.h"
 
 #include <ApiKeysManagerWidget.h>
+#include <GroupEditDialog.h>
 #include <CapronaSession.h>
 #include <FilterLineEdit.h>
 #include <GroupsManagerWidget.h>
@@ -28,6 +29,12 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPointer>
@@ -71,6 +78,28 @@ struct BoxAnswer
         });
     }
 };
+
+// The names of a list's items and their ids, top to bottom.
+QStringList items(const QDialog& dialog, const char* list)
+{
+    QStringList texts;
+    auto* widget = dialog.findChild<QListWidget*>(QLatin1String(list));
+    for (int row = 0; widget && row < widget->count(); ++row) {
+        const QListWidgetItem* item = widget->item(row);
+        texts.append(QStringLiteral("%1=%2").arg(item->text()).arg(item->data(Qt::UserRole).toLongLong()));
+    }
+    return texts;
+}
+
+void click(const QDialog& dialog, const char* button)
+{
+    dialog.findChild<QToolButton*>(QLatin1String(button))->click();
+}
+
+void pressOk(const QDialog& dialog)
+{
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+}
 
 } // namespace
 
@@ -269,6 +298,133 @@ private slots:
         group->members.clear();
         QVERIFY(_users->updateGroup(group));
         QVERIFY(_users->deleteGroup(plain) && _users->deleteGroup(busy));
+    }
+
+    // The group editor: its lists, moves, name checks and what it writes.
+    void groupEditor()
+    {
+        const QHash<qlonglong, QString> users{ { 1, "ann" }, { 2, "bob" }, { 3, "cy" } };
+        const QHash<qlonglong, QString> groups{ { 10, "ops" }, { 11, "dev" } };
+        Korrin::GroupPtr group = new Korrin::Group;
+        group->id = 10;
+        group->name = QStringLiteral("ops");
+        group->createdOn = 5;
+        group->members = { 1, 99 };
+
+        {
+            Cpn::GroupEditDialog dialog(group, groups, users);
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("ops properties"));
+            QCOMPARE(items(dialog, "listUsers"), QStringList{ "ann=1" });
+            QStringList available = items(dialog, "listAvailableUsers");
+            QCOMPARE(available.size(), 2);
+            click(dialog, "allAll");
+            QCOMPARE(items(dialog, "listUsers"), QStringList{ "ann=1" } + available);
+            QVERIFY(items(dialog, "listAvailableUsers").isEmpty());
+            click(dialog, "removeAll");
+            QCOMPARE(items(dialog, "listUsers"), QStringList());
+
+            // Blank: the label turns red, nothing is written.
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("groupNameLineEdit"));
+            auto* label = dialog.findChild<QLabel*>(QStringLiteral("groupNameLabel"));
+            name->setText(QStringLiteral("   "));
+            pressOk(dialog);
+            QCOMPARE(label->styleSheet(), QStringLiteral("QLabel{color:red;}"));
+            QVERIFY(dialog.result() != QDialog::Accepted);
+            // Another group's name, same case: refused with a warning.
+            BoxAnswer answer;
+            answer.expect(QMessageBox::Ok);
+            name->setText(QStringLiteral(" dev "));
+            pressOk(dialog);
+            QVERIFY(answer.answered);
+            QCOMPARE(answer.title, QStringLiteral("Operation failed"));
+            QCOMPARE(answer.text, QStringLiteral("Group 'dev' already exists."));
+            QVERIFY(dialog.result() != QDialog::Accepted);
+            QCOMPARE(group->name, QStringLiteral("ops"));
+            QCOMPARE(group->members, (Korrin::LongList{ 1, 99 }));
+
+            // Another case passes, trimmed; the members as listed.
+            auto* available2 = dialog.findChild<QListWidget*>(QStringLiteral("listAvailableUsers"));
+            available2->item(available2->count() - 1)->setSelected(true);
+            click(dialog, "addSelected");
+            name->setText(QStringLiteral("  Dev  "));
+            pressOk(dialog);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(label->styleSheet(), QString());
+            QCOMPARE(group->name, QStringLiteral("Dev"));
+            QCOMPARE(group->members.size(), 1);
+            QCOMPARE(users.value(group->members.first()) + "=" + QString::number(group->members.first()),
+                     items(dialog, "listUsers").first());
+        }
+        {
+            // Keeping its own name passes; Cancel writes nothing.
+            Korrin::GroupPtr copy = Korrin::GroupPtr::dynamicCast(group->ice_clone());
+            copy->name = QStringLiteral("ops");
+            Cpn::GroupEditDialog dialog(copy, groups, users);
+            click(dialog, "allAll");
+            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            QCOMPARE(copy->members.size(), 1);
+            pressOk(dialog);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(copy->members.size(), 3);
+        }
+        Korrin::GroupPtr fresh = new Korrin::Group;
+        fresh->name = QStringLiteral("ops");
+        Cpn::GroupEditDialog dialog(fresh, groups, users);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("New group properties"));
+    }
+
+    // New group and Edit group run the editor and send what it accepted.
+    void groupsPageEdits()
+    {
+        Cpn::GroupsModel model;
+        model.setUserManager(_manager);
+        Cpn::GroupsManagerWidget page;
+        page.setModel(&model);
+        page.setUserManager(_manager);
+        auto* table = page.findChild<Cpn::TableView*>(QStringLiteral("groupsTableView"));
+        const QAbstractItemModel* proxy = table->model();
+
+        // Fills the editor's name and the admin as member, then Ok.
+        const auto fill = [this](const QString& name) {
+            CpnTest::answerModal([this, name](QWidget* modal) {
+                auto* dialog = qobject_cast<Cpn::GroupEditDialog*>(modal);
+                if (!dialog)
+                    return false;
+                dialog->findChild<QLineEdit*>(QStringLiteral("groupNameLineEdit"))->setText(name);
+                auto* available = dialog->findChild<QListWidget*>(QStringLiteral("listAvailableUsers"));
+                for (int row = 0; row < available->count(); ++row) {
+                    QListWidgetItem* item = available->item(row);
+                    item->setSelected(item->data(Qt::UserRole).toLongLong() == _adminId);
+                }
+                QMetaObject::invokeMethod(
+                    dialog,
+                    [dialog] {
+                        click(*dialog, "addSelected");
+                        pressOk(*dialog);
+                    },
+                    Qt::QueuedConnection);
+                return true;
+            });
+        };
+        fill(QStringLiteral("made here"));
+        page.findChild<QAction*>(QStringLiteral("action_New_group"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(rowOf(*proxy, 0, QStringLiteral("made here")) >= 0, Wait);
+        const int row = rowOf(*proxy, 0, QStringLiteral("made here"));
+        const qlonglong id = proxy->index(row, 0).data(Qt::UserRole).toLongLong();
+        QTRY_COMPARE_WITH_TIMEOUT(proxy->index(rowOf(*proxy, 0, QStringLiteral("made here")), 3).data().toString(),
+                                  _framework.adminName(), Wait);
+
+        table->setCurrentIndex(proxy->index(row, 0));
+        fill(QStringLiteral("renamed here"));
+        page.findChild<QAction*>(QStringLiteral("action_Edit_group"))->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(_manager->groupName(id), QStringLiteral("renamed here"), Wait);
+        QVERIFY(rowOf(*proxy, 0, QStringLiteral("renamed here")) >= 0);
+
+        Korrin::GroupPtr group = _users->getGroup(id);
+        group->members.clear();
+        QVERIFY(_users->updateGroup(group));
+        QVERIFY(_users->deleteGroup(id));
     }
 
     // The API keys page: filter over owner, key and description; copy and

@@ -1,5 +1,7 @@
 #include "GroupsManagerWidget.h"
 
+#include "GroupEditDialog.h"
+
 #include <FilterLineEdit.h>
 #include <GroupsModel.h>
 #include <ResourceCache.h>
@@ -17,6 +19,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QVBoxLayout>
+#include <QtDebug>
 
 namespace Cpn
 {
@@ -131,10 +134,6 @@ GroupsManagerWidget::GroupsManagerWidget(QWidget* parent) :
     filterLineEdit->setPlaceholderText(tr("Filter these groups..."));
     ui->groupsToolBar->addWidget(filterLineEdit);
 
-    // New group, Edit group and a double click on a row open the group
-    // editor, which this page does not have yet: those actions stay
-    // unconnected until it does.
-
     QMetaObject::connectSlotsByName(this);
     _enableControls(false);
 }
@@ -211,6 +210,57 @@ void GroupsManagerWidget::on_action_Delete_group_triggered()
     for(Ice::Long id : ids)
     {
         userManager->deleteGroup(id);
+    }
+}
+
+void GroupsManagerWidget::on_action_Edit_group_triggered()
+{
+    _editGroup(proxy->mapToSource(ui->groupsTableView->currentIndex()).row());
+}
+
+void GroupsManagerWidget::on_groupsTableView_doubleClicked(QModelIndex index)
+{
+    _editGroup(proxy->mapToSource(index).row());
+}
+
+void GroupsManagerWidget::_editGroup(int sourceRow)
+{
+    const qlonglong id = groupsModel ? groupsModel->groupId(sourceRow) : -1;
+    if(id == -1 || !userManager)
+    {
+        return;
+    }
+    // The editor works on a copy; the cached group changes only with the
+    // server's push.
+    const Korrin::GroupPtr cached = userManager->getGroup(id);
+    Korrin::GroupPtr copy = cached ? Korrin::GroupPtr::dynamicCast(cached->ice_clone()) : Korrin::GroupPtr();
+    if(!copy)
+    {
+        qCritical() << "Unable to get group";
+        return;
+    }
+    GroupEditDialog dialog(copy, userManager->groupNamesById(), userManager->userNamesById(), this);
+    // The session may end while the editor is open: it is then cancelled.
+    if(dialog.exec() == QDialog::Accepted && userManager)
+    {
+        userManager->updateGroup(copy);
+    }
+}
+
+void GroupsManagerWidget::on_action_New_group_triggered()
+{
+    if(!userManager)
+    {
+        return;
+    }
+    Korrin::GroupPtr group = new Korrin::Group;
+    group->id = -1;
+    group->createdOn = 0;
+    group->modifiedOn = 0;
+    GroupEditDialog dialog(group, userManager->groupNamesById(), userManager->userNamesById(), this);
+    if(dialog.exec() == QDialog::Accepted && userManager)
+    {
+        userManager->addGroup(group);
     }
 }
 

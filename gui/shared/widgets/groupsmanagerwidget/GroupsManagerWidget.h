@@ -1,6 +1,6 @@
 // The Groups page of the user manager window: a tool bar with New group,
 // Edit group and Delete group and a filter field, above a sortable table of
-// the shared groups model. Changes go to the session's user manager; the
+// the shared groups model, with the group editor. Changes go to the session's user manager; the
 // table follows the server's pushes through the model. The user manager
 // window hands it the model, and the session's user manager at each login
 // (null at each logout).
@@ -8,6 +8,7 @@
 #define CPN_GROUPSMANAGERWIDGET_H
 
 #include <QItemSelection>
+#include <QModelIndex>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -42,14 +43,21 @@ public:
 private Q_SLOTS:
     void _selectionChanged(QItemSelection selected, QItemSelection deselected);
     void on_action_Delete_group_triggered();
+    void on_action_Edit_group_triggered();
+    void on_action_New_group_triggered();
     void _enableControls(bool enable);
     void _displayErrorMessage(QString message);
     void _rowInserted();
     void _groupFilter_textChanged(QString currentText);
+    void on_groupsTableView_doubleClicked(QModelIndex index);
     void _customMenuRequested(QPoint pos);
 
 private:
     class Form;
+
+    // Runs the group editor on a copy of the group at that row of the
+    // groups model, and sends the copy when it is accepted.
+    void _editGroup(int sourceRow);
 
     Form* ui;
     QPointer<VsrClient::UserManager> userManager;
