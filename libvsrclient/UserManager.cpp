@@ -491,6 +491,35 @@ void UserManager::deleteApiKey(qlonglong id, std::function<void(qlonglong, bool)
     });
 }
 
+void UserManager::addApiKey(const Korrin::ApiKeyPtr& key, QObject* context, std::function<void(qlonglong)> done)
+{
+    if(!d->userManager || !key || !context)
+    {
+        return;
+    }
+    d->userManager->begin_addApiKey(key, context, [done](qint64 id) {
+        if(done)
+        {
+            done(id);
+        }
+    });
+}
+
+void UserManager::updateApiKey(const Korrin::ApiKeyPtr& key, std::function<void(qlonglong, bool)> done)
+{
+    if(!d->userManager || !key)
+    {
+        return;
+    }
+    const qlonglong id = key->id;
+    d->userManager->begin_updateApiKey(key, this, [id, done](bool updated) {
+        if(done)
+        {
+            done(id, updated);
+        }
+    });
+}
+
 void UserManager::deleteUser(qlonglong id)
 {
     const QString name = userName(id);

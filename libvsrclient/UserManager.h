@@ -87,6 +87,13 @@ public:
     // remote failure is only logged. The cache changes with the server's
     // removal push.
     void deleteApiKey(qlonglong id, std::function<void(qlonglong, bool)> done);
+    // Sends the framework's addApiKey (the server issues the key text);
+    // `done` receives the new key's id, 0 when the server refused it, while
+    // `context` exists. A remote failure is only logged.
+    void addApiKey(const Korrin::ApiKeyPtr& key, QObject* context, std::function<void(qlonglong)> done);
+    // Sends the framework's updateApiKey; `done` receives the key's id and
+    // the server's answer, unless the manager is gone by then.
+    void updateApiKey(const Korrin::ApiKeyPtr& key, std::function<void(qlonglong, bool)> done);
 
 Q_SIGNALS:
     void loaded();

@@ -13,6 +13,7 @@
 
 #include "../gui/ModalAnswer.h"
 
+#include <ApiKeyEditDialog.h>
 #include <ApiKeysManagerWidget.h>
 #include <GroupEditDialog.h>
 #include <CapronaSession.h>
@@ -29,7 +30,9 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,6 +43,9 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -425,6 +431,119 @@ private slots:
         group->members.clear();
         QVERIFY(_users->updateGroup(group));
         QVERIFY(_users->deleteGroup(id));
+    }
+
+    // The API key editor: owners by ascending id, a new key's fields, an
+    // edited copy with its key text shown and copied, Cancel writes nothing.
+    void apiKeyEditor()
+    {
+        QList<qlonglong> ids = _manager->userNamesById().keys();
+        std::sort(ids.begin(), ids.end());
+        {
+            Cpn::ApiKeyEditDialog dialog(-1, Cpn::ApiKeyEditDialog::NewKey);
+            auto* owners = dialog.findChild<QComboBox*>(QStringLiteral("userComboBox"));
+            QList<qlonglong> shown;
+            for (int i = 0; i < owners->count(); ++i) {
+                shown.append(owners->itemData(i).toLongLong());
+            }
+            QCOMPARE(shown, ids);
+            QCOMPARE(owners->currentIndex(), 0);
+            QVERIFY(dialog.findChild<QLineEdit*>(QStringLiteral("keyLineEdit"))->isHidden());
+            dialog.findChild<QLineEdit*>(QStringLiteral("apiKeyDescriptionLineEdit"))->setText(QStringLiteral("typed"));
+            pressOk(dialog);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            const Korrin::ApiKeyPtr key = dialog.apiKey();
+            QCOMPARE(key->id, Ice::Long(0));
+            QCOMPARE(key->hSetId, Ice::Long(-1));
+            QCOMPARE(key->key, QString());
+            QCOMPARE(key->userId, Ice::Long(ids.first()));
+            QCOMPARE(key->description, QStringLiteral("typed"));
+        }
+
+        const Ice::Long id = addKey(QStringLiteral("to edit"));
+        QVERIFY(id > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(_manager->hasApiKey(id), Wait);
+        Cpn::ApiKeyEditDialog dialog(id, Cpn::ApiKeyEditDialog::EditKey);
+        auto* keyText = dialog.findChild<QLineEdit*>(QStringLiteral("keyLineEdit"));
+        auto* owners = dialog.findChild<QComboBox*>(QStringLiteral("userComboBox"));
+        auto* description = dialog.findChild<QLineEdit*>(QStringLiteral("apiKeyDescriptionLineEdit"));
+        QCOMPARE(keyText->text(), _manager->apiKeyValue(id));
+        QVERIFY(keyText->isReadOnly());
+        QVERIFY(!owners->isEnabled());
+        QCOMPARE(owners->currentText(), _framework.adminName());
+        dialog.findChild<QPushButton*>(QStringLiteral("keyCopyPushButton"))->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), _manager->apiKeyValue(id));
+        description->setText(QStringLiteral("edited"));
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        QCOMPARE(dialog.apiKey()->description, QStringLiteral("to edit"));
+        pressOk(dialog);
+        QCOMPARE(dialog.apiKey()->description, QStringLiteral("edited"));
+        QCOMPARE(dialog.apiKey()->userId, Ice::Long(_adminId));
+        QCOMPARE(dialog.apiKey()->key, _manager->apiKeyValue(id));
+        QCOMPARE(_manager->getApiKey(id)->description, QStringLiteral("to edit"));
+        QVERIFY(_users->deleteApiKey(id));
+    }
+
+    // New key and Edit key run the editor and send what it prepared; the
+    // server's refusals are shown.
+    void apiKeysPageEdits()
+    {
+        Cpn::ApiKeysManagerWidget page;
+        auto* table = page.findChild<Cpn::TableView*>(QStringLiteral("apiKeysTableView"));
+        const QAbstractItemModel* proxy = table->model();
+        // Fills the editor, lets `before` act, then presses Ok.
+        const auto fill = [](const QString& description, std::function<void(Cpn::ApiKeyEditDialog*)> before) {
+            CpnTest::answerModal([=](QWidget* modal) {
+                auto* dialog = qobject_cast<Cpn::ApiKeyEditDialog*>(modal);
+                if (!dialog)
+                    return false;
+                dialog->findChild<QLineEdit*>(QStringLiteral("apiKeyDescriptionLineEdit"))->setText(description);
+                if (before)
+                    before(dialog);
+                QMetaObject::invokeMethod(dialog, [dialog] { pressOk(*dialog); }, Qt::QueuedConnection);
+                return true;
+            });
+        };
+        auto* newKey = page.findChild<QAction*>(QStringLiteral("action_New_key"));
+        fill(QStringLiteral("from page"), nullptr);
+        newKey->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(rowOf(*proxy, 2, QStringLiteral("from page")) >= 0, Wait);
+        const int row = rowOf(*proxy, 2, QStringLiteral("from page"));
+        const qlonglong id = proxy->index(row, 0).data(Qt::UserRole).toLongLong();
+
+        // An owner the server does not know: the key is refused.
+        BoxAnswer answer;
+        fill(QStringLiteral("refused"), [&answer](Cpn::ApiKeyEditDialog* dialog) {
+            auto* owners = dialog->findChild<QComboBox*>(QStringLiteral("userComboBox"));
+            owners->setItemData(owners->currentIndex(), qlonglong(987654));
+            answer.expect(QMessageBox::Ok);
+        });
+        newKey->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(answer.answered, Wait);
+        QCOMPARE(answer.title, QStringLiteral("Error"));
+        QCOMPARE(answer.text, QStringLiteral("Unable to add the API Key"));
+        QCOMPARE(rowOf(*proxy, 2, QStringLiteral("refused")), -1);
+
+        // Edit: the description changes through the server's push.
+        table->setCurrentIndex(proxy->index(rowOf(*proxy, 2, QStringLiteral("from page")), 1));
+        fill(QStringLiteral("edited on page"), nullptr);
+        page.findChild<QAction*>(QStringLiteral("action_Edit_key"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(rowOf(*proxy, 2, QStringLiteral("edited on page")) >= 0, Wait);
+
+        // Deleted by someone else while the editor was open.
+        table->setCurrentIndex(proxy->index(rowOf(*proxy, 2, QStringLiteral("edited on page")), 1));
+        fill(QStringLiteral("too late"), [this, id, &answer](Cpn::ApiKeyEditDialog*) {
+            _users->deleteApiKey(id);
+            QElapsedTimer waited;
+            waited.start();
+            while (_manager->hasApiKey(id) && waited.elapsed() < Wait) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            }
+            answer.expect(QMessageBox::Ok);
+        });
+        page.findChild<QAction*>(QStringLiteral("action_Edit_key"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(answer.answered, Wait);
+        QCOMPARE(answer.text, QStringLiteral("The API Key has been deleted"));
     }
 
     // The API keys page: filter over owner, key and description; copy and

@@ -1,7 +1,10 @@
 #include "ApiKeysManagerWidget.h"
 
+#include "ApiKeyEditDialog.h"
+
 #include <ApiKeysModel.h>
 #include <CapronaSession.h>
+#include <CpnDialogHandler.h>
 #include <FilterLineEdit.h>
 #include <MainWindowSessions.h>
 #include <ResourceCache.h>
@@ -129,10 +132,6 @@ ApiKeysManagerWidget::ApiKeysManagerWidget(QWidget* parent) :
     filterLineEdit->setPlaceholderText(tr("Filter these API keys..."));
     ui->apiKeysToolbar->addWidget(filterLineEdit);
 
-    // New key, Edit key and a double click on a row open the API key
-    // editor, which this page does not have yet: those actions stay
-    // unconnected until it does.
-
     _setWidgetsEnabled(false);
 
     apiKeysModel = new ApiKeysModel(this);
@@ -213,6 +212,85 @@ void ApiKeysManagerWidget::on_action_Copy_key_triggered()
     }
     QGuiApplication::clipboard()->setText(proxyModel->data(rows.first(), Qt::DisplayRole).toString(),
                                           QClipboard::Clipboard);
+}
+
+namespace
+{
+
+// The session's user manager; null without a session.
+VsrClient::UserManager* sessionUserManager()
+{
+    CapronaSession* session = CapronaSession::instance();
+    return session ? session->userManager() : nullptr;
+}
+
+} // namespace
+
+void ApiKeysManagerWidget::on_action_New_key_triggered()
+{
+    VsrClient::UserManager* manager = sessionUserManager();
+    if(!manager)
+    {
+        return;
+    }
+    ApiKeyEditDialog dialog(-1, ApiKeyEditDialog::NewKey, this);
+    auto* handler = new CpnDialogHandler(manager, &dialog, this);
+    handler->setMessage(tr("Disconnected, closing dialog"));
+    const QPointer<VsrClient::UserManager> keys(manager);
+    if(dialog.exec() != QDialog::Accepted || !keys || !dialog.apiKey())
+    {
+        return;
+    }
+    keys->addApiKey(dialog.apiKey(), this, [this](qlonglong id) { _addApiKeySlot(id); });
+}
+
+void ApiKeysManagerWidget::_addApiKeySlot(qlonglong id)
+{
+    if(id != 0)
+    {
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, tr("Error"), tr("Unable to add the API Key"), QMessageBox::Ok, this);
+    box.exec();
+}
+
+void ApiKeysManagerWidget::on_action_Edit_key_triggered()
+{
+    _editApiKey(ui->apiKeysTableView->currentIndex());
+}
+
+void ApiKeysManagerWidget::on_apiKeysTableView_doubleClicked(QModelIndex index)
+{
+    _editApiKey(index);
+}
+
+void ApiKeysManagerWidget::_editApiKey(QModelIndex index)
+{
+    const qlonglong id = proxyModel->data(index, Qt::UserRole).toLongLong();
+    VsrClient::UserManager* manager = sessionUserManager();
+    if(id == 0 || !manager)
+    {
+        return;
+    }
+    ApiKeyEditDialog dialog(id, ApiKeyEditDialog::EditKey, this);
+    auto* handler = new CpnDialogHandler(manager, &dialog, this);
+    handler->setMessage(tr("Disconnected, closing dialog"));
+    const QPointer<VsrClient::UserManager> keys(manager);
+    if(dialog.exec() != QDialog::Accepted || !keys || !dialog.apiKey())
+    {
+        return;
+    }
+    const QPointer<ApiKeysManagerWidget> self(this);
+    keys->updateApiKey(dialog.apiKey(), [self, keys](qlonglong id, bool updated) {
+        if(updated || !self || !keys)
+        {
+            return;
+        }
+        const QString text = keys->hasApiKey(id) ? tr("Unable to update the API Key %1").arg(keys->apiKeyValue(id))
+                                                 : tr("The API Key has been deleted");
+        QMessageBox failure(QMessageBox::Critical, tr("Error"), text, QMessageBox::Ok, self);
+        failure.exec();
+    });
 }
 
 void ApiKeysManagerWidget::on_action_Delete_key_triggered()

@@ -1,6 +1,7 @@
 // The API keys page of the user manager window: every API key of the
 // session's user manager in a filtered, sortable table (owner, key text,
-// description), with copying a key text to the clipboard and deleting keys
+// description), with the key editor for new keys and descriptions,
+// copying a key text to the clipboard and deleting keys
 // after a confirmation. Requests go through the session's user manager; the
 // table changes only when the server's pushes have reached it. The page
 // follows the main window's logins and logouts by itself.
@@ -8,6 +9,7 @@
 #define CPN_APIKEYSMANAGERWIDGET_H
 
 #include <QItemSelection>
+#include <QModelIndex>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -33,11 +35,18 @@ private Q_SLOTS:
     void _selectionChanged(QItemSelection selected, QItemSelection deselected);
     void _apiKeysFilter_textChanged(QString currentText);
     void _customContextMenuRequested(QPoint pos);
+    void on_action_New_key_triggered();
     void on_action_Delete_key_triggered();
     void on_action_Copy_key_triggered();
+    void on_action_Edit_key_triggered();
+    void on_apiKeysTableView_doubleClicked(QModelIndex index);
+    void _addApiKeySlot(qlonglong id);
 
 private:
     class Form;
+
+    // The edit flow for a row of the table.
+    void _editApiKey(QModelIndex index);
 
     void _setWidgetsEnabled(bool enabled);
 
