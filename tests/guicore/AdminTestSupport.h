@@ -1,9 +1,22 @@
-// Shared by the administration's tests: a stand-in for the application's
-// main window, and reading a table model's columns.
+// Shared by the administration's tests: the administrator's GUI session on
+// a fresh local platform, a stand-in for the application's main window, and
+// reading a table model's columns.
 #pragma once
 
+#include <ClientTestSupport.h>
+#include <LoggedInClient.h>
+#include <LoopbackFramework.h>
+#include <MasterControl.h>
+
+#include <CapronaSession.h>
+
+#include <korrin/master.h>
+#include <korrin/usermanager.h>
+
 #include <QAbstractItemModel>
+#include <QPointer>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 namespace Cpn
@@ -40,3 +53,42 @@ inline int rowOf(const QAbstractItemModel& model, int column, const QString& tex
 {
     return columnTexts(model, column).indexOf(text);
 }
+
+// The framework's administrator logged in to a fresh local platform, with a
+// GUI session; `users` is the administrator's plain proxy, for changes made
+// by another client.
+struct AdminSession
+{
+    LoopbackFramework framework;
+    LoggedInClient client;
+    MasterControl control;
+    QPointer<Cpn::CapronaSession> session;
+    VsrClient::UserManager* manager = nullptr;
+    Korrin::UserManagerPrx users;
+    qlonglong adminId = 0;
+
+    // Why it could not start; empty once started.
+    QString start()
+    {
+        const QString failure = startWithControl(framework, client, control);
+        if (!failure.isEmpty())
+            return failure;
+        session = Cpn::CapronaSession::create(client.helper, nullptr);
+        manager = session ? session->userManager() : nullptr;
+        if (!manager)
+            return QStringLiteral("No GUI session");
+        users = client.helper->master()->getUserManager();
+        adminId = client.helper->currentUser()->id;
+        return QString();
+    }
+
+    // False when the session did not end in time.
+    bool stop()
+    {
+        client.logOut();
+        const bool ended = QTest::qWaitFor([this] { return session.isNull(); }, 20000);
+        control.close();
+        framework.stop();
+        return ended;
+    }
+};

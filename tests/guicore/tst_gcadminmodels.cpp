@@ -40,12 +40,8 @@ class tst_GcAdminModels : public QObject
 {
     Q_OBJECT
 
-    LoopbackFramework _framework;
-    LoggedInClient _client;
-    MasterControl _control;
-    QPointer<Cpn::CapronaSession> _session;
+    AdminSession _admin;
     VsrClient::UserManager* _manager = nullptr;
-    // The administrator's plain proxy: changes made by another client.
     Korrin::UserManagerPrx _users;
     qlonglong _adminId = 0;
 
@@ -56,29 +52,23 @@ class tst_GcAdminModels : public QObject
         user->firstname = first;
         user->lastname = last;
         user->isEnabled = true;
-        user->hSetId = _client.helper->currentUser()->hSetId;
+        user->hSetId = _admin.client.helper->currentUser()->hSetId;
         return _users->addUser(user, QStringLiteral("Secret-%1-42").arg(name.size()));
     }
 
 private slots:
     void initTestCase()
     {
-        const QString failure = startWithControl(_framework, _client, _control);
+        const QString failure = _admin.start();
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        _session = Cpn::CapronaSession::create(_client.helper, nullptr);
-        QVERIFY(_session);
-        _manager = _session->userManager();
-        QVERIFY(_manager);
-        _users = _client.helper->master()->getUserManager();
-        _adminId = _client.helper->currentUser()->id;
+        _manager = _admin.manager;
+        _users = _admin.users;
+        _adminId = _admin.adminId;
     }
 
     void cleanupTestCase()
     {
-        _client.logOut();
-        QTRY_VERIFY_WITH_TIMEOUT(_session.isNull(), Wait);
-        _control.close();
-        _framework.stop();
+        QVERIFY(_admin.stop());
     }
 
     // The seeded accounts: one row per cached user, the administrator online
@@ -93,7 +83,7 @@ private slots:
         QCOMPARE(users.columnCount(users.index(0, 0)), 0);
         QCOMPARE(users.rowCount(users.index(0, 0)), 0);
 
-        const int admin = rowOf(users, 1, _framework.adminName());
+        const int admin = rowOf(users, 1, _admin.framework.adminName());
         QVERIFY(admin >= 0);
         QCOMPARE(users.userId(admin), _adminId);
         QCOMPARE(users.index(admin, 0).data().toLongLong(), _adminId);
@@ -107,7 +97,7 @@ private slots:
 
         const QString tip = users.index(admin, 2).data(Qt::ToolTipRole).toString();
         QCOMPARE(tip, users.index(admin, 6).data(Qt::ToolTipRole).toString());
-        QVERIFY2(tip.startsWith(QStringLiteral("<b>Login:&nbsp;</b><i>%1</i>").arg(_framework.adminName())),
+        QVERIFY2(tip.startsWith(QStringLiteral("<b>Login:&nbsp;</b><i>%1</i>").arg(_admin.framework.adminName())),
                  qPrintable(tip));
         QVERIFY2(tip.contains(QStringLiteral("<br/>Enabled:&nbsp;Yes<br/>Current&nbsp;session(s):<br/>"
                                              "Connected&nbsp;from&nbsp;")),
@@ -181,7 +171,7 @@ private slots:
         // A group that holds the user shows in its Groups cell.
         Korrin::GroupPtr group = new Korrin::Group;
         group->name = QStringLiteral("night shift");
-        group->hSetId = _client.helper->currentUser()->hSetId;
+        group->hSetId = _admin.client.helper->currentUser()->hSetId;
         const Ice::Long groupId = _users->addGroup(group);
         QVERIFY(groupId > 0);
         group = _users->getGroup(groupId);
@@ -230,7 +220,7 @@ private slots:
             filter.setShowOnline(c.online);
             filter.setShowOffline(c.offline);
             const QStringList shown = columnTexts(filter, 1);
-            QCOMPARE(shown.contains(_framework.adminName()), c.admin);
+            QCOMPARE(shown.contains(_admin.framework.adminName()), c.admin);
             QCOMPARE(shown.contains(name), c.other);
         }
 
@@ -264,7 +254,7 @@ private slots:
 
         Korrin::GroupPtr group = new Korrin::Group;
         group->name = QStringLiteral("ops");
-        group->hSetId = _client.helper->currentUser()->hSetId;
+        group->hSetId = _admin.client.helper->currentUser()->hSetId;
         const Ice::Long id = _users->addGroup(group);
         QVERIFY(id > 0);
         QTRY_COMPARE_WITH_TIMEOUT(groups.rowCount(), before + 1, Wait);
@@ -285,7 +275,7 @@ private slots:
         QVERIFY(_users->updateGroup(group));
         QTRY_COMPARE_WITH_TIMEOUT(groups.index(before, 0).data().toString(), QStringLiteral("operations"), Wait);
         QCOMPARE(groups.index(before, 3).data().toString(),
-                 QStringLiteral("%1, mel").arg(_framework.adminName()));
+                 QStringLiteral("%1, mel").arg(_admin.framework.adminName()));
         QVERIFY(!changed.isEmpty());
         for (const QList<QVariant>& emission : changed) {
             QCOMPARE(emission.at(0).toModelIndex(), groups.index(before, 0));
@@ -321,7 +311,7 @@ private slots:
             Korrin::ApiKeyPtr key = new Korrin::ApiKey;
             key->userId = _adminId;
             key->description = QString::fromLatin1(description);
-            key->hSetId = _client.helper->currentUser()->hSetId;
+            key->hSetId = _admin.client.helper->currentUser()->hSetId;
             const Ice::Long id = _users->addApiKey(key);
             QVERIFY(id > 0);
             ids.append(id);
@@ -329,7 +319,7 @@ private slots:
         }
         const int row = before + 1;
         QCOMPARE(keys.index(row, 0).data(Qt::UserRole).toLongLong(), qlonglong(ids.last()));
-        QCOMPARE(keys.index(row, 0).data().toString(), _framework.adminName());
+        QCOMPARE(keys.index(row, 0).data().toString(), _admin.framework.adminName());
         QCOMPARE(keys.index(row, 1).data().toString(), _manager->apiKeyValue(ids.last()));
         QVERIFY(!keys.index(row, 1).data().toString().isEmpty());
         QCOMPARE(keys.index(row, 2).data().toString(), QStringLiteral("second"));
@@ -390,7 +380,7 @@ private slots:
         QVERIFY(keyId > 0);
         QTRY_VERIFY_WITH_TIMEOUT(_manager->hasApiKey(keyId), Wait);
         QCOMPARE(keys.rowCount(), 0);
-        Q_EMIT window.sessionConnected(_session);
+        Q_EMIT window.sessionConnected(_admin.session);
         QCOMPARE(keys.rowCount(), _manager->apiKeyIds().size());
         QVERIFY(columnTexts(keys, 2).contains(QStringLiteral("while away")));
         QVERIFY(_users->deleteApiKey(keyId));

@@ -113,11 +113,8 @@ class tst_GcAdminWidgets : public QObject
 {
     Q_OBJECT
 
-    LoopbackFramework _framework;
-    LoggedInClient _client;
-    MasterControl _control;
+    AdminSession _admin;
     Cpn::CpnMainWindow* _window = nullptr;
-    QPointer<Cpn::CapronaSession> _session;
     VsrClient::UserManager* _manager = nullptr;
     Korrin::UserManagerPrx _users;
     qlonglong _adminId = 0;
@@ -126,7 +123,7 @@ class tst_GcAdminWidgets : public QObject
     {
         Korrin::GroupPtr group = new Korrin::Group;
         group->name = name;
-        group->hSetId = _client.helper->currentUser()->hSetId;
+        group->hSetId = _admin.client.helper->currentUser()->hSetId;
         const Ice::Long id = _users->addGroup(group);
         if (id > 0 && !members.isEmpty()) {
             group = _users->getGroup(id);
@@ -148,23 +145,17 @@ private slots:
     void initTestCase()
     {
         _window = new Cpn::CpnMainWindow;
-        const QString failure = startWithControl(_framework, _client, _control);
+        const QString failure = _admin.start();
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        _session = Cpn::CapronaSession::create(_client.helper, nullptr);
-        QVERIFY(_session);
-        _manager = _session->userManager();
-        QVERIFY(_manager);
-        _users = _client.helper->master()->getUserManager();
-        _adminId = _client.helper->currentUser()->id;
+        _manager = _admin.manager;
+        _users = _admin.users;
+        _adminId = _admin.adminId;
     }
 
     void cleanupTestCase()
     {
-        _client.logOut();
-        QTRY_VERIFY_WITH_TIMEOUT(_session.isNull(), Wait);
+        QVERIFY(_admin.stop());
         delete _window;
-        _control.close();
-        _framework.stop();
     }
 
     // The groups page: disabled without a manager; a fixed-string filter
@@ -213,7 +204,7 @@ private slots:
                                      && rowOf(*proxy, 0, QStringLiteral("x<y>&z")) >= 0,
                                  Wait);
         QTRY_COMPARE_WITH_TIMEOUT(proxy->index(rowOf(*proxy, 0, QStringLiteral("busy")), 3).data().toString(),
-                                  _framework.adminName(), Wait);
+                                  _admin.framework.adminName(), Wait);
         QCOMPARE(fits.size(), 4);
         for (const auto& fit : fits) {
             QCOMPARE(fit.first, fit.second);
@@ -233,7 +224,7 @@ private slots:
             { QStringLiteral("OPS.NIGHT"), { "ops.night" }, { "opsXnight" } },
             { QStringLiteral("opsx"), { "opsXnight" }, { "ops.night" } },
             { QStringLiteral("<y>&"), { "x<y>&z" }, { "ops.night" } },
-            { _framework.adminName().toUpper(), { "busy" }, { "ops.night" } },
+            { _admin.framework.adminName().toUpper(), { "busy" }, { "ops.night" } },
         };
         for (const Case& c : cases) {
             filter->setText(c.text);
@@ -419,7 +410,7 @@ private slots:
         const int row = rowOf(*proxy, 0, QStringLiteral("made here"));
         const qlonglong id = proxy->index(row, 0).data(Qt::UserRole).toLongLong();
         QTRY_COMPARE_WITH_TIMEOUT(proxy->index(rowOf(*proxy, 0, QStringLiteral("made here")), 3).data().toString(),
-                                  _framework.adminName(), Wait);
+                                  _admin.framework.adminName(), Wait);
 
         table->setCurrentIndex(proxy->index(row, 0));
         fill(QStringLiteral("renamed here"));
@@ -470,7 +461,7 @@ private slots:
         QCOMPARE(keyText->text(), _manager->apiKeyValue(id));
         QVERIFY(keyText->isReadOnly());
         QVERIFY(!owners->isEnabled());
-        QCOMPARE(owners->currentText(), _framework.adminName());
+        QCOMPARE(owners->currentText(), _admin.framework.adminName());
         dialog.findChild<QPushButton*>(QStringLiteral("keyCopyPushButton"))->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), _manager->apiKeyValue(id));
         description->setText(QStringLiteral("edited"));
@@ -579,7 +570,7 @@ private slots:
             return false;
         };
         for (const QString& text : { QStringLiteral("."), QStringLiteral("BUILD.SERVER"), QStringLiteral("xSERV"),
-                                     _framework.adminName().toUpper() }) {
+                                     _admin.framework.adminName().toUpper() }) {
             filter->setText(text);
             QVERIFY2(proxy->rowCount() > 0, qPrintable(text));
             for (int row = 0; row < proxy->rowCount(); ++row) {
@@ -620,7 +611,7 @@ private slots:
         Q_EMIT _window->sessionDisconnected();
         QCOMPARE(proxy->rowCount(), 0);
         QVERIFY(!table->isEnabled() && !filter->isEnabled() && !newKey->isEnabled() && !deleteKey->isEnabled());
-        Q_EMIT _window->sessionConnected(_session);
+        Q_EMIT _window->sessionConnected(_admin.session);
         QVERIFY(table->isEnabled() && filter->isEnabled() && newKey->isEnabled());
         QCOMPARE(proxy->rowCount(), _manager->apiKeyIds().size());
         QVERIFY(columnTexts(*proxy, 2).contains(QStringLiteral("after login")));

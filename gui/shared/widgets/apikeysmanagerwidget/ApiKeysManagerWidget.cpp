@@ -315,8 +315,7 @@ void ApiKeysManagerWidget::on_action_Delete_key_triggered()
         return;
     }
     // The session may have ended while the question was open.
-    CapronaSession* session = CapronaSession::instance();
-    VsrClient::UserManager* manager = session ? session->userManager() : nullptr;
+    VsrClient::UserManager* manager = sessionUserManager();
     if(!manager)
     {
         return;
