@@ -2,23 +2,36 @@
 
 #include "AboutDialog.h"
 #include "ApplicationSettingsDialog.h"
+#include "CapronaSession.h"
 #include "CapronaStatusBar.h"
 #include "ConnectionDialog.h"
+#include "EntityCatalogModel.h"
 #include "LogMessageHandler.h"
 #include "LogMessageModel.h"
 #include "LogMessageWidget.h"
 #include "LoginService.h"
 #include "ResourceCache.h"
 #include "ResourcePaths.h"
+#include "TopologyCatalogModel.h"
+
+#include <libvsrclient/EntityEntryCatalog.h>
+#include <libvsrclient/Session.h>
+#include <libvsrclient/TracerManager.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDockWidget>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QSettings>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -27,6 +40,8 @@ namespace Cpn {
 namespace {
 
 CpnMainWindow *s_mainWindow = nullptr;
+// How long ending a session may take before a new login goes ahead.
+const int kSessionEndWaitMs = 20000;
 CpnMainWindow::LoginServiceFactory s_loginServiceFactory;
 
 QString formText(const char *text)
@@ -47,7 +62,11 @@ CpnMainWindow::CpnMainWindow(QWidget *parent)
     : QMainWindow(parent, Qt::WindowFlags())
 {
     qRegisterMetaType<LogMessageItem::MessageType>("LogMessageItem::MessageType");
+    qRegisterMetaType<Cpn::CapronaSession *>("Cpn::CapronaSession*");
+    // Widgets made by _initWindow find these models through mainWindow().
+    m_topologyCatalogModel = new TopologyCatalogModel(this);
     m_logMessageModel = new LogMessageModel(this);
+    m_entityCatalogModel = new EntityCatalogModel(this);
     connect(this, &CpnMainWindow::newLogMessage, m_logMessageModel, &LogMessageModel::addMessage);
 }
 
@@ -71,6 +90,21 @@ CpnMainWindow *CpnMainWindow::instance(QWidget *parent)
 CpnMainWindow *CpnMainWindow::mainWindow()
 {
     return s_mainWindow;
+}
+
+VsrClient::EntityEntryCatalog *CpnMainWindow::entityEntryCatalog() const
+{
+    return m_session->entityEntryCatalog();
+}
+
+VsrClient::TopologyEntryCatalog *CpnMainWindow::topologyEntryCatalog() const
+{
+    return m_session->topologyEntryCatalog();
+}
+
+VsrClient::TopologyManager *CpnMainWindow::topologyManager() const
+{
+    return m_session->topologyManager();
 }
 
 void CpnMainWindow::setLoginServiceFactory(LoginServiceFactory factory)
@@ -315,11 +349,8 @@ void CpnMainWindow::zoomValueChangedSlot(int value)
 
 void CpnMainWindow::_updateToolActions()
 {
-    // Import, ISOs Manager and Create a new entity need a GUI session, which
-    // the session loading builds after login.
-    const bool hasGuiSession = false;
     for (QAction *action : {m_actionImport, m_actionIsoManager, m_actionEntryMaker})
-        action->setEnabled(hasGuiSession);
+        action->setEnabled(m_session != nullptr);
 }
 
 void CpnMainWindow::setSessionActionsEnabled(bool connected)
@@ -329,47 +360,239 @@ void CpnMainWindow::setSessionActionsEnabled(bool connected)
         action->setEnabled(connected);
 }
 
+void CpnMainWindow::disconnectIfIdle()
+{
+    if (!m_session || m_loadingBox)
+        return;
+    disconnectSession(true);
+    // The framework may report the end only once the router has answered;
+    // a new login must not find the ending session still current.
+    if (m_session) {
+        QEventLoop loop;
+        connect(m_session, &CapronaSession::disconnected, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QTimer::singleShot(kSessionEndWaitMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void CpnMainWindow::disconnectSession(bool userRequested)
+{
+    m_disconnectionRequested = userRequested;
+    emit sessionDisconnecting();
+    // The session reports its end through disconnected(), which may arrive
+    // before disconnect() returns.
+    m_session->disconnect();
+}
+
+bool CpnMainWindow::closeAllTopologies()
+{
+    m_closingResult = true;
+    // The topology workspace closes its pages here once it exists; saves it
+    // starts are counted as server operations.
+    if (m_serverOperations <= 0)
+        return m_session ? m_closingResult : true;
+
+    auto *box = new QMessageBox(this);
+    box->setStandardButtons(QMessageBox::NoButton);
+    box->setText(tr("Saving topologies..."));
+    box->setAttribute(Qt::WA_ShowModal, true);
+    box->show();
+    while (m_serverOperations > 0)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    box->hide();
+    delete box;
+    return m_closingResult;
+}
+
+void CpnMainWindow::remoteProcessStarted(QString title, QString message)
+{
+    Q_UNUSED(title)
+    qDebug() << message;
+    ++m_serverOperations;
+}
+
+void CpnMainWindow::remoteProcessEnded()
+{
+    --m_serverOperations;
+}
+
+void CpnMainWindow::_closeTopologiesFailedSlot()
+{
+    --m_serverOperations;
+    m_closingResult = false;
+}
+
 void CpnMainWindow::connectTriggered()
 {
-    if (m_closing || m_loginDialogOpen)
+    if (!closeAllTopologies() || m_closing)
         return;
-    endSession();
+    // The end of a session offers a login once it has been handled; a login
+    // already under way (its dialog, or the loading of its session) is that
+    // offer, so a second one is not stacked on it.
+    if (m_loginInProgress)
+        return;
+    m_loginInProgress = true;
+    disconnectIfIdle();
 
     ConnectionDialog dialog(this, s_loginServiceFactory ? s_loginServiceFactory() : nullptr);
     dialog.setWindowTitle(tr("caprona - Login window"));
-    m_loginDialogOpen = true;
-    const int result = dialog.exec();
-    m_loginDialogOpen = false;
-    if (result != QDialog::Accepted)
-        return;
+    connect(&dialog, &ConnectionDialog::connecting, this, &CpnMainWindow::_connectStartedSlot);
+    connect(&dialog, &ConnectionDialog::connectFailed, this, &CpnMainWindow::_connectEndedSlot);
+    if (dialog.exec() == QDialog::Accepted) {
+        _connectEndedSlot();
+        openSession(dialog.sessionHelper());
+    }
+    m_loginInProgress = false;
+}
 
-    m_sessionHelper = dialog.sessionHelper();
-    const QString connectedText = tr("Connected (%1@%2)").arg(dialog.userName(), dialog.host());
-    m_actionConnectionStatus->setText(connectedText);
+void CpnMainWindow::_connectStartedSlot()
+{
+    loadingStarted(tr("Connecting..."));
+}
+
+void CpnMainWindow::_connectEndedSlot()
+{
+    loadingEnded(tr("Connecting..."));
+}
+
+void CpnMainWindow::openSession(QSharedPointer<Korrin::SessionHelper> helper)
+{
+    disconnectIfIdle();
+    loadingStarted(tr("Initialization"));
+
+    m_session = CapronaSession::create(helper, this);
+    if (!m_session) {
+        loadingEnded(tr("Initialization failed"));
+        return;
+    }
+    connect(m_session, &CapronaSession::disconnected, this, &CpnMainWindow::_sessionDisconnectedSlot);
+
+    m_actionConnectionStatus->setText(tr("Connected (%1@%2)").arg(m_session->userName(), m_session->sessionInfo().serverAddress));
     m_actionConnectionStatus->setIcon(QIcon(pixmapFromResource(ICON_STARTED_14)));
-    m_statusBar->setNetworkStatus(ConnectionStatusWidget::Connected, connectedText);
+    m_statusBar->setNetworkStatus(ConnectionStatusWidget::Connected, QString());
+
+    m_entityCatalogModel->setEntryCatalog(m_session->entityEntryCatalog());
+    m_topologyCatalogModel->setSources(m_session->topologyAdministrator());
+
+    VsrClient::Session *clientSession = VsrClient::Session::instance();
+    if (clientSession && clientSession->tracerManager())
+        connect(clientSession->tracerManager(), &VsrClient::TracerManager::newTrace, this, &CpnMainWindow::_newTraceSlot);
+
     setSessionActionsEnabled(true);
+    loadingEnded(tr("Session established"));
+    emit sessionConnected(m_session);
     _updateToolActions();
+
+    // The users and groups models of the administration attach here once
+    // they exist.
+
+    helper.clear();
+
+    if (clientSession && clientSession->entityEntryCatalog())
+        connect(clientSession->entityEntryCatalog(), &VsrClient::Catalog::updateACLFailed, this,
+                &CpnMainWindow::_updateACLFailedSlot);
+
+    // After every end of this session the login dialog is offered again.
+    connect(m_session, &CapronaSession::disconnected, this, &CpnMainWindow::connectTriggered, Qt::QueuedConnection);
+
+    // The topology workspace opens its catalog dialog here once it exists.
+}
+
+void CpnMainWindow::_sessionDisconnectedSlot()
+{
+    emit sessionDisconnected();
+    setSessionActionsEnabled(false);
+    if (m_entityCatalogModel)
+        m_entityCatalogModel->clear();
+
+    if (m_disconnectionRequested || !m_session) {
+        m_actionConnectionStatus->setText(tr("Disconnected"));
+        m_actionConnectionStatus->setIcon(QIcon(pixmapFromResource(ICON_UNDEFINED_14)));
+        m_statusBar->setNetworkStatus(ConnectionStatusWidget::Disconnected, QString());
+    } else {
+        QMessageBox box(QMessageBox::Critical, tr("Connection lost"), tr("Connection to server lost."), QMessageBox::Ok,
+                        this);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.exec();
+        m_actionConnectionStatus->setText(tr("Connection lost"));
+        m_actionConnectionStatus->setIcon(QIcon(pixmapFromResource(ICON_ERROR_14)));
+        m_statusBar->setNetworkStatus(ConnectionStatusWidget::Error, tr("Connection lost"));
+    }
+
+    m_disconnectionRequested = false;
+    m_serverOperations = 0;
+    m_session = nullptr;
+
+    // A catalog entry copied during the ended session means nothing now.
+    QClipboard *clipboard = QApplication::clipboard();
+    const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
+    if (data && data->hasFormat(QStringLiteral("caprona/catalog-entry")))
+        clipboard->clear();
+
+    _updateToolActions();
+}
+
+void CpnMainWindow::loadingStarted(QString message)
+{
+    ++m_loadingSteps;
+    if (!m_loadingBox) {
+        m_loadingBox = new QMessageBox(this);
+        m_loadingBox->setWindowTitle(QCoreApplication::applicationName());
+        m_loadingBox->setIcon(QMessageBox::Information);
+        m_loadingBox->setStandardButtons(QMessageBox::NoButton);
+        m_loadingBox->setText(tr("Loading data..."));
+        m_loadingBox->setAttribute(Qt::WA_ShowModal, true);
+        m_loadingBox->show();
+    }
+    m_loadingBox->setInformativeText(tr("Loading: %1").arg(message));
+}
+
+void CpnMainWindow::loadingEnded(QString message)
+{
+    if (m_loadingBox)
+        m_loadingBox->setInformativeText(tr("Completed: %1").arg(message));
+    --m_loadingSteps;
+    if (m_loadingSteps == 0 && m_loadingBox) {
+        m_loadingBox->hide();
+        m_loadingBox->deleteLater();
+        m_loadingBox = nullptr;
+    }
+}
+
+void CpnMainWindow::entityCatalogLoadingSlot(int transactionCount, bool initialLoading)
+{
+    if (!initialLoading)
+        return;
+    if (m_entityCatalogLoading && transactionCount > 0) {
+        if (m_loadingBox)
+            m_loadingBox->setInformativeText(tr("%n entities left", nullptr, transactionCount));
+    } else if (transactionCount != 0) {
+        m_entityCatalogLoading = true;
+        loadingStarted(tr("Entity catalog"));
+    } else {
+        m_entityCatalogLoading = false;
+        loadingEnded(tr("Entity catalog"));
+    }
+}
+
+void CpnMainWindow::_newTraceSlot(QString message, QDateTime messageDate)
+{
+    if (mainWindow())
+        addLogMessage(LogMessageItem::MasterInfo, message, messageDate);
+}
+
+void CpnMainWindow::_updateACLFailedSlot(QString errorMessage)
+{
+    // The server's message is shown as plain text.
+    QMessageBox box(QMessageBox::Critical, tr("Error"), errorMessage, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void CpnMainWindow::_disconnectTriggered()
 {
-    endSession();
-}
-
-void CpnMainWindow::endSession()
-{
-    if (!m_sessionHelper)
-        return;
-    emit sessionDisconnecting();
-    // Releasing the helper ends the router session.
-    m_sessionHelper.clear();
-    emit sessionDisconnected();
-    setSessionActionsEnabled(false);
-    m_actionConnectionStatus->setText(tr("Disconnected"));
-    m_actionConnectionStatus->setIcon(QIcon(pixmapFromResource(ICON_UNDEFINED_14)));
-    m_statusBar->setNetworkStatus(ConnectionStatusWidget::Disconnected, QString());
-    _updateToolActions();
+    if (closeAllTopologies())
+        disconnectIfIdle();
 }
 
 void CpnMainWindow::on_action_About_triggered()
@@ -449,9 +672,12 @@ void CpnMainWindow::closeEvent(QCloseEvent *event)
     }
 
     m_closing = true;
-    // No topology can be open before the topology workspace exists, so the
-    // closing of the topologies always succeeds here.
-    endSession();
+    if (!closeAllTopologies()) {
+        m_closing = false;
+        event->ignore();
+        return;
+    }
+    disconnectIfIdle();
     restoreLogMessageHandler();
     clearSvgRenderers();
     event->accept();

@@ -18,18 +18,30 @@ class QMenuBar;
 class QThread;
 class QToolBar;
 
+class QMessageBox;
+
 namespace Korrin {
 class SessionHelper;
 }
 
+namespace VsrClient {
+class EntityEntryCatalog;
+class TopologyEntryCatalog;
+class TopologyManager;
+}
+
 namespace Cpn {
 
+class CapronaSession;
 class CapronaStatusBar;
+class EntityCatalogModel;
 class LogMessageModel;
 class LoginService;
+class TopologyCatalogModel;
 
 // The single top-level window: menus, tool bars, docks, log pane and status
-// bar; it opens the login dialog and keeps the session of a successful login.
+// bar. It opens the login dialog, turns a successful login into the GUI
+// session, feeds the shared models and ends sessions.
 class CpnMainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -44,7 +56,14 @@ public:
 
     LogMessageModel *logMessageModel() const { return m_logMessageModel; }
     CapronaStatusBar *capronaStatusBar() const { return m_statusBar; }
-    QSharedPointer<Korrin::SessionHelper> sessionHelper() const { return m_sessionHelper; }
+    // The current GUI session, null while disconnected.
+    CapronaSession *session() const { return m_session; }
+    // Of the current session: test session() first.
+    VsrClient::EntityEntryCatalog *entityEntryCatalog() const;
+    VsrClient::TopologyEntryCatalog *topologyEntryCatalog() const;
+    VsrClient::TopologyManager *topologyManager() const;
+    EntityCatalogModel *entityCatalogModel() const { return m_entityCatalogModel; }
+    TopologyCatalogModel *topologyCatalogModel() const { return m_topologyCatalogModel; }
     bool isMosaicTabEnabled() const { return m_mosaicTabEnabled; }
     bool isUsbRedirectionEnabled() const { return m_usbRedirectionEnabled; }
     QList<QDockWidget *> dockWidgets() const { return m_dockWidgets; }
@@ -60,7 +79,14 @@ public:
     // The GLib main-loop thread, stored by the application body.
     QThread *glibThread = nullptr;
 
+    // Closes the open topologies before a session ends; false when the user
+    // cancelled or a save failed, and the caller must not go on.
+    bool closeAllTopologies();
+    void openSession(QSharedPointer<Korrin::SessionHelper> helper);
+    void disconnectSession(bool userRequested);
+
 signals:
+    void sessionConnected(Cpn::CapronaSession *session);
     void sessionDisconnected();
     void sessionDisconnecting();
     void zoomValueChanged(int value);
@@ -70,10 +96,22 @@ public slots:
     void addLogMessage(LogMessageItem::MessageType type, QString msg, QDateTime dateTime);
     void addLogMessage(LogMessageItem::MessageType type, QString msg);
     void connectTriggered();
+    // Server operations the user waits for (load, create, save a topology).
+    void remoteProcessStarted(QString title, QString message);
+    void remoteProcessEnded();
+    void loadingStarted(QString message);
+    void loadingEnded(QString message);
+    void entityCatalogLoadingSlot(int transactionCount, bool initialLoading);
     void zoomValueChangedSlot(int value);
 
 private slots:
+    void _connectStartedSlot();
+    void _connectEndedSlot();
     void _disconnectTriggered();
+    void _sessionDisconnectedSlot();
+    void _newTraceSlot(QString message, QDateTime messageDate);
+    void _updateACLFailedSlot(QString errorMessage);
+    void _closeTopologiesFailedSlot();
     void on_action_About_triggered();
     void on_action_Options_triggered();
     void on_action_Import_triggered();
@@ -95,19 +133,28 @@ private:
     void createDocks();
     void _updateToolActions();
     void setSessionActionsEnabled(bool connected);
-    // Ends the session of the last login, as the user's request.
-    void endSession();
+    // Ends the current session as the user's request, unless a loading box
+    // is open.
+    void disconnectIfIdle();
     void hideDocks(bool hide);
     void restoreDefaultView(const QByteArray &state);
     void insertMenuActions(QMenu *menu, const QList<QAction *> &actions);
 
+    TopologyCatalogModel *m_topologyCatalogModel = nullptr;
     LogMessageModel *m_logMessageModel = nullptr;
-    QSharedPointer<Korrin::SessionHelper> m_sessionHelper;
+    EntityCatalogModel *m_entityCatalogModel = nullptr;
+    CapronaSession *m_session = nullptr;
+    bool m_disconnectionRequested = false;
+    int m_serverOperations = 0;
+    int m_loadingSteps = 0;
+    QMessageBox *m_loadingBox = nullptr;
+    bool m_entityCatalogLoading = false;
+    bool m_closingResult = true;
     bool m_mosaicTabEnabled = false;
     bool m_usbRedirectionEnabled = true;
     CapronaStatusBar *m_statusBar = nullptr;
     bool m_closing = false;
-    bool m_loginDialogOpen = false;
+    bool m_loginInProgress = false;
     QList<QDockWidget *> m_dockWidgets;
     QHash<QString, bool> m_dockVisibility;
 

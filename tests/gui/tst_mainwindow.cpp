@@ -1,9 +1,13 @@
+#include "CapronaSession.h"
 #include "CapronaStatusBar.h"
 #include "ConnectionDialog.h"
 #include "CpnMainWindow.h"
-#include "FakeLoginService.h"
+#include "EntityCatalogModel.h"
 #include "LogMessageModel.h"
+#include "LoginService.h"
 #include "ModalAnswer.h"
+
+#include <LoopbackFramework.h>
 
 #include <QAction>
 #include <QComboBox>
@@ -19,7 +23,6 @@
 #include <thread>
 
 using namespace Cpn;
-using CpnTest::FakeLoginService;
 
 class TestMainWindow : public QObject
 {
@@ -27,9 +30,9 @@ class TestMainWindow : public QObject
 
 private:
     QTemporaryDir m_dir;
+    LoopbackFramework m_framework;
     CpnMainWindow *m_window = nullptr;
     QString m_loginTitle;
-    bool m_loginSucceeds = false;
 
     QAction *action(const char *name) const
     {
@@ -55,25 +58,47 @@ private:
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return texts;
     }
-    // Answers the next login dialog: logs in as ann@host1, or cancels.
+    // Answers the next login dialog: logs in to the loopback framework as
+    // its administrator, or cancels.
     void answerLogin(bool login)
     {
-        CpnTest::answerModal([this, login](QWidget *modal) {
+        const QString server = QStringLiteral("127.0.0.1:%1").arg(m_framework.routerPort());
+        const QString user = m_framework.adminName();
+        const QString password = m_framework.adminPassword();
+        CpnTest::answerModal([=](QWidget *modal) {
             auto *dialog = qobject_cast<ConnectionDialog *>(modal);
             if (!dialog)
                 return false;
             m_loginTitle = dialog->windowTitle();
-            QMetaObject::invokeMethod(dialog, [dialog, login] {
+            QMetaObject::invokeMethod(dialog, [=] {
                 if (!login) {
                     dialog->reject();
                     return;
                 }
-                dialog->findChild<QLineEdit *>(QStringLiteral("serverEdit"))->setText(QStringLiteral("host1"));
-                dialog->findChild<QComboBox *>(QStringLiteral("userNameEdit"))->setEditText(QStringLiteral("ann"));
+                dialog->findChild<QLineEdit *>(QStringLiteral("serverEdit"))->setText(server);
+                dialog->findChild<QComboBox *>(QStringLiteral("userNameEdit"))->setEditText(user);
+                dialog->findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->setText(password);
                 dialog->findChild<QPushButton *>(QStringLiteral("connectButton"))->click();
             }, Qt::QueuedConnection);
             return true;
-        });
+        }, 30000);
+    }
+    // Logs in through the Connect action and waits for the loaded session.
+    bool logIn()
+    {
+        answerLogin(true);
+        action("actionConnect")->trigger();
+        return m_window->session() != nullptr;
+    }
+    // The window's message boxes other than the loading box.
+    QStringList messageBoxes() const
+    {
+        QStringList texts;
+        for (QMessageBox *box : m_window->findChildren<QMessageBox *>()) {
+            if (box->isVisible())
+                texts << box->text();
+        }
+        return texts;
     }
 
 private slots:
@@ -81,15 +106,11 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         CpnTest::useTemporarySettings(m_dir);
+        QVERIFY2(m_framework.start(), qPrintable(m_framework.errorString()));
         QCoreApplication::setOrganizationName(QStringLiteral("ostrelle"));
         QCoreApplication::setApplicationName(QStringLiteral("caprona"));
         QCoreApplication::setApplicationVersion(QStringLiteral("3.8.1"));
-        CpnMainWindow::setLoginServiceFactory([this] {
-            auto service = std::make_unique<FakeLoginService>();
-            if (m_loginSucceeds)
-                service->answer = [] { return QString(); };
-            return std::unique_ptr<LoginService>(std::move(service));
-        });
+        CpnMainWindow::setLoginServiceFactory([] { return LoginService::create(); });
 
         QVERIFY(!CpnMainWindow::mainWindow());
         answerLogin(false);
@@ -146,26 +167,127 @@ private slots:
 
     void loginAndDisconnect()
     {
+        QSignalSpy connected(m_window, &CpnMainWindow::sessionConnected);
         QSignalSpy disconnecting(m_window, &CpnMainWindow::sessionDisconnecting);
-        m_loginSucceeds = true;
-        answerLogin(true);
-        action("actionConnect")->trigger();
-        QVERIFY(m_window->sessionHelper());
-        QCOMPARE(action("actionConnectionStatus")->text(), QStringLiteral("Connected (ann@host1)"));
-        QCOMPARE(m_window->capronaStatusBar()->connectionStatus()->text(), QStringLiteral("Connected (ann@host1)"));
+        QSignalSpy disconnected(m_window, &CpnMainWindow::sessionDisconnected);
+        QVERIFY(logIn());
+        QCOMPARE(connected.size(), 1);
+        QCOMPARE(connected.at(0).at(0).value<CapronaSession *>(), m_window->session());
+        QCOMPARE(CapronaSession::instance(), m_window->session());
+        const QString status = QStringLiteral("Connected (%1@127.0.0.1)").arg(m_framework.adminName());
+        QCOMPARE(action("actionConnectionStatus")->text(), status);
+        QCOMPARE(m_window->capronaStatusBar()->connectionStatus()->text(), status);
         QVERIFY(!action("actionConnect")->isEnabled());
-        for (const char *name : {"actionDisconnect", "actionSettings", "actionPlatform_Monitor", "actionUser_Manager"})
+        for (const char *name : {"actionDisconnect", "actionSettings", "actionPlatform_Monitor", "actionUser_Manager",
+                                 "action_Import", "action_Iso_Manager", "action_Entry_Maker"})
             QVERIFY2(action(name)->isEnabled(), name);
-        // The Tools actions wait for the loaded GUI session.
-        QVERIFY(!action("action_Import")->isEnabled());
+        // The loading box closed with the last loading step; the shared
+        // models show the session's catalogs.
+        QVERIFY(messageBoxes().isEmpty());
+        QVERIFY(m_window->entityCatalogModel()->rowCount() > 0);
 
+        // The end of a session offers the login dialog again.
+        m_loginTitle.clear();
+        answerLogin(false);
         action("actionDisconnect")->trigger();
+        QTRY_COMPARE(disconnected.size(), 1);
         QCOMPARE(disconnecting.size(), 1);
-        QVERIFY(!m_window->sessionHelper());
+        QVERIFY(!m_window->session());
+        QVERIFY(!CapronaSession::instance());
         QCOMPARE(action("actionConnectionStatus")->text(), QStringLiteral("Disconnected"));
         QCOMPARE(m_window->capronaStatusBar()->connectionStatus()->text(), QStringLiteral("Disconnected"));
         QVERIFY(action("actionConnect")->isEnabled());
-        QVERIFY(!action("actionDisconnect")->isEnabled());
+        for (const char *name : {"actionDisconnect", "action_Import", "action_Iso_Manager", "action_Entry_Maker"})
+            QVERIFY2(!action(name)->isEnabled(), name);
+        QCOMPARE(m_window->entityCatalogModel()->rowCount(), 0);
+        QTRY_COMPARE(m_loginTitle, QStringLiteral("caprona - Login window"));
+        QVERIFY(messageBoxes().isEmpty());
+    }
+
+    void failedLoginBalancesTheLoadingBox()
+    {
+        // A wrong password, then the right one: the loading box goes away
+        // after each attempt.
+        const QString server = QStringLiteral("127.0.0.1:%1").arg(m_framework.routerPort());
+        const QString user = m_framework.adminName();
+        const QString password = m_framework.adminPassword();
+        QStringList errors;
+        CpnTest::answerModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<ConnectionDialog *>(modal);
+            if (!dialog)
+                return false;
+            QMetaObject::invokeMethod(dialog, [&, dialog] {
+                CpnTest::answerModal([&](QWidget *box) {
+                    auto *error = qobject_cast<QMessageBox *>(box);
+                    if (!error || error->windowTitle() != QStringLiteral("Error"))
+                        return false;
+                    errors << error->text();
+                    QMetaObject::invokeMethod(error, [error] { error->done(QMessageBox::Ok); }, Qt::QueuedConnection);
+                    return true;
+                }, 30000);
+                dialog->findChild<QLineEdit *>(QStringLiteral("serverEdit"))->setText(server);
+                dialog->findChild<QComboBox *>(QStringLiteral("userNameEdit"))->setEditText(user);
+                dialog->findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->setText(QStringLiteral("wrong"));
+                dialog->findChild<QPushButton *>(QStringLiteral("connectButton"))->click();
+                dialog->findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->setText(password);
+                dialog->findChild<QPushButton *>(QStringLiteral("connectButton"))->click();
+            }, Qt::QueuedConnection);
+            return true;
+        }, 30000);
+        action("actionConnect")->trigger();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(m_window->session());
+        QVERIFY(messageBoxes().isEmpty());
+    }
+
+    void connectWhileConnectedEndsTheSessionFirst()
+    {
+        QVERIFY(m_window->session());
+        QPointer<CapronaSession> first = m_window->session();
+        QSignalSpy disconnecting(m_window, &CpnMainWindow::sessionDisconnecting);
+        QSignalSpy disconnected(m_window, &CpnMainWindow::sessionDisconnected);
+        QVERIFY(logIn());
+        QCOMPARE(disconnecting.size(), 1);
+        QCOMPARE(disconnected.size(), 1);
+        QVERIFY(m_window->session() != first.data());
+        QVERIFY(messageBoxes().isEmpty());
+        // The first session's queued reconnect finds a login already made
+        // and its dialog closed: no dialog stays open.
+        QTest::qWait(200);
+        QVERIFY(!qobject_cast<ConnectionDialog *>(QApplication::activeModalWidget()));
+    }
+
+    void lostConnectionIsReported()
+    {
+        if (!m_window->session())
+            QVERIFY(logIn());
+        QSignalSpy disconnected(m_window, &CpnMainWindow::sessionDisconnected);
+        QString title;
+        QString text;
+        m_loginTitle.clear();
+        CpnTest::answerModal([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box || box->icon() != QMessageBox::Critical)
+                return false;
+            title = box->windowTitle();
+            text = box->text();
+            // The login dialog follows the box.
+            answerLogin(false);
+            QMetaObject::invokeMethod(box, [box] { box->done(QMessageBox::Ok); }, Qt::QueuedConnection);
+            return true;
+        }, 30000);
+        m_framework.killRouter();
+        QTRY_COMPARE_WITH_TIMEOUT(disconnected.size(), 1, 10000);
+        QCOMPARE(title, QStringLiteral("Connection lost"));
+        QCOMPARE(text, QStringLiteral("Connection to server lost."));
+        QCOMPARE(action("actionConnectionStatus")->text(), QStringLiteral("Connection lost"));
+        QCOMPARE(m_window->capronaStatusBar()->connectionStatus()->text(), QStringLiteral("Connection lost"));
+        QVERIFY(!m_window->session());
+        QTRY_COMPARE(m_loginTitle, QStringLiteral("caprona - Login window"));
+
+        // A fresh platform for what follows.
+        m_framework.stop();
+        QVERIFY2(m_framework.start(), qPrintable(m_framework.errorString()));
     }
 
     void hideAndRestoreDocks()
@@ -225,15 +347,17 @@ private slots:
         QSettings settings(QStringLiteral("ostrelle"), QStringLiteral("caprona"));
         settings.setValue("mainWindowSettings/mainWindowSizeIsSaved", false);
         settings.sync();
-        answerLogin(true);
-        action("actionConnect")->trigger();
-        QVERIFY(m_window->sessionHelper());
+        if (!m_window->session())
+            QVERIFY(logIn());
         QSignalSpy disconnecting(m_window, &CpnMainWindow::sessionDisconnecting);
         action("actionHideDockableWidgets")->setChecked(true);
         QVERIFY(m_window->close());
         // Closing ends the session as the user's request.
         QCOMPARE(disconnecting.size(), 1);
-        QVERIFY(!m_window->sessionHelper());
+        QTRY_VERIFY(!m_window->session());
+        // No login dialog is offered while the window closes.
+        QTest::qWait(200);
+        QVERIFY(!QApplication::activeModalWidget());
         settings.sync();
         QVERIFY(!settings.contains("mainWindowSettings/mainWindowGeometry"));
         const QByteArray state = settings.value("mainWindowSettings/mainWindowState").toByteArray();

@@ -1,5 +1,7 @@
 #include "ConnectionStatusWidget.h"
 
+#include "CapronaSession.h"
+
 #include "ResourceCache.h"
 #include "ResourcePaths.h"
 #include "StatusBarLabel.h"
@@ -51,6 +53,9 @@ void ConnectionStatusWidget::setState(ConnectionState state, const QString &mess
     switch (state) {
     case Connected:
         m_iconLabel->setPixmap(m_connectedPixmap);
+        // Set only while a GUI session exists.
+        if (CapronaSession *session = CapronaSession::instance())
+            text = tr("Connected (%1@%2)").arg(session->userName(), session->sessionInfo().serverAddress);
         break;
     case Disconnected:
         m_iconLabel->setPixmap(m_disconnectedPixmap);
