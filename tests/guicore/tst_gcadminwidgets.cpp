@@ -39,9 +39,11 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -60,6 +62,33 @@ void selectRows(QTableView* view, const QList<int>& rows)
         view->selectionModel()->select(view->model()->index(row, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+}
+
+// The entries of the context menu that a right click at pos of the table's
+// viewport opens, "-" marking disabled ones; empty when none opens.
+QStringList contextMenu(QTableView* table, const QPoint& pos)
+{
+    QStringList entries;
+    QTimer timer;
+    int ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu) {
+            for (QAction* action : menu->actions())
+                entries.append(action->text() + (action->isEnabled() ? "" : "-"));
+        }
+        if (menu || ++ticks > 500) {
+            // Bounded: whatever menu is open goes.
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (qobject_cast<QMenu*>(widget) && widget->isVisible())
+                    widget->close();
+            }
+            timer.stop();
+        }
+    });
+    timer.start(10);
+    Q_EMIT table->customContextMenuRequested(pos);
+    return entries;
 }
 
 // Answers the next message box with that button, keeping its texts.
@@ -246,6 +275,13 @@ private slots:
         QVERIFY(editGroup->isEnabled() && deleteGroup->isEnabled());
         selectRows(table, { dottedRow, markedRow });
         QVERIFY(!editGroup->isEnabled() && deleteGroup->isEnabled());
+        // A right click on a row offers both with their states; below the
+        // last row nothing opens.
+        QCOMPARE(contextMenu(table, table->visualRect(proxy->index(dottedRow, 1)).center()),
+                 (QStringList{ "Edit group-", "Delete group" }));
+        const QRect last = table->visualRect(proxy->index(proxy->rowCount() - 1, 0));
+        QVERIFY(last.bottom() + 20 < table->viewport()->height());
+        QCOMPARE(contextMenu(table, QPoint(last.center().x(), last.bottom() + 10)), QStringList());
         table->clearSelection();
         QVERIFY(!editGroup->isEnabled() && !deleteGroup->isEnabled());
 
