@@ -1,14 +1,20 @@
 // Icons of catalog items: the type icon of an entry's kind, or its custom
 // graphic as the session's resource manager has it, rendered once per
 // resource key, with the template overlay on template entries only.
+#include "ClientTestSupport.h"
 #include "LoggedInClient.h"
 
 #include <ResourceCache.h>
 
 #include <libvsrclient/DomainEntry.h>
 #include <libvsrclient/FolderEntry.h>
+#include <libvsrclient/NodeInformation.h>
+#include <libvsrclient/PlatformMonitor.h>
 #include <libvsrclient/ResourceManager.h>
 #include <libvsrclient/Session.h>
+#include <libvsrclient/Topology.h>
+#include <libvsrclient/TopologyManager.h>
+#include <libvsrclient/entity/GenericEntity.h>
 
 #include <common/entries.h>
 
@@ -46,6 +52,73 @@ class tst_EntryPixmap : public QObject
     LoopbackFramework _framework;
     LoggedInClient _client;
     QObject _sessionParent;
+
+    // The live entities of a seeded topology, by name, content loaded.
+    void addEntitiesOf(Session *session, const QString &uuid, QHash<QString, GenericEntity *> &byName)
+    {
+        QPointer<Topology> topology;
+        session->topologyManager()->loadTopologyByUUID(uuid, [&topology](Topology *t) { topology = t; });
+        QTRY_VERIFY_WITH_TIMEOUT(topology, Wait);
+        if (!topology->isContentLoaded()) {
+            QSignalSpy contentLoaded(topology.data(), &Topology::contentLoaded);
+            topology->loadContent();
+            QVERIFY(contentLoaded.wait(Wait));
+        }
+        for (GenericEntity *entity : topology->entities())
+            byName.insert(entity->name(), entity);
+    }
+
+    void entityToolTips(Session *session)
+    {
+        QHash<QString, GenericEntity *> entities;
+        addEntitiesOf(session, WebLabUuid, entities);
+        addEntitiesOf(session, QStringLiteral("7a2b3c40-0000-4000-8000-000000000002"), entities);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(entities.size(), 7);
+        const QString name = QStringLiteral("<b>Name:&nbsp;</b><i>%1</i><br/><b>Available plugs:&nbsp;</b><i>%2/%3</i>");
+        for (auto it = entities.cbegin(); it != entities.cend(); ++it) {
+            GenericEntity *entity = it.value();
+            const QString toolTip = Cpn::entityToolTip(entity);
+            QVERIFY2(toolTip.startsWith(name.arg(it.key()).arg(entity->availablePlugs().size()).arg(entity->plugs().size())),
+                     qPrintable(toolTip));
+            // Undefined entities run on no node.
+            QVERIFY2(!toolTip.contains(QStringLiteral("Node:")), qPrintable(toolTip));
+        }
+
+        struct Kind
+        {
+            const char *entity;
+            QStringList rows;
+        };
+        const Kind kinds[] = {
+            {"debian-web", {QStringLiteral("<br/><b>Type:&nbsp;</b><i>%1</i>")
+                                .arg(qobject_cast<DomainEntry *>(entities.value("debian-web")->entry())->domainType())}},
+            {"core-switch", {"<br/><b>Mode:&nbsp;</b><i>Switch</i>", "<br/><b>STP:&nbsp;</b><i>Disabled</i>"}},
+            {"office-ap", {"<br/><b>SSID:&nbsp;</b><i>office</i>", "<br/><b>Connected peers:&nbsp;</b><i>0</i>"}},
+            {"one-way-diode", {}},
+            {"lab-gate", {}},
+            {"uplink-bridge", {}},
+        };
+        for (const Kind &kind : kinds) {
+            GenericEntity *entity = entities.value(QString::fromLatin1(kind.entity));
+            QVERIFY2(entity, kind.entity);
+            const QString toolTip = Cpn::entityToolTip(entity);
+            const int nameEnd = toolTip.indexOf(QStringLiteral("</i>"), toolTip.indexOf(QStringLiteral("plugs:")));
+            QCOMPARE(toolTip.mid(nameEnd + 4), kind.rows.join(QString()));
+        }
+        // Two wires on the switch: two of its plugs are taken.
+        GenericEntity *coreSwitch = entities.value(QStringLiteral("core-switch"));
+        QCOMPARE(coreSwitch->plugs().size() - coreSwitch->availablePlugs().size(), 2);
+
+        // A defined entity names its node by the node's display name.
+        GenericEntity *web = entities.value(QStringLiteral("debian-web"));
+        web->define(QStringLiteral("node-alpha"));
+        QTRY_VERIFY_WITH_TIMEOUT(!web->nodeName().isEmpty(), Wait);
+        NodeInformation *node = session->platformMonitor()->nodeInformation(web->nodeName());
+        QVERIFY(node);
+        QVERIFY(Cpn::entityToolTip(web).contains(
+            QStringLiteral("<br/><b>Node:&nbsp;</b><i>%1</i><br/><b>Type:").arg(node->name().toHtmlEscaped())));
+    }
 
 private slots:
     void withoutCustomGraphic()
@@ -90,6 +163,10 @@ private slots:
         // A key the platform does not have: the type icon, tried again later.
         DomainEntry unknown(domain(QStringLiteral("nothing-here.svg"), false), nullptr);
         QCOMPARE(image(Cpn::entryPixmap(&unknown)), image(Cpn::typeIconPixmap(QStringLiteral("::Vsr::DomainEntry"), false)));
+
+        entityToolTips(session);
+        if (QTest::currentTestFailed())
+            return;
 
         _client.logOut();
         QTRY_VERIFY_WITH_TIMEOUT(session.isNull(), Wait);

@@ -2,7 +2,14 @@
 
 #include "ResourcePaths.h"
 
+#include <libvsrclient/DomainEntry.h>
 #include <libvsrclient/EntityEntry.h>
+#include <libvsrclient/NodeInformation.h>
+#include <libvsrclient/PlatformMonitor.h>
+#include <libvsrclient/SwitchEntry.h>
+#include <libvsrclient/entity/DomainEntity.h>
+#include <libvsrclient/entity/SwitchEntity.h>
+#include <libvsrclient/entity/WifiAPEntity.h>
 #include <libvsrclient/ResourceManager.h>
 #include <libvsrclient/Session.h>
 
@@ -199,6 +206,42 @@ void clearSvgRenderers()
     QMultiHash<QString, QSvgRenderer *> &cache = svgRendererCache();
     qDeleteAll(cache);
     cache.clear();
+}
+
+QString entityToolTip(VsrClient::GenericEntity *entity)
+{
+    // Every text that comes from the platform is escaped: it is shown as
+    // rich text.
+    QString toolTip = QObject::tr("<b>Name:&nbsp;</b><i>%1</i>").arg(entity->name().toHtmlEscaped());
+    toolTip += QObject::tr("<br/><b>Available plugs:&nbsp;</b><i>%1/%2</i>")
+                   .arg(entity->availablePlugs().size())
+                   .arg(entity->plugs().size());
+
+    const QString nodeName = entity->nodeName();
+    if (!nodeName.isEmpty()) {
+        QString node = nodeName;
+        VsrClient::Session *session = VsrClient::Session::instance();
+        VsrClient::PlatformMonitor *monitor = session ? session->platformMonitor() : nullptr;
+        if (VsrClient::NodeInformation *information = monitor ? monitor->nodeInformation(nodeName) : nullptr)
+            node = information->name();
+        toolTip += QObject::tr("<br/><b>Node:&nbsp;</b><i>%1</i>").arg(node.toHtmlEscaped());
+    }
+
+    if (qobject_cast<VsrClient::DomainEntity *>(entity)) {
+        if (auto *entry = qobject_cast<VsrClient::DomainEntry *>(entity->entry()))
+            toolTip += QObject::tr("<br/><b>Type:&nbsp;</b><i>%1</i>").arg(entry->domainType().toHtmlEscaped());
+    } else if (qobject_cast<VsrClient::SwitchEntity *>(entity)) {
+        if (auto *entry = qobject_cast<VsrClient::SwitchEntry *>(entity->entry())) {
+            toolTip += QObject::tr("<br/><b>Mode:&nbsp;</b><i>%1</i>")
+                           .arg(entry->useAsHub() ? QObject::tr("Hub") : QObject::tr("Switch"));
+            toolTip += QObject::tr("<br/><b>STP:&nbsp;</b><i>%1</i>")
+                           .arg(entry->stpEnabled() ? QObject::tr("Enabled") : QObject::tr("Disabled"));
+        }
+    } else if (auto *accessPoint = qobject_cast<VsrClient::WifiAPEntity *>(entity)) {
+        toolTip += QObject::tr("<br/><b>SSID:&nbsp;</b><i>%1</i>").arg(accessPoint->ssid().toHtmlEscaped());
+        toolTip += QObject::tr("<br/><b>Connected peers:&nbsp;</b><i>%1</i>").arg(accessPoint->connectedPeers().size());
+    }
+    return toolTip;
 }
 
 } // namespace Cpn

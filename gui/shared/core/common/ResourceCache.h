@@ -17,6 +17,7 @@ class QSvgRenderer;
 
 namespace VsrClient {
 class CatalogItem;
+class GenericEntity;
 }
 
 namespace Cpn {
@@ -60,6 +61,11 @@ QPixmap addTemplateOverlay(QPixmap pixmap, bool isTemplate);
 // icon and is tried again next time. Throws IceUtil::NullHandleException for
 // an entity entry without data.
 QPixmap entryPixmap(VsrClient::CatalogItem *item);
+
+// Rich-text tool tip of a live entity: name, free and total plugs, node (by
+// its display name when the platform monitor knows it), then the domain type,
+// the switch mode and STP, or the access point's SSID and peer count.
+QString entityToolTip(VsrClient::GenericEntity *entity);
 
 // The renderer cache: several renderers may be cached under one key (a
 // resource path or a custom graphic's resource key); the cache owns them.
