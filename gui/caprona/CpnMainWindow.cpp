@@ -6,6 +6,7 @@
 #include "CapronaStatusBar.h"
 #include "ConnectionDialog.h"
 #include "EntityCatalogModel.h"
+#include "GroupsModel.h"
 #include "LogMessageHandler.h"
 #include "LogMessageModel.h"
 #include "LogMessageWidget.h"
@@ -13,6 +14,7 @@
 #include "ResourceCache.h"
 #include "ResourcePaths.h"
 #include "TopologyCatalogModel.h"
+#include "UsersModel.h"
 
 #include <libvsrclient/EntityEntryCatalog.h>
 #include <libvsrclient/Session.h>
@@ -316,6 +318,9 @@ void CpnMainWindow::_initWindow()
         restoreState(state, 0);
     settings->endGroup();
 
+    m_usersModel = new UsersModel(this);
+    m_groupsModel = new GroupsModel(this);
+
     connect(m_actionConnect, &QAction::triggered, this, &CpnMainWindow::connectTriggered);
     connect(m_actionDisconnect, &QAction::triggered, this, &CpnMainWindow::_disconnectTriggered);
     connect(m_statusBar, &CapronaStatusBar::zoomValueChanged, this, &CpnMainWindow::zoomValueChanged);
@@ -483,8 +488,10 @@ void CpnMainWindow::openSession(QSharedPointer<Korrin::SessionHelper> helper)
     emit sessionConnected(m_session);
     _updateToolActions();
 
-    // The users and groups models of the administration attach here once
-    // they exist.
+    if (clientSession) {
+        m_usersModel->setUserManager(clientSession->userManager());
+        m_groupsModel->setUserManager(clientSession->userManager());
+    }
 
     helper.clear();
 
@@ -502,6 +509,10 @@ void CpnMainWindow::_sessionDisconnectedSlot()
 {
     emit sessionDisconnected();
     setSessionActionsEnabled(false);
+    if (m_usersModel)
+        m_usersModel->clear();
+    if (m_groupsModel)
+        m_groupsModel->clear();
     if (m_entityCatalogModel)
         m_entityCatalogModel->clear();
 

@@ -38,6 +38,8 @@ class EntityCatalogModel;
 class LogMessageModel;
 class LoginService;
 class TopologyCatalogModel;
+class UsersModel;
+class GroupsModel;
 
 // The single top-level window: menus, tool bars, docks, log pane and status
 // bar. It opens the login dialog, turns a successful login into the GUI
@@ -64,6 +66,9 @@ public:
     VsrClient::TopologyManager *topologyManager() const;
     EntityCatalogModel *entityCatalogModel() const { return m_entityCatalogModel; }
     TopologyCatalogModel *topologyCatalogModel() const { return m_topologyCatalogModel; }
+    // Made by _initWindow.
+    UsersModel *usersModel() const { return m_usersModel; }
+    GroupsModel *groupsModel() const { return m_groupsModel; }
     bool isMosaicTabEnabled() const { return m_mosaicTabEnabled; }
     bool isUsbRedirectionEnabled() const { return m_usbRedirectionEnabled; }
     QList<QDockWidget *> dockWidgets() const { return m_dockWidgets; }
@@ -143,6 +148,8 @@ private:
     TopologyCatalogModel *m_topologyCatalogModel = nullptr;
     LogMessageModel *m_logMessageModel = nullptr;
     EntityCatalogModel *m_entityCatalogModel = nullptr;
+    UsersModel *m_usersModel = nullptr;
+    GroupsModel *m_groupsModel = nullptr;
     CapronaSession *m_session = nullptr;
     bool m_disconnectionRequested = false;
     int m_serverOperations = 0;

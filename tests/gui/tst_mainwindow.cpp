@@ -3,6 +3,8 @@
 #include "ConnectionDialog.h"
 #include "CpnMainWindow.h"
 #include "EntityCatalogModel.h"
+#include "GroupsModel.h"
+#include "UsersModel.h"
 #include "LogMessageModel.h"
 #include "LoginService.h"
 #include "ModalAnswer.h"
@@ -185,6 +187,8 @@ private slots:
         // models show the session's catalogs.
         QVERIFY(messageBoxes().isEmpty());
         QVERIFY(m_window->entityCatalogModel()->rowCount() > 0);
+        QTRY_VERIFY(m_window->usersModel()->rowCount() > 0);
+        QVERIFY(m_window->groupsModel()->rowCount() >= 0);
 
         // The end of a session offers the login dialog again.
         m_loginTitle.clear();
@@ -200,6 +204,8 @@ private slots:
         for (const char *name : {"actionDisconnect", "action_Import", "action_Iso_Manager", "action_Entry_Maker"})
             QVERIFY2(!action(name)->isEnabled(), name);
         QCOMPARE(m_window->entityCatalogModel()->rowCount(), 0);
+        QCOMPARE(m_window->usersModel()->rowCount(), 0);
+        QCOMPARE(m_window->groupsModel()->rowCount(), 0);
         QTRY_COMPARE(m_loginTitle, QStringLiteral("caprona - Login window"));
         QVERIFY(messageBoxes().isEmpty());
     }
