@@ -599,6 +599,12 @@ void Topology::_createWireEntity(const Vsr::TopologyLink& link, bool load)
     wire->load(proxy, this);
 }
 
+void Topology::_registerWire(WireEntity* wire, Vsr::WireLayoutPtr layout)
+{
+    wire->setLayout(layout);
+    d->wires.insert(wire->id(), wire);
+}
+
 void Topology::_loadWireLoadedSlot(QObject* object)
 {
     if (auto* wire = qobject_cast<WireEntity*>(object)) {
@@ -610,10 +616,8 @@ void Topology::_loadWireLoadedSlot(QObject* object)
             [this, generation, guarded](const Vsr::WireLayoutPtr& layout) {
                 if (generation != d->contentGeneration)
                     return;
-                if (guarded) {
-                    guarded->setLayout(layout);
-                    d->wires.insert(guarded->id(), guarded);
-                }
+                if (guarded)
+                    _registerWire(guarded, layout);
                 _decrementPendingLoads(true);
             },
             [this, generation](QSharedPointer<Ice::Exception> exception) {
@@ -632,8 +636,7 @@ void Topology::_getWireLoadedSlot(QObject* object)
     d->proxy->begin_getWireLayout(wire->id(), this, [this, guarded](const Vsr::WireLayoutPtr& layout) {
         if (!guarded)
             return;
-        guarded->setLayout(layout);
-        d->wires.insert(guarded->id(), guarded);
+        _registerWire(guarded, layout);
         Q_EMIT wireCreated(guarded);
     });
 }

@@ -228,6 +228,7 @@ private:
     void _decrementPendingLoads(bool content);
     void _loadBuildEntry(Vsr::TopologyEntryPtr entryValue, const Korrin::ByteArray& screenshot);
     void _registerEntity(Entity* entity, Vsr::EntityLayoutPtr layout);
+    void _registerWire(WireEntity* wire, Vsr::WireLayoutPtr layout);
     void _createWireEntity(const Vsr::TopologyLink& link, bool load);
     void _addNodeToEntities(const Korrin::LongList& ids, const QString& nodeName);
     static QString _liveClassName(const QString& className);

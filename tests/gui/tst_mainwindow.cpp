@@ -60,6 +60,15 @@ private:
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return texts;
     }
+    // Fills the login form and presses Connect.
+    static void submitLogin(ConnectionDialog *dialog, const QString &server, const QString &user,
+                            const QString &password)
+    {
+        dialog->findChild<QLineEdit *>(QStringLiteral("serverEdit"))->setText(server);
+        dialog->findChild<QComboBox *>(QStringLiteral("userNameEdit"))->setEditText(user);
+        dialog->findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->setText(password);
+        dialog->findChild<QPushButton *>(QStringLiteral("connectButton"))->click();
+    }
     // Answers the next login dialog: logs in to the loopback framework as
     // its administrator, or cancels.
     void answerLogin(bool login)
@@ -73,14 +82,10 @@ private:
                 return false;
             m_loginTitle = dialog->windowTitle();
             QMetaObject::invokeMethod(dialog, [=] {
-                if (!login) {
+                if (login)
+                    submitLogin(dialog, server, user, password);
+                else
                     dialog->reject();
-                    return;
-                }
-                dialog->findChild<QLineEdit *>(QStringLiteral("serverEdit"))->setText(server);
-                dialog->findChild<QComboBox *>(QStringLiteral("userNameEdit"))->setEditText(user);
-                dialog->findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->setText(password);
-                dialog->findChild<QPushButton *>(QStringLiteral("connectButton"))->click();
             }, Qt::QueuedConnection);
             return true;
         }, 30000);
@@ -231,12 +236,8 @@ private slots:
                     QMetaObject::invokeMethod(error, [error] { error->done(QMessageBox::Ok); }, Qt::QueuedConnection);
                     return true;
                 }, 30000);
-                dialog->findChild<QLineEdit *>(QStringLiteral("serverEdit"))->setText(server);
-                dialog->findChild<QComboBox *>(QStringLiteral("userNameEdit"))->setEditText(user);
-                dialog->findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->setText(QStringLiteral("wrong"));
-                dialog->findChild<QPushButton *>(QStringLiteral("connectButton"))->click();
-                dialog->findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->setText(password);
-                dialog->findChild<QPushButton *>(QStringLiteral("connectButton"))->click();
+                submitLogin(dialog, server, user, QStringLiteral("wrong"));
+                submitLogin(dialog, server, user, password);
             }, Qt::QueuedConnection);
             return true;
         }, 30000);
