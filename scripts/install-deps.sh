@@ -19,6 +19,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3
   # consoles of the local platform master: a SPICE server
   qemu-system-x86
+  # trying the GUI as a user: a virtual display, scripted input, screenshots
+  xvfb xdotool imagemagick
 )
 
 missing=()
