@@ -744,7 +744,16 @@ void Topology::createEntityFromEntryId(qlonglong entryId, Vsr::LayoutPtr layout,
         return;
     d->proxy->begin_createEntityFromEntryId(
         entryId, layout, links, this,
-        [this](const Vsr::EntityTopologyLinkStruct& result) { _entityPrxCreatedSlot(result); });
+        [this, entryId](const Vsr::EntityTopologyLinkStruct& result) {
+            if (result.entity)
+                return;
+            qDebug().noquote() << tr("Failed to create entity");
+            Q_EMIT entityCreationFailed(entryId);
+        },
+        [this, entryId](QSharedPointer<Ice::Exception> exception) {
+            QIceCallFailureLogger("createEntityFromEntryId", __FILE__, __LINE__, Q_FUNC_INFO)(exception);
+            Q_EMIT entityCreationFailed(entryId);
+        });
 }
 
 void Topology::createWire(Vsr::WireLayoutPtr layout, const QString& fromSide, const QString& toSide)
@@ -760,21 +769,22 @@ void Topology::createWire(Vsr::WireLayoutPtr layout, const QString& fromSide, co
     to.entityPlug = toSide;
     to.wirePlug = plugString(-1, 1);
     links.append(to);
+    const qlonglong fromId = fromSide.isEmpty() ? -1 : plugId(fromSide);
+    const int fromPort = fromSide.isEmpty() ? -1 : plugPort(fromSide);
+    const qlonglong toId = toSide.isEmpty() ? -1 : plugId(toSide);
+    const int toPort = toSide.isEmpty() ? -1 : plugPort(toSide);
     d->proxy->begin_createEntityFromEntry(
         new Vsr::WireEntry, layout, links, this,
-        [this](const Vsr::EntityTopologyLinkStruct& result) { _addWireSlot(result); });
-}
-
-void Topology::_addWireSlot(Vsr::EntityTopologyLinkStruct result)
-{
-    if (!result.entity)
-        qDebug().noquote() << tr("Failed to create wire");
-}
-
-void Topology::_entityPrxCreatedSlot(Vsr::EntityTopologyLinkStruct entityPrx)
-{
-    if (!entityPrx.entity)
-        qDebug().noquote() << tr("Failed to create entity");
+        [=](const Vsr::EntityTopologyLinkStruct& result) {
+            if (result.entity)
+                return;
+            qDebug().noquote() << tr("Failed to create wire");
+            Q_EMIT wireCreationFailed(fromId, fromPort, toId, toPort);
+        },
+        [=](QSharedPointer<Ice::Exception> exception) {
+            QIceCallFailureLogger("createEntityFromEntry", __FILE__, __LINE__, Q_FUNC_INFO)(exception);
+            Q_EMIT wireCreationFailed(fromId, fromPort, toId, toPort);
+        });
 }
 
 void Topology::removeEntity(qlonglong id)

@@ -168,6 +168,11 @@ Q_SIGNALS:
     void entityUnplugged(qlonglong entityId, qlonglong wireId, int wirePort);
     void wireCreated(VsrClient::WireEntity* wire);
     void wireRemoved(qlonglong wireId);
+    // A creation request was refused (an empty answer) or failed: no
+    // entity or wire will come of it. A loose wire end is reported as
+    // entity -1, port -1.
+    void entityCreationFailed(qlonglong entryId);
+    void wireCreationFailed(qlonglong fromEntityId, int fromPort, qlonglong toEntityId, int toPort);
 
 protected Q_SLOTS:
     void _loadGetIdSlot(Ice::Long topologyId);
@@ -190,7 +195,6 @@ protected Q_SLOTS:
     void _entityEntryChangedSlot(VsrClient::GenericEntity* generic);
     void _entityStatusChangedSlot(VsrClient::GenericEntity* generic);
     void _entityRefreshedSlot(VsrClient::GenericEntity* generic);
-    void _addWireSlot(Vsr::EntityTopologyLinkStruct result);
     void _loadGetTopologyLinksSlot(Vsr::LongLinkListMap map);
     void _backgroundDownloadSlot(Korrin::FileTransferPrx fileTransferPrx);
     void _backgroundDownloadFinishedSlot(QString remoteFileName, QString localFileName);
@@ -216,7 +220,6 @@ protected Q_SLOTS:
     void _nodeAddedSlot(QString nodeName);
     void _nodeRemovedSlot(QString nodeName);
     void _refreshClassNameSlot(QString className);
-    void _entityPrxCreatedSlot(Vsr::EntityTopologyLinkStruct entityPrx);
     // A catalog entry changed: the entity registered last with it takes the
     // new value.
     void _entityUpdatedSlot(VsrClient::EntityEntry* entry);
