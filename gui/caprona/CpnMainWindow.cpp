@@ -125,30 +125,30 @@ void CpnMainWindow::setupForm()
         a->setText(formText(text));
         return a;
     };
-    m_actionQuit = action("action_Quit", "&Quit");
-    m_actionQuit->setShortcut(QKeySequence(formText("Ctrl+Q")));
-    m_actionQuit->setToolTip(formText("Exit the application"));
-    m_actionAbout = action("action_About", "&About");
-    m_actionOptions = action("action_Options", "&Options");
-    m_actionImport = action("action_Import", "&Import");
-    m_actionImport->setToolTip(formText("Import entity or topology"));
-    m_actionIsoManager = action("action_Iso_Manager", "ISOs &Manager");
-    m_actionEntryMaker = action("action_Entry_Maker", "&Create a new entity");
-    m_actionConnectionStatus = action("actionConnectionStatus", "Disconnected");
+    m_actionQuit = action("action_Quit", QT_TRANSLATE_NOOP("CpnMainWindow", "&Quit"));
+    m_actionQuit->setShortcut(QKeySequence(formText(QT_TRANSLATE_NOOP("CpnMainWindow", "Ctrl+Q"))));
+    m_actionQuit->setToolTip(formText(QT_TRANSLATE_NOOP("CpnMainWindow", "Exit the application")));
+    m_actionAbout = action("action_About", QT_TRANSLATE_NOOP("CpnMainWindow", "&About"));
+    m_actionOptions = action("action_Options", QT_TRANSLATE_NOOP("CpnMainWindow", "&Options"));
+    m_actionImport = action("action_Import", QT_TRANSLATE_NOOP("CpnMainWindow", "&Import"));
+    m_actionImport->setToolTip(formText(QT_TRANSLATE_NOOP("CpnMainWindow", "Import entity or topology")));
+    m_actionIsoManager = action("action_Iso_Manager", QT_TRANSLATE_NOOP("CpnMainWindow", "ISOs &Manager"));
+    m_actionEntryMaker = action("action_Entry_Maker", QT_TRANSLATE_NOOP("CpnMainWindow", "&Create a new entity"));
+    m_actionConnectionStatus = action("actionConnectionStatus", QT_TRANSLATE_NOOP("CpnMainWindow", "Disconnected"));
     m_actionConnectionStatus->setEnabled(false);
-    m_actionConnect = action("actionConnect", "Connect");
-    m_actionConnect->setShortcut(QKeySequence(formText("Ctrl+Shift+K")));
-    m_actionDisconnect = action("actionDisconnect", "&Disconnect");
-    m_actionDisconnect->setShortcut(QKeySequence(formText("Ctrl+D")));
+    m_actionConnect = action("actionConnect", QT_TRANSLATE_NOOP("CpnMainWindow", "Connect"));
+    m_actionConnect->setShortcut(QKeySequence(formText(QT_TRANSLATE_NOOP("CpnMainWindow", "Ctrl+Shift+K"))));
+    m_actionDisconnect = action("actionDisconnect", QT_TRANSLATE_NOOP("CpnMainWindow", "&Disconnect"));
+    m_actionDisconnect->setShortcut(QKeySequence(formText(QT_TRANSLATE_NOOP("CpnMainWindow", "Ctrl+D"))));
     m_actionDisconnect->setEnabled(false);
-    m_actionSettings = action("actionSettings", "&Settings");
+    m_actionSettings = action("actionSettings", QT_TRANSLATE_NOOP("CpnMainWindow", "&Settings"));
     m_actionSettings->setEnabled(false);
-    m_actionPlatformMonitor = action("actionPlatform_Monitor", "&Platform Monitor");
+    m_actionPlatformMonitor = action("actionPlatform_Monitor", QT_TRANSLATE_NOOP("CpnMainWindow", "&Platform Monitor"));
     m_actionPlatformMonitor->setEnabled(false);
-    m_actionUserManager = action("actionUser_Manager", "&User Manager");
+    m_actionUserManager = action("actionUser_Manager", QT_TRANSLATE_NOOP("CpnMainWindow", "&User Manager"));
     m_actionUserManager->setEnabled(false);
-    m_actionRestoreDefaultView = action("actionRestore_Default_View", "Restore Default View");
-    m_actionHideDockableWidgets = action("actionHideDockableWidgets", "Hide dockable widgets");
+    m_actionRestoreDefaultView = action("actionRestore_Default_View", QT_TRANSLATE_NOOP("CpnMainWindow", "Restore Default View"));
+    m_actionHideDockableWidgets = action("actionHideDockableWidgets", QT_TRANSLATE_NOOP("CpnMainWindow", "Hide dockable widgets"));
     m_actionHideDockableWidgets->setCheckable(true);
 
     auto *central = new QWidget(this);
@@ -180,13 +180,13 @@ void CpnMainWindow::setupForm()
         m->setTitle(formText(title));
         return m;
     };
-    m_menuFile = menu("menu_File", "&File");
-    m_menuView = menu("menu_View", "&View");
-    m_menuHelp = menu("menu_Help", "&Help");
-    m_menuEdit = menu("menu_Edit", "&Edit");
-    m_menuTools = menu("menu_Tools", "&Tools");
-    m_menuAccount = menu("menuAccount", "&Account");
-    m_menuWindow = menu("menuWindow", "&Window");
+    m_menuFile = menu("menu_File", QT_TRANSLATE_NOOP("CpnMainWindow", "&File"));
+    m_menuView = menu("menu_View", QT_TRANSLATE_NOOP("CpnMainWindow", "&View"));
+    m_menuHelp = menu("menu_Help", QT_TRANSLATE_NOOP("CpnMainWindow", "&Help"));
+    m_menuEdit = menu("menu_Edit", QT_TRANSLATE_NOOP("CpnMainWindow", "&Edit"));
+    m_menuTools = menu("menu_Tools", QT_TRANSLATE_NOOP("CpnMainWindow", "&Tools"));
+    m_menuAccount = menu("menuAccount", QT_TRANSLATE_NOOP("CpnMainWindow", "&Account"));
+    m_menuWindow = menu("menuWindow", QT_TRANSLATE_NOOP("CpnMainWindow", "&Window"));
     for (QMenu *m : {m_menuFile, m_menuEdit, m_menuTools, m_menuView, m_menuAccount, m_menuWindow, m_menuHelp})
         m_menubar->addAction(m->menuAction());
 
@@ -230,10 +230,10 @@ void CpnMainWindow::createToolBars()
     auto *topologyToolBar = new QToolBar(this);
     topologyToolBar->setProperty("class", QStringLiteral("main-toolbar"));
     topologyToolBar->addWidget(new QWidget(topologyToolBar));
-    toolBar(topologyToolBar, "topologyToolBar", "Topology Toolbar", true);
+    toolBar(topologyToolBar, "topologyToolBar", QT_TRANSLATE_NOOP("CpnMainWindow", "Topology Toolbar"), true);
 
     auto *entityToolBar = new QToolBar(this);
-    toolBar(entityToolBar, "entityToolBar", "Entity Toolbar", true);
+    toolBar(entityToolBar, "entityToolBar", QT_TRANSLATE_NOOP("CpnMainWindow", "Entity Toolbar"), true);
 
     auto *tabBar = new QToolBar(this);
     tabBar->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -241,7 +241,7 @@ void CpnMainWindow::createToolBars()
     auto *tabBarContent = new QWidget(tabBar);
     tabBarContent->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     tabBar->addWidget(tabBarContent);
-    toolBar(tabBar, "topologyTabBar", "Remote displays bar", false);
+    toolBar(tabBar, "topologyTabBar", QT_TRANSLATE_NOOP("CpnMainWindow", "Remote displays bar"), false);
 }
 
 void CpnMainWindow::createDocks()
@@ -256,12 +256,12 @@ void CpnMainWindow::createDocks()
     };
     const Qt::DockWidgetAreas sides = Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea;
     const DockSpec specs[] = {
-        {"entityCatalogDockWidget", "Cpn::EntityCatalogWidget", "Entity Catalog", sides, Qt::LeftDockWidgetArea},
-        {"topologyListDockWidget", "Cpn::TopologyListWidget", "Opened Topologies", sides, Qt::RightDockWidgetArea},
-        {"topologyOverviewDockWidget", "Cpn::TopologyOverviewWidget", "Topology overview", sides, Qt::RightDockWidgetArea},
-        {"topologyContentDockWidget", "Cpn::TopologyContentWidget", "Topology content", sides, Qt::RightDockWidgetArea},
-        {"entityMonitorDockWidget", "Cpn::EntityMonitorWidget", "Monitoring", sides, Qt::RightDockWidgetArea},
-        {"logMessageDockWidget", "CpnMainWindow", "Logs", Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, Qt::BottomDockWidgetArea},
+        {"entityCatalogDockWidget", "Cpn::EntityCatalogWidget", QT_TRANSLATE_NOOP("Cpn::EntityCatalogWidget", "Entity Catalog"), sides, Qt::LeftDockWidgetArea},
+        {"topologyListDockWidget", "Cpn::TopologyListWidget", QT_TRANSLATE_NOOP("Cpn::TopologyListWidget", "Opened Topologies"), sides, Qt::RightDockWidgetArea},
+        {"topologyOverviewDockWidget", "Cpn::TopologyOverviewWidget", QT_TRANSLATE_NOOP("Cpn::TopologyOverviewWidget", "Topology overview"), sides, Qt::RightDockWidgetArea},
+        {"topologyContentDockWidget", "Cpn::TopologyContentWidget", QT_TRANSLATE_NOOP("Cpn::TopologyContentWidget", "Topology content"), sides, Qt::RightDockWidgetArea},
+        {"entityMonitorDockWidget", "Cpn::EntityMonitorWidget", QT_TRANSLATE_NOOP("Cpn::EntityMonitorWidget", "Monitoring"), sides, Qt::RightDockWidgetArea},
+        {"logMessageDockWidget", "CpnMainWindow", QT_TRANSLATE_NOOP("CpnMainWindow", "Logs"), Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, Qt::BottomDockWidgetArea},
     };
     for (const DockSpec &dockInfo : specs) {
         auto *dock = new QDockWidget(QCoreApplication::translate(dockInfo.context, dockInfo.title), this);

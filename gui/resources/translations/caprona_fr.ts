@@ -2,6 +2,205 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;© &lt;a href=&quot;https://www.ostrelle.com&quot;&gt;OSTRELLE&lt;/a&gt;. All rights reserved.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;© &lt;a href=&quot;https://www.ostrelle.com&quot;&gt;OSTRELLE&lt;/a&gt;. Tous droits réservés.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>ApiKeyEditDialog</name>
+    <message>
+        <source>API key editor</source>
+        <translation>Éditeur de clé d&apos;API</translation>
+    </message>
+    <message>
+        <source>Key:</source>
+        <translation>Clé :</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>User:</source>
+        <translation>Utilisateur :</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>Description :</translation>
+    </message>
+</context>
+<context>
+    <name>ApiKeysManagerWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>New key</source>
+        <translation>Nouvelle clé</translation>
+    </message>
+    <message>
+        <source>Copy key</source>
+        <translation>Copier la clé</translation>
+    </message>
+    <message>
+        <source>Copy key to clipboard</source>
+        <translation>Copier la clé dans le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Edit key</source>
+        <translation>Modifier la clé</translation>
+    </message>
+    <message>
+        <source>Delete key</source>
+        <translation>Supprimer la clé</translation>
+    </message>
+</context>
+<context>
+    <name>ApplicationSettingsDialog</name>
+    <message>
+        <source>Application settings</source>
+        <translation>Paramètres de l&apos;application</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionDialog</name>
+    <message>
+        <source>Veslora - Connection</source>
+        <translation>Veslora - Connexion</translation>
+    </message>
+    <message>
+        <source>platforms</source>
+        <translation>plateformes</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Serveur</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Nom d&apos;utilisateur</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Remember me</source>
+        <translation>Se souvenir de moi</translation>
+    </message>
+    <message>
+        <source>Delete server</source>
+        <translation>Supprimer le serveur</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Delete current server selected&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Supprimer le serveur sélectionné&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Se connecter</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::ApiKeysManagerWidget</name>
+    <message>
+        <source>Filter these API keys...</source>
+        <translation>Filtrer ces clés d&apos;API...</translation>
+    </message>
+    <message>
+        <source>Disconnected, closing dialog</source>
+        <translation>Déconnecté, fermeture de la boîte de dialogue</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Unable to add the API Key</source>
+        <translation>Impossible d&apos;ajouter la clé d&apos;API</translation>
+    </message>
+    <message>
+        <source>Unable to update the API Key %1</source>
+        <translation>Impossible de mettre à jour la clé d&apos;API %1</translation>
+    </message>
+    <message>
+        <source>The API Key has been deleted</source>
+        <translation>La clé d&apos;API a été supprimée</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete these keys ?</source>
+        <translation>Voulez-vous vraiment supprimer ces clés ?</translation>
+    </message>
+    <message>
+        <source>Unable to delete the API Key %1</source>
+        <translation>Impossible de supprimer la clé d&apos;API %1</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::ApiKeysModel</name>
+    <message>
+        <source>User</source>
+        <translation>Utilisateur</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Clé</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::ConnectionDialog</name>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Confirmation required</source>
+        <translation>Confirmation requise</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete the server %1 ?</source>
+        <translation>Voulez-vous vraiment supprimer le serveur %1 ?</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::ConnectionStatusWidget</name>
+    <message>
+        <source>Connected (azertyuiopqsdfghjklm@255.255.255.255)</source>
+        <translation>Connecté (azertyuiopqsdfghjklm@255.255.255.255)</translation>
+    </message>
+    <message>
+        <source>Connected (%1@%2)</source>
+        <translation>Connecté (%1@%2)</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Déconnecté</translation>
+    </message>
+    <message>
+        <source>Loading ...</source>
+        <translation>Chargement...</translation>
+    </message>
+    <message>
+        <source>An error occured</source>
+        <translation>Une erreur s&apos;est produite</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::CpnDialogHandler</name>
     <message>
         <source>Source was deleted. Operation aborted.</source>
@@ -10,6 +209,352 @@
     <message>
         <source>Warning</source>
         <translation>Avertissement</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::CpnMainWindow</name>
+    <message>
+        <source>caprona %1 MIRAL - OSTRELLE</source>
+        <translation>caprona %1 MIRAL - OSTRELLE</translation>
+    </message>
+    <message>
+        <source>Saving topologies...</source>
+        <translation>Enregistrement des topologies...</translation>
+    </message>
+    <message>
+        <source>caprona - Login window</source>
+        <translation>caprona - Fenêtre de connexion</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Connexion en cours...</translation>
+    </message>
+    <message>
+        <source>Initialization</source>
+        <translation>Initialisation</translation>
+    </message>
+    <message>
+        <source>Initialization failed</source>
+        <translation>Échec de l&apos;initialisation</translation>
+    </message>
+    <message>
+        <source>Connected (%1@%2)</source>
+        <translation>Connecté (%1@%2)</translation>
+    </message>
+    <message>
+        <source>Session established</source>
+        <translation>Session établie</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Déconnecté</translation>
+    </message>
+    <message>
+        <source>Connection lost</source>
+        <translation>Connexion perdue</translation>
+    </message>
+    <message>
+        <source>Connection to server lost.</source>
+        <translation>Connexion au serveur perdue.</translation>
+    </message>
+    <message>
+        <source>Loading data...</source>
+        <translation>Chargement des données...</translation>
+    </message>
+    <message>
+        <source>Loading: %1</source>
+        <translation>Chargement : %1</translation>
+    </message>
+    <message>
+        <source>Completed: %1</source>
+        <translation>Terminé : %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entities left</source>
+        <translation>
+            <numerusform>%n entité restante</numerusform>
+            <numerusform>%n entités restantes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Entity catalog</source>
+        <translation>Catalogue d&apos;entités</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::EntitiesSettingsPage</name>
+    <message>
+        <source>Entities</source>
+        <translation>Entités</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::EntityCatalogModel</name>
+    <message>
+        <source>%1@%2</source>
+        <translation>%1@%2</translation>
+    </message>
+    <message>
+        <source>Folder already in cache</source>
+        <translation>Dossier déjà dans le cache</translation>
+    </message>
+    <message>
+        <source>Entity item already in cache.</source>
+        <translation>Élément d&apos;entité déjà dans le cache.</translation>
+    </message>
+    <message>
+        <source>Folder not in cache, can not delete.</source>
+        <translation>Dossier absent du cache, suppression impossible.</translation>
+    </message>
+    <message>
+        <source>Entity not in cache</source>
+        <translation>Entité absente du cache</translation>
+    </message>
+    <message>
+        <source>Could not update &apos;%1&apos;. Folder is invalid.</source>
+        <translation>Impossible de mettre à jour &apos;%1&apos;. Le dossier est invalide.</translation>
+    </message>
+    <message>
+        <source>Could not update &apos;%1&apos;. Entity is invalid.</source>
+        <translation>Impossible de mettre à jour &apos;%1&apos;. L&apos;entité est invalide.</translation>
+    </message>
+    <message>
+        <source>Destination folder not in cache. Could not move entity.</source>
+        <translation>Dossier de destination absent du cache. Impossible de déplacer l&apos;entité.</translation>
+    </message>
+    <message>
+        <source>Entity not in cache, could not move</source>
+        <translation>Entité absente du cache, déplacement impossible</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::EntityCatalogWidget</name>
+    <message>
+        <source>Entity Catalog</source>
+        <translation>Catalogue d&apos;entités</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::EntityItem</name>
+    <message>
+        <source>%1 (Exporting ...)</source>
+        <translation>%1 (export en cours...)</translation>
+    </message>
+    <message>
+        <source>
+&lt;br/&gt;&lt;b&gt;Problem:&amp;nbsp;&lt;/b&gt;&lt;i&gt;There is an UUID conflict&lt;/i&gt;</source>
+        <translation>
+&lt;br/&gt;&lt;b&gt;Problème&amp;nbsp;:&amp;nbsp;&lt;/b&gt;&lt;i&gt;Conflit d&apos;UUID&lt;/i&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::EntityMonitorWidget</name>
+    <message>
+        <source>Monitoring</source>
+        <translation>Surveillance</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::EntityPluggingDialog</name>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Something is wrong with your configuration, operation aborted</source>
+        <translation>La configuration est incorrecte, opération annulée</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::EntryItem</name>
+    <message>
+        <source>&lt;b&gt;Name:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</source>
+        <translation>&lt;b&gt;Nom&amp;nbsp;:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br/&gt;&lt;b&gt;Description:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</source>
+        <translation>&lt;br/&gt;&lt;b&gt;Description&amp;nbsp;:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br/&gt;&lt;b&gt;Tags:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</source>
+        <translation>&lt;br/&gt;&lt;b&gt;Étiquettes&amp;nbsp;:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::GlobalSettingsWidget</name>
+    <message>
+        <source>Not enough characters to generate passwords</source>
+        <translation>Pas assez de caractères pour générer des mots de passe</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>Général</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::GroupEditDialog</name>
+    <message>
+        <source>New group properties</source>
+        <translation>Propriétés du nouveau groupe</translation>
+    </message>
+    <message>
+        <source>%1 properties</source>
+        <translation>Propriétés de %1</translation>
+    </message>
+    <message>
+        <source>Operation failed</source>
+        <translation>Échec de l&apos;opération</translation>
+    </message>
+    <message>
+        <source>Group &apos;%1&apos; already exists.</source>
+        <translation>Le groupe &apos;%1&apos; existe déjà.</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::GroupsManagerWidget</name>
+    <message>
+        <source>Filter these groups...</source>
+        <translation>Filtrer ces groupes...</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete theses groups ?</source>
+        <translation>Voulez-vous vraiment supprimer ces groupes ?</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::GroupsModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Créé le</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Modifié le</translation>
+    </message>
+    <message>
+        <source>Users</source>
+        <translation>Utilisateurs</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::LogMessageModel</name>
+    <message>
+        <source>Debug</source>
+        <translation>Débogage</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Fatal</source>
+        <translation>Fatal</translation>
+    </message>
+    <message>
+        <source>Master info</source>
+        <translation>Info du maître</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::LogMessageWidget</name>
+    <message>
+        <source>Filter:</source>
+        <translation>Filtre :</translation>
+    </message>
+    <message>
+        <source>Trace</source>
+        <translation>Trace</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Débogage</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::MacAddressManagerWidget</name>
+    <message>
+        <source>Enter vendor name</source>
+        <translation>Saisissez le nom du fabricant</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::MasterMonitorItem</name>
+    <message>
+        <source>N/A</source>
+        <translation>N/D</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::MeshMonitorItem</name>
+    <message>
+        <source>&lt;i&gt;Same server as &lt;b&gt;%1&lt;/b&gt;&lt;/i&gt;</source>
+        <translation>&lt;i&gt;Même serveur que &lt;b&gt;%1&lt;/b&gt;&lt;/i&gt;</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>N/D</translation>
+    </message>
+    <message>
+        <source>&lt;th width=&apos;1%&apos; align=&apos;left&apos;&gt;%1:&lt;/th&gt;&lt;td&gt;%2&lt;/td&gt;&lt;/tr&gt;</source>
+        <translation>&lt;th width=&apos;1%&apos; align=&apos;left&apos;&gt;%1&amp;nbsp;:&lt;/th&gt;&lt;td&gt;%2&lt;/td&gt;&lt;/tr&gt;</translation>
+    </message>
+    <message>
+        <source>Mesh summary</source>
+        <translation>Synthèse du maillage</translation>
+    </message>
+    <message>
+        <source>Requested version details is incomplete.</source>
+        <translation>Les détails de version demandés sont incomplets.</translation>
+    </message>
+    <message>
+        <source>Requested system detail is incomplete.</source>
+        <translation>Les détails système demandés sont incomplets.</translation>
+    </message>
+    <message>
+        <source>Requested service detail is incomplete.</source>
+        <translation>Les détails de service demandés sont incomplets.</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::NodeContentItem</name>
+    <message>
+        <source>Undefined</source>
+        <translation>Non défini</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::NodeMonitorItem</name>
+    <message>
+        <source>&lt;b&gt;Key:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</source>
+        <translation>&lt;b&gt;Clé&amp;nbsp;:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br/&gt;&lt;b&gt;Description:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</source>
+        <translation>&lt;br/&gt;&lt;b&gt;Description&amp;nbsp;:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</translation>
     </message>
 </context>
 <context>
@@ -27,10 +572,541 @@
     </message>
 </context>
 <context>
+    <name>Cpn::TopologyCatalogModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Short Name</source>
+        <translation>Nom court</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Étiquettes</translation>
+    </message>
+    <message>
+        <source>Topology already in cache.</source>
+        <translation>Topologie déjà dans le cache.</translation>
+    </message>
+    <message>
+        <source>Topology not in cache, can not update.</source>
+        <translation>Topologie absente du cache, mise à jour impossible.</translation>
+    </message>
+    <message>
+        <source>Topology not in cache, can not delete.</source>
+        <translation>Topologie absente du cache, suppression impossible.</translation>
+    </message>
+    <message>
+        <source>Topology item not in cache, can not delete.</source>
+        <translation>Élément de topologie absent du cache, suppression impossible.</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::TopologyContentModel</name>
+    <message>
+        <source>Could not add entity to content model. ID already used.</source>
+        <translation>Impossible d&apos;ajouter l&apos;entité au modèle de contenu. Identifiant déjà utilisé.</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::TopologyContentWidget</name>
+    <message>
+        <source>Topology content</source>
+        <translation>Contenu de la topologie</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::TopologyFormatSettingsWidget</name>
+    <message>
+        <source>Left</source>
+        <translation>À gauche</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>À droite</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>Au milieu</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Automated</source>
+        <translation>Automatique</translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation>Fixe</translation>
+    </message>
+    <message>
+        <source>Topology</source>
+        <translation>Topologie</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Couleur</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::TopologyItem</name>
+    <message>
+        <source>
+ &lt;b&gt;Problem:&lt;/b&gt; Topology contains entity(ies) with UUID conflicts</source>
+        <translation>
+ &lt;b&gt;Problème&amp;nbsp;:&lt;/b&gt; La topologie contient une ou plusieurs entités en conflit d&apos;UUID</translation>
+    </message>
+    <message>
+        <source>
+ &lt;b&gt;Problem:&lt;/b&gt; Topology has an UUID conflict</source>
+        <translation>
+ &lt;b&gt;Problème&amp;nbsp;:&lt;/b&gt; La topologie est en conflit d&apos;UUID</translation>
+    </message>
+    <message>
+        <source>
+ &lt;b&gt;Problem:&lt;/b&gt; Topology has an error to load</source>
+        <translation>
+ &lt;b&gt;Problème&amp;nbsp;:&lt;/b&gt; La topologie ne peut pas être chargée</translation>
+    </message>
+    <message>
+        <source>
+
+ &lt;b&gt;Busy&lt;/b&gt;</source>
+        <translation>
+
+ &lt;b&gt;Occupée&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1&lt;br/&gt;&lt;b&gt;Users&lt;/b&gt;:&amp;nbsp;%2</source>
+        <translation>%1&lt;br/&gt;&lt;b&gt;Utilisateurs&lt;/b&gt;&amp;nbsp;:&amp;nbsp;%2</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::TopologyListWidget</name>
+    <message>
+        <source>Opened Topologies</source>
+        <translation>Topologies ouvertes</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::TopologyOverviewWidget</name>
+    <message>
+        <source>Topology overview</source>
+        <translation>Aperçu de la topologie</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::UsersModel</name>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>En ligne</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Login:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</source>
+        <translation>&lt;b&gt;Identifiant&amp;nbsp;:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br/&gt;&lt;b&gt;Name:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</source>
+        <translation>&lt;br/&gt;&lt;b&gt;Nom&amp;nbsp;:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br/&gt;Enabled:&amp;nbsp;%1</source>
+        <translation>&lt;br/&gt;Activé&amp;nbsp;:&amp;nbsp;%1</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>&lt;br/&gt;Current&amp;nbsp;session(s):</source>
+        <translation>&lt;br/&gt;Session(s)&amp;nbsp;en&amp;nbsp;cours&amp;nbsp;:</translation>
+    </message>
+    <message>
+        <source>&lt;br/&gt;Connected&amp;nbsp;from&amp;nbsp;%1&amp;nbsp;since&amp;nbsp;%2&amp;nbsp;(%3)</source>
+        <translation>&lt;br/&gt;Connecté&amp;nbsp;de&amp;nbsp;%1&amp;nbsp;depuis&amp;nbsp;le&amp;nbsp;%2&amp;nbsp;(%3)</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Nom d&apos;utilisateur</translation>
+    </message>
+    <message>
+        <source>First name</source>
+        <translation>Prénom</translation>
+    </message>
+    <message>
+        <source>Last name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Créé le</translation>
+    </message>
+    <message>
+        <source>Last modified</source>
+        <translation>Dernière modification</translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation>Groupes</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Login status</source>
+        <translation>Statut de connexion</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::WirePlugSelector</name>
+    <message>
+        <source>Source entity has no available plug. Aborting</source>
+        <translation>L&apos;entité source n&apos;a aucun connecteur libre. Abandon</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::WirePlugToEntityDialog</name>
+    <message>
+        <source>Wire plugging</source>
+        <translation>Branchement du câble</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::ZoomSliderWidget</name>
     <message>
         <source>%1 %</source>
         <translation>%1 %</translation>
+    </message>
+</context>
+<context>
+    <name>CpnMainWindow</name>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>Ctrl+Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>Exit the application</source>
+        <translation>Quitter l&apos;application</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>À &amp;propos</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>&amp;Import</source>
+        <translation>&amp;Importer</translation>
+    </message>
+    <message>
+        <source>Import entity or topology</source>
+        <translation>Importer une entité ou une topologie</translation>
+    </message>
+    <message>
+        <source>ISOs &amp;Manager</source>
+        <translation>&amp;Gestionnaire d&apos;ISO</translation>
+    </message>
+    <message>
+        <source>&amp;Create a new entity</source>
+        <translation>&amp;Créer une nouvelle entité</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Déconnecté</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Se connecter</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+K</source>
+        <translation>Ctrl+Shift+K</translation>
+    </message>
+    <message>
+        <source>&amp;Disconnect</source>
+        <translation>Se &amp;déconnecter</translation>
+    </message>
+    <message>
+        <source>Ctrl+D</source>
+        <translation>Ctrl+D</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>&amp;Paramètres</translation>
+    </message>
+    <message>
+        <source>&amp;Platform Monitor</source>
+        <translation>Surveillance de la &amp;plateforme</translation>
+    </message>
+    <message>
+        <source>&amp;User Manager</source>
+        <translation>Gestionnaire d&apos;&amp;utilisateurs</translation>
+    </message>
+    <message>
+        <source>Restore Default View</source>
+        <translation>Restaurer la vue par défaut</translation>
+    </message>
+    <message>
+        <source>Hide dockable widgets</source>
+        <translation>Masquer les panneaux ancrables</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Affichage</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>Aid&amp;e</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>É&amp;dition</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>&amp;Outils</translation>
+    </message>
+    <message>
+        <source>&amp;Account</source>
+        <translation>&amp;Compte</translation>
+    </message>
+    <message>
+        <source>&amp;Window</source>
+        <translation>Fe&amp;nêtre</translation>
+    </message>
+    <message>
+        <source>Topology Toolbar</source>
+        <translation>Barre d&apos;outils de topologie</translation>
+    </message>
+    <message>
+        <source>Entity Toolbar</source>
+        <translation>Barre d&apos;outils des entités</translation>
+    </message>
+    <message>
+        <source>Remote displays bar</source>
+        <translation>Barre des affichages distants</translation>
+    </message>
+    <message>
+        <source>Logs</source>
+        <translation>Journaux</translation>
+    </message>
+</context>
+<context>
+    <name>EntitiesSettingsPage</name>
+    <message>
+        <source>Entity Default Clone Type</source>
+        <translation>Type de clone par défaut des entités</translation>
+    </message>
+    <message>
+        <source>full clone</source>
+        <translation>clone complet</translation>
+    </message>
+    <message>
+        <source>linked clone</source>
+        <translation>clone lié</translation>
+    </message>
+    <message>
+        <source>Remote Display Options</source>
+        <translation>Options d&apos;affichage distant</translation>
+    </message>
+    <message>
+        <source>Detached Tab</source>
+        <translation>Onglet détaché</translation>
+    </message>
+</context>
+<context>
+    <name>EntityPluggingDialog</name>
+    <message>
+        <source>Plug an entity</source>
+        <translation>Brancher une entité</translation>
+    </message>
+</context>
+<context>
+    <name>EntityPluggingWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Wire</source>
+        <translation>Câble</translation>
+    </message>
+</context>
+<context>
+    <name>GlobalSettingsWidget</name>
+    <message>
+        <source>Global settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Save window size on exit:</source>
+        <translation>Enregistrer la taille de la fenêtre en quittant :</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Langue :</translation>
+    </message>
+    <message>
+        <source>Password generator settings</source>
+        <translation>Paramètres du générateur de mots de passe</translation>
+    </message>
+    <message>
+        <source>Allowed characters: </source>
+        <translation>Caractères autorisés : </translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>Revert to default</source>
+        <translation>Revenir à la valeur par défaut</translation>
+    </message>
+    <message>
+        <source>Password length:</source>
+        <translation>Longueur du mot de passe :</translation>
+    </message>
+</context>
+<context>
+    <name>GroupEditDialog</name>
+    <message>
+        <source>Group editor</source>
+        <translation>Éditeur de groupe</translation>
+    </message>
+    <message>
+        <source>Group name:</source>
+        <translation>Nom du groupe :</translation>
+    </message>
+    <message>
+        <source>Available users:</source>
+        <translation>Utilisateurs disponibles :</translation>
+    </message>
+    <message>
+        <source>Users:</source>
+        <translation>Utilisateurs :</translation>
+    </message>
+</context>
+<context>
+    <name>GroupsManagerWidget</name>
+    <message>
+        <source>New group</source>
+        <translation>Nouveau groupe</translation>
+    </message>
+    <message>
+        <source>Edit group</source>
+        <translation>Modifier le groupe</translation>
+    </message>
+    <message>
+        <source>Delete group</source>
+        <translation>Supprimer le groupe</translation>
+    </message>
+</context>
+<context>
+    <name>LogMessageWidget</name>
+    <message>
+        <source>Messages</source>
+        <translation>Messages</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Débogage</translation>
+    </message>
+    <message>
+        <source>Show/hide debug message</source>
+        <translation>Afficher/masquer les messages de débogage</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Show/hide error message</source>
+        <translation>Afficher/masquer les messages d&apos;erreur</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>Show/hide warning message</source>
+        <translation>Afficher/masquer les messages d&apos;avertissement</translation>
+    </message>
+    <message>
+        <source>Trace</source>
+        <translation>Trace</translation>
+    </message>
+    <message>
+        <source>Show/hide trace</source>
+        <translation>Afficher/masquer les traces</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Clear all message</source>
+        <translation>Effacer tous les messages</translation>
+    </message>
+</context>
+<context>
+    <name>MacAddressManagerWidget</name>
+    <message>
+        <source>Vendor</source>
+        <translation>Fabricant</translation>
+    </message>
+    <message>
+        <source>Enter vendor name</source>
+        <translation>Saisissez le nom du fabricant</translation>
+    </message>
+    <message>
+        <source>Mac address</source>
+        <translation>Adresse MAC</translation>
+    </message>
+    <message>
+        <source>Generate a random MAC address</source>
+        <translation>Générer une adresse MAC aléatoire</translation>
     </message>
 </context>
 <context>
@@ -58,6 +1134,140 @@
     <message>
         <source>TB</source>
         <translation>To</translation>
+    </message>
+    <message>
+        <source>Unable to open style.css</source>
+        <translation>Impossible d&apos;ouvrir style.css</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Name:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</source>
+        <translation>&lt;b&gt;Nom&amp;nbsp;:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br/&gt;&lt;b&gt;Available plugs:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1/%2&lt;/i&gt;</source>
+        <translation>&lt;br/&gt;&lt;b&gt;Connecteurs libres&amp;nbsp;:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1/%2&lt;/i&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br/&gt;&lt;b&gt;Node:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</source>
+        <translation>&lt;br/&gt;&lt;b&gt;Nœud&amp;nbsp;:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br/&gt;&lt;b&gt;Type:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</source>
+        <translation>&lt;br/&gt;&lt;b&gt;Type&amp;nbsp;:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br/&gt;&lt;b&gt;Mode:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</source>
+        <translation>&lt;br/&gt;&lt;b&gt;Mode&amp;nbsp;:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</translation>
+    </message>
+    <message>
+        <source>Hub</source>
+        <translation>Concentrateur</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>Commutateur</translation>
+    </message>
+    <message>
+        <source>&lt;br/&gt;&lt;b&gt;STP:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</source>
+        <translation>&lt;br/&gt;&lt;b&gt;STP&amp;nbsp;:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>&lt;br/&gt;&lt;b&gt;SSID:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</source>
+        <translation>&lt;br/&gt;&lt;b&gt;SSID&amp;nbsp;:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br/&gt;&lt;b&gt;Connected peers:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</source>
+        <translation>&lt;br/&gt;&lt;b&gt;Pairs connectés&amp;nbsp;:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</translation>
+    </message>
+    <message>
+        <source>Domain</source>
+        <translation>Domaine</translation>
+    </message>
+    <message>
+        <source>Hybrid netcard</source>
+        <translation>Carte réseau hybride</translation>
+    </message>
+    <message>
+        <source>Wi-Fi access point</source>
+        <translation>Point d&apos;accès Wi-Fi</translation>
+    </message>
+    <message>
+        <source>KVM</source>
+        <translation>KVM</translation>
+    </message>
+    <message>
+        <source>Qemu</source>
+        <translation>Qemu</translation>
+    </message>
+    <message>
+        <source>VMware</source>
+        <translation>VMware</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;%1 %2&lt;/h2&gt;&lt;p&gt;%1 is the graphical interface of the veslora platform.&lt;/p&gt;&lt;p&gt;This software is part of the veslora platform framework, whose licence you have accepted.&lt;br/&gt;Any partial reproduction or distribution of it is forbidden.&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;https://www.ostrelle.com/caprona/third-party-licenses&quot;&gt;Third party licenses&lt;/a&gt;&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;%1 %2&lt;/h2&gt;&lt;p&gt;%1 est l&apos;interface graphique de la plateforme veslora.&lt;/p&gt;&lt;p&gt;Ce logiciel fait partie du cadre applicatif de la plateforme veslora, dont vous avez accepté la licence.&lt;br/&gt;Toute reproduction ou diffusion, même partielle, en est interdite.&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;https://www.ostrelle.com/caprona/third-party-licenses&quot;&gt;Licences tierces&lt;/a&gt;&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TopologyFormatSettingsWidget</name>
+    <message>
+        <source>Default background color:</source>
+        <translation>Couleur de fond par défaut :</translation>
+    </message>
+    <message>
+        <source>Topology Color</source>
+        <translation>Couleur de la topologie</translation>
+    </message>
+    <message>
+        <source>Default wire color:</source>
+        <translation>Couleur des câbles par défaut :</translation>
+    </message>
+    <message>
+        <source>Wire color</source>
+        <translation>Couleur des câbles</translation>
+    </message>
+    <message>
+        <source>Grid mode enabled by default:</source>
+        <translation>Grille activée par défaut :</translation>
+    </message>
+    <message>
+        <source>Radius for dropping multiple entities:</source>
+        <translation>Rayon de dépôt de plusieurs entités :</translation>
+    </message>
+    <message>
+        <source>Angle for dropping multiple entities:</source>
+        <translation>Angle de dépôt de plusieurs entités :</translation>
+    </message>
+    <message>
+        <source>Default wire origin mode:</source>
+        <translation>Mode d&apos;origine des câbles par défaut :</translation>
+    </message>
+    <message>
+        <source>Elide mode for names:</source>
+        <translation>Troncature des noms :</translation>
+    </message>
+    <message>
+        <source>Display port numbers on hover:</source>
+        <translation>Afficher les numéros de port au survol :</translation>
+    </message>
+    <message>
+        <source>Enable mosaic tab (requires restart)</source>
+        <translation>Activer l&apos;onglet mosaïque (redémarrage nécessaire)</translation>
+    </message>
+</context>
+<context>
+    <name>WirePlugSelector</name>
+    <message>
+        <source>Plug selector</source>
+        <translation>Sélecteur de connecteur</translation>
     </message>
 </context>
 </TS>

@@ -182,7 +182,7 @@ QString TopologyItem::topologyToolTip() const
         return base + tr("\n <b>Problem:</b> Topology has an error to load");
     case 4:
     case 5:
-        return base + QStringLiteral("\n\n <b>Busy</b>");
+        return base + tr("\n\n <b>Busy</b>");
     default:
         break;
     }

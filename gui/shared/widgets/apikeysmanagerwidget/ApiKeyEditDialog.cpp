@@ -29,7 +29,7 @@ public:
     {
         const auto text = [](const char* source) { return QCoreApplication::translate("ApiKeyEditDialog", source); };
         dialog->setObjectName(QStringLiteral("ApiKeyEditDialog"));
-        dialog->setWindowTitle(text("API key editor"));
+        dialog->setWindowTitle(text(QT_TRANSLATE_NOOP("ApiKeyEditDialog", "API key editor")));
         dialog->resize(400, 152);
 
         auto* verticalLayout = new QVBoxLayout(dialog);
@@ -37,7 +37,7 @@ public:
         auto* formLayout = new QFormLayout;
         formLayout->setObjectName(QStringLiteral("formLayout"));
 
-        keyLabel = new QLabel(text("Key:"), dialog);
+        keyLabel = new QLabel(text(QT_TRANSLATE_NOOP("ApiKeyEditDialog", "Key:")), dialog);
         keyLabel->setObjectName(QStringLiteral("keyLabel"));
         auto* horizontalLayout = new QHBoxLayout;
         horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
@@ -45,7 +45,7 @@ public:
         keyLineEdit->setObjectName(QStringLiteral("keyLineEdit"));
         keyLineEdit->setReadOnly(true);
         keyLineEdit->setProperty("class", QStringLiteral("input text-input text-input--darken"));
-        keyCopyPushButton = new QPushButton(text("Copy"), dialog);
+        keyCopyPushButton = new QPushButton(text(QT_TRANSLATE_NOOP("ApiKeyEditDialog", "Copy")), dialog);
         keyCopyPushButton->setObjectName(QStringLiteral("keyCopyPushButton"));
         keyCopyPushButton->setEnabled(false);
         keyCopyPushButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -53,14 +53,14 @@ public:
         horizontalLayout->addWidget(keyCopyPushButton);
         formLayout->addRow(keyLabel, horizontalLayout);
 
-        auto* userLabel = new QLabel(text("User:"), dialog);
+        auto* userLabel = new QLabel(text(QT_TRANSLATE_NOOP("ApiKeyEditDialog", "User:")), dialog);
         userLabel->setObjectName(QStringLiteral("userLabel"));
         userComboBox = new QComboBox(dialog);
         userComboBox->setObjectName(QStringLiteral("userComboBox"));
         userComboBox->setProperty("class", QStringLiteral("select select--darken"));
         formLayout->addRow(userLabel, userComboBox);
 
-        auto* apiKeyDescriptionLabel = new QLabel(text("Description:"), dialog);
+        auto* apiKeyDescriptionLabel = new QLabel(text(QT_TRANSLATE_NOOP("ApiKeyEditDialog", "Description:")), dialog);
         apiKeyDescriptionLabel->setObjectName(QStringLiteral("apiKeyDescriptionLabel"));
         apiKeyDescriptionLineEdit = new QLineEdit(dialog);
         apiKeyDescriptionLineEdit->setObjectName(QStringLiteral("apiKeyDescriptionLineEdit"));

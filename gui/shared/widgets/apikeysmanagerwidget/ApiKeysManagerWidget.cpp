@@ -37,22 +37,22 @@ public:
     {
         const auto text = [](const char* source) { return QCoreApplication::translate("ApiKeysManagerWidget", source); };
         widget->setObjectName(QStringLiteral("ApiKeysManagerWidget"));
-        widget->setWindowTitle(text("Form"));
+        widget->setWindowTitle(text(QT_TRANSLATE_NOOP("ApiKeysManagerWidget", "Form")));
         widget->resize(400, 300);
 
-        action_New_key = new QAction(text("New key"), widget);
+        action_New_key = new QAction(text(QT_TRANSLATE_NOOP("ApiKeysManagerWidget", "New key")), widget);
         action_New_key->setObjectName(QStringLiteral("action_New_key"));
-        action_New_key->setToolTip(text("New key"));
-        action_Copy_key = new QAction(text("Copy key"), widget);
+        action_New_key->setToolTip(text(QT_TRANSLATE_NOOP("ApiKeysManagerWidget", "New key")));
+        action_Copy_key = new QAction(text(QT_TRANSLATE_NOOP("ApiKeysManagerWidget", "Copy key")), widget);
         action_Copy_key->setObjectName(QStringLiteral("action_Copy_key"));
-        action_Copy_key->setToolTip(text("Copy key to clipboard"));
+        action_Copy_key->setToolTip(text(QT_TRANSLATE_NOOP("ApiKeysManagerWidget", "Copy key to clipboard")));
         action_Copy_key->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-        action_Edit_key = new QAction(text("Edit key"), widget);
+        action_Edit_key = new QAction(text(QT_TRANSLATE_NOOP("ApiKeysManagerWidget", "Edit key")), widget);
         action_Edit_key->setObjectName(QStringLiteral("action_Edit_key"));
-        action_Edit_key->setToolTip(text("Edit key"));
-        action_Delete_key = new QAction(text("Delete key"), widget);
+        action_Edit_key->setToolTip(text(QT_TRANSLATE_NOOP("ApiKeysManagerWidget", "Edit key")));
+        action_Delete_key = new QAction(text(QT_TRANSLATE_NOOP("ApiKeysManagerWidget", "Delete key")), widget);
         action_Delete_key->setObjectName(QStringLiteral("action_Delete_key"));
-        action_Delete_key->setToolTip(text("Delete key"));
+        action_Delete_key->setToolTip(text(QT_TRANSLATE_NOOP("ApiKeysManagerWidget", "Delete key")));
         action_Delete_key->setShortcut(QKeySequence(QStringLiteral("Del")));
 
         verticalLayout = new QVBoxLayout(widget);

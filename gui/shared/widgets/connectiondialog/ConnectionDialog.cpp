@@ -62,7 +62,7 @@ void ConnectionDialog::setupForm()
     setObjectName(QStringLiteral("ConnectionDialog"));
     setWindowModality(Qt::ApplicationModal);
     resize(621, 206);
-    setWindowTitle(formText("Veslora - Connection"));
+    setWindowTitle(formText(QT_TRANSLATE_NOOP("ConnectionDialog", "Veslora - Connection")));
 
     auto *gridLayout2 = named(new QGridLayout(this), "gridLayout_2");
     gridLayout2->setContentsMargins(0, 0, 0, 0);
@@ -71,7 +71,7 @@ void ConnectionDialog::setupForm()
 
     auto *verticalLayout = named(new QVBoxLayout(), "verticalLayout");
     verticalLayout->setSpacing(0);
-    m_platformLabel = named(new QLabel(formText("platforms"), this), "platformLabel", "label--darken");
+    m_platformLabel = named(new QLabel(formText(QT_TRANSLATE_NOOP("ConnectionDialog", "platforms")), this), "platformLabel", "label--darken");
     m_platformLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_platformLabel->setStyleSheet(QStringLiteral("font-variant: small-caps"));
     m_serverList = named(new QListWidget(this), "serverList");
@@ -81,7 +81,7 @@ void ConnectionDialog::setupForm()
     verticalLayout->addWidget(m_serverList);
     grid->addLayout(verticalLayout, 0, 1, 9, 1);
 
-    auto *serverLabel = named(new QLabel(formText("Server"), this), "serverLabel");
+    auto *serverLabel = named(new QLabel(formText(QT_TRANSLATE_NOOP("ConnectionDialog", "Server")), this), "serverLabel");
     serverLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     grid->addWidget(serverLabel, 1, 3);
 
@@ -91,12 +91,12 @@ void ConnectionDialog::setupForm()
     m_serverEdit->setSizePolicy(serverPolicy);
     grid->addWidget(m_serverEdit, 2, 3);
 
-    m_saveSettingsCheckBox = named(new QCheckBox(formText("Save"), this), "saveSettingsCheckBox", "checkbox checkbox--darken");
+    m_saveSettingsCheckBox = named(new QCheckBox(formText(QT_TRANSLATE_NOOP("ConnectionDialog", "Save")), this), "saveSettingsCheckBox", "checkbox checkbox--darken");
     m_saveSettingsCheckBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_saveSettingsCheckBox->setChecked(true);
     grid->addWidget(m_saveSettingsCheckBox, 3, 3);
 
-    grid->addWidget(named(new QLabel(formText("Username"), this), "usernameLabel"), 1, 5);
+    grid->addWidget(named(new QLabel(formText(QT_TRANSLATE_NOOP("ConnectionDialog", "Username")), this), "usernameLabel"), 1, 5);
 
     m_userNameEdit = named(new QComboBox(this), "userNameEdit", "select select--darken");
     m_userNameEdit->setEditable(true);
@@ -105,7 +105,7 @@ void ConnectionDialog::setupForm()
     m_userNameEdit->setSizePolicy(userPolicy);
     grid->addWidget(m_userNameEdit, 2, 5, 1, 2);
 
-    auto *passwordLabel = named(new QLabel(formText("Password"), this), "passwordLabel");
+    auto *passwordLabel = named(new QLabel(formText(QT_TRANSLATE_NOOP("ConnectionDialog", "Password")), this), "passwordLabel");
     passwordLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     grid->addWidget(passwordLabel, 3, 5);
 
@@ -113,14 +113,14 @@ void ConnectionDialog::setupForm()
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     grid->addWidget(m_passwordEdit, 4, 5, 1, 2);
 
-    m_rememberMeCheckbox = named(new QCheckBox(formText("Remember me"), this), "rememberMeCheckbox", "checkbox checkbox--darken");
+    m_rememberMeCheckbox = named(new QCheckBox(formText(QT_TRANSLATE_NOOP("ConnectionDialog", "Remember me")), this), "rememberMeCheckbox", "checkbox checkbox--darken");
     grid->addWidget(m_rememberMeCheckbox, 5, 5);
 
-    m_deleteButton = named(new QPushButton(formText("Delete server"), this), "deleteButton", "btn btn--secondary");
-    m_deleteButton->setToolTip(formText("<html><head/><body><p>Delete current server selected</p></body></html>"));
+    m_deleteButton = named(new QPushButton(formText(QT_TRANSLATE_NOOP("ConnectionDialog", "Delete server")), this), "deleteButton", "btn btn--secondary");
+    m_deleteButton->setToolTip(formText(QT_TRANSLATE_NOOP("ConnectionDialog", "<html><head/><body><p>Delete current server selected</p></body></html>")));
     grid->addWidget(m_deleteButton, 7, 3);
 
-    m_connectButton = named(new QPushButton(formText("Connect"), this), "connectButton", "btn btn--primary");
+    m_connectButton = named(new QPushButton(formText(QT_TRANSLATE_NOOP("ConnectionDialog", "Connect")), this), "connectButton", "btn btn--primary");
     grid->addWidget(m_connectButton, 7, 6);
 
     grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 8, 6);

@@ -23,14 +23,14 @@ public:
         const auto text = [](const char* source) { return QCoreApplication::translate("GroupEditDialog", source); };
         dialog->setObjectName(QStringLiteral("GroupEditDialog"));
         dialog->resize(578, 301);
-        dialog->setWindowTitle(text("Group editor"));
+        dialog->setWindowTitle(text(QT_TRANSLATE_NOOP("GroupEditDialog", "Group editor")));
 
         gridLayout = new QGridLayout(dialog);
         gridLayout->setObjectName(QStringLiteral("gridLayout"));
 
         auto* horizontalLayout = new QHBoxLayout;
         horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-        groupNameLabel = new QLabel(text("Group name:"), dialog);
+        groupNameLabel = new QLabel(text(QT_TRANSLATE_NOOP("GroupEditDialog", "Group name:")), dialog);
         groupNameLabel->setObjectName(QStringLiteral("groupNameLabel"));
         groupNameLineEdit = new QLineEdit(dialog);
         groupNameLineEdit->setObjectName(QStringLiteral("groupNameLineEdit"));
@@ -38,10 +38,10 @@ public:
         horizontalLayout->addWidget(groupNameLineEdit);
         gridLayout->addLayout(horizontalLayout, 0, 0, 1, 3);
 
-        auto* labelAvailableUsers = new QLabel(text("Available users:"), dialog);
+        auto* labelAvailableUsers = new QLabel(text(QT_TRANSLATE_NOOP("GroupEditDialog", "Available users:")), dialog);
         labelAvailableUsers->setObjectName(QStringLiteral("labelAvailableUsers"));
         gridLayout->addWidget(labelAvailableUsers, 3, 0);
-        auto* labelUsers = new QLabel(text("Users:"), dialog);
+        auto* labelUsers = new QLabel(text(QT_TRANSLATE_NOOP("GroupEditDialog", "Users:")), dialog);
         labelUsers->setObjectName(QStringLiteral("labelUsers"));
         gridLayout->addWidget(labelUsers, 3, 2);
 

@@ -35,12 +35,12 @@ public:
         widget->setObjectName(QStringLiteral("GroupsManagerWidget"));
         widget->resize(531, 347);
 
-        action_New_group = new QAction(text("New group"), widget);
+        action_New_group = new QAction(text(QT_TRANSLATE_NOOP("GroupsManagerWidget", "New group")), widget);
         action_New_group->setObjectName(QStringLiteral("action_New_group"));
-        action_Edit_group = new QAction(text("Edit group"), widget);
+        action_Edit_group = new QAction(text(QT_TRANSLATE_NOOP("GroupsManagerWidget", "Edit group")), widget);
         action_Edit_group->setObjectName(QStringLiteral("action_Edit_group"));
         action_Edit_group->setIconVisibleInMenu(true);
-        action_Delete_group = new QAction(text("Delete group"), widget);
+        action_Delete_group = new QAction(text(QT_TRANSLATE_NOOP("GroupsManagerWidget", "Delete group")), widget);
         action_Delete_group->setObjectName(QStringLiteral("action_Delete_group"));
         action_Delete_group->setIconVisibleInMenu(true);
         action_Delete_group->setShortcut(QKeySequence(QStringLiteral("Del")));

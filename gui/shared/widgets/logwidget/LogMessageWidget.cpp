@@ -46,13 +46,13 @@ LogMessageWidget::LogMessageWidget(LogMessageModel *model, QWidget *parent)
     setObjectName(QStringLiteral("LogMessageWidget"));
     resize(598, 406);
     setProperty("class", QStringLiteral("panel"));
-    setWindowTitle(formText("Messages"));
+    setWindowTitle(formText(QT_TRANSLATE_NOOP("LogMessageWidget", "Messages")));
 
-    m_actionDebug = makeAction(this, "action_Debug", "Debug", "Show/hide debug message", true);
-    m_actionError = makeAction(this, "action_Error", "Error", "Show/hide error message", true);
-    m_actionWarning = makeAction(this, "action_Warning", "Warning", "Show/hide warning message", true);
-    m_actionTrace = makeAction(this, "action_Trace", "Trace", "Show/hide trace", true);
-    m_actionClear = makeAction(this, "action_Clear", "Clear", "Clear all message", false);
+    m_actionDebug = makeAction(this, "action_Debug", QT_TRANSLATE_NOOP("LogMessageWidget", "Debug"), QT_TRANSLATE_NOOP("LogMessageWidget", "Show/hide debug message"), true);
+    m_actionError = makeAction(this, "action_Error", QT_TRANSLATE_NOOP("LogMessageWidget", "Error"), QT_TRANSLATE_NOOP("LogMessageWidget", "Show/hide error message"), true);
+    m_actionWarning = makeAction(this, "action_Warning", QT_TRANSLATE_NOOP("LogMessageWidget", "Warning"), QT_TRANSLATE_NOOP("LogMessageWidget", "Show/hide warning message"), true);
+    m_actionTrace = makeAction(this, "action_Trace", QT_TRANSLATE_NOOP("LogMessageWidget", "Trace"), QT_TRANSLATE_NOOP("LogMessageWidget", "Show/hide trace"), true);
+    m_actionClear = makeAction(this, "action_Clear", QT_TRANSLATE_NOOP("LogMessageWidget", "Clear"), QT_TRANSLATE_NOOP("LogMessageWidget", "Clear all message"), false);
 
     m_verticalLayout = new QVBoxLayout(this);
     m_verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
@@ -94,7 +94,7 @@ LogMessageWidget::LogMessageWidget(LogMessageModel *model, QWidget *parent)
 
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, &LogMessageWidget::_triggerScrollToBottom);
 
-    m_toolBarWidget->setTitle(QStringLiteral("Filter:"));
+    m_toolBarWidget->setTitle(tr("Filter:"));
     m_toolBarWidget->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     for (QAction *action : {m_actionDebug, m_actionWarning, m_actionError, m_actionTrace, m_actionClear})
         m_toolBarWidget->insertTitleAction(action, true);

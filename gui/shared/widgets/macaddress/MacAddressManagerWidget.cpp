@@ -64,16 +64,16 @@ void MacAddressManagerWidget::setupForm()
     m_form->gridLayout->setObjectName(QStringLiteral("gridLayout"));
     m_form->gridLayout->setContentsMargins(0, 4, 0, 0);
 
-    m_form->label = new QLabel(formText("Vendor"), this);
+    m_form->label = new QLabel(formText(QT_TRANSLATE_NOOP("MacAddressManagerWidget", "Vendor")), this);
     m_form->label->setObjectName(QStringLiteral("label"));
     m_form->gridLayout->addWidget(m_form->label, 0, 0);
 
     m_form->vendorLine = new QLineEdit(this);
     m_form->vendorLine->setObjectName(QStringLiteral("vendorLine"));
-    m_form->vendorLine->setPlaceholderText(formText("Enter vendor name"));
+    m_form->vendorLine->setPlaceholderText(formText(QT_TRANSLATE_NOOP("MacAddressManagerWidget", "Enter vendor name")));
     m_form->gridLayout->addWidget(m_form->vendorLine, 0, 1, 1, 2);
 
-    m_form->label_2 = new QLabel(formText("Mac address"), this);
+    m_form->label_2 = new QLabel(formText(QT_TRANSLATE_NOOP("MacAddressManagerWidget", "Mac address")), this);
     m_form->label_2->setObjectName(QStringLiteral("label_2"));
     m_form->gridLayout->addWidget(m_form->label_2, 1, 0);
 
@@ -84,7 +84,7 @@ void MacAddressManagerWidget::setupForm()
 
     m_form->randomButton = new QToolButton(this);
     m_form->randomButton->setObjectName(QStringLiteral("randomButton"));
-    m_form->randomButton->setToolTip(formText("Generate a random MAC address"));
+    m_form->randomButton->setToolTip(formText(QT_TRANSLATE_NOOP("MacAddressManagerWidget", "Generate a random MAC address")));
     m_form->gridLayout->addWidget(m_form->randomButton, 1, 2);
 
     setTabOrder(m_form->vendorLine, m_form->macAddressLine);

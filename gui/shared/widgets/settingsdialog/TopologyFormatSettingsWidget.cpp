@@ -57,19 +57,19 @@ TopologyFormatSettingsWidget::TopologyFormatSettingsWidget(QWidget *parent)
         return named(new QLabel(formText(text), this), name, "control-label");
     };
 
-    m_backgroundColorTitle = label("backgroundColorTitle", "Default background color:");
+    m_backgroundColorTitle = label("backgroundColorTitle", QT_TRANSLATE_NOOP("TopologyFormatSettingsWidget", "Default background color:"));
     auto *hLayout = named(new QHBoxLayout(), "horizontalLayout");
     m_labelColor = colorLabel(this, "labelColor");
     auto *tbColor = named(new QToolButton(this), "tbColor");
-    tbColor->setToolTip(formText("Topology Color"));
+    tbColor->setToolTip(formText(QT_TRANSLATE_NOOP("TopologyFormatSettingsWidget", "Topology Color")));
     hLayout->addWidget(m_labelColor);
     hLayout->addWidget(tbColor);
     form->addRow(m_backgroundColorTitle, hLayout);
 
-    m_wireColorTitle = label("wireColorTitle", "Default wire color:");
+    m_wireColorTitle = label("wireColorTitle", QT_TRANSLATE_NOOP("TopologyFormatSettingsWidget", "Default wire color:"));
     auto *hLayout3 = named(new QHBoxLayout(), "horizontalLayout_3");
     m_labelWireColor = colorLabel(this, "labelWireColor");
-    m_labelWireColor->setToolTip(formText("Wire color"));
+    m_labelWireColor->setToolTip(formText(QT_TRANSLATE_NOOP("TopologyFormatSettingsWidget", "Wire color")));
     auto *tbWireColor = named(new QToolButton(this), "tbWireColor");
     hLayout3->addWidget(m_labelWireColor);
     hLayout3->addWidget(tbWireColor);
@@ -77,29 +77,29 @@ TopologyFormatSettingsWidget::TopologyFormatSettingsWidget(QWidget *parent)
 
     m_enableGridModeCheckBox = named(new QCheckBox(this), "enableGridModeCheckBox", "checkbox checkbox--darken");
     m_enableGridModeCheckBox->setProperty("checkbox", QString());
-    form->addRow(label("displayGridTitle", "Grid mode enabled by default:"), m_enableGridModeCheckBox);
+    form->addRow(label("displayGridTitle", QT_TRANSLATE_NOOP("TopologyFormatSettingsWidget", "Grid mode enabled by default:")), m_enableGridModeCheckBox);
 
     m_radiusDroppingSpinBox = named(new QSpinBox(this), "radiusDroppingSpinBox", "input number-input number-input--darken");
     m_radiusDroppingSpinBox->setRange(128, 1024);
     m_radiusDroppingSpinBox->setValue(256);
-    form->addRow(label("radiusDroppingLabel", "Radius for dropping multiple entities:"), m_radiusDroppingSpinBox);
+    form->addRow(label("radiusDroppingLabel", QT_TRANSLATE_NOOP("TopologyFormatSettingsWidget", "Radius for dropping multiple entities:")), m_radiusDroppingSpinBox);
 
     m_angleDroppingDoubleSpinBox = named(new QDoubleSpinBox(this), "angleDroppingDoubleSpinBox", "input number-input number-input--darken");
     m_angleDroppingDoubleSpinBox->setMaximum(360);
     m_angleDroppingDoubleSpinBox->setValue(60);
-    form->addRow(label("angleDroppingLabel", "Angle for dropping multiple entities:"), m_angleDroppingDoubleSpinBox);
+    form->addRow(label("angleDroppingLabel", QT_TRANSLATE_NOOP("TopologyFormatSettingsWidget", "Angle for dropping multiple entities:")), m_angleDroppingDoubleSpinBox);
 
     m_wireOriginModeComboBox = named(new QComboBox(this), "wireOriginModeComboBox", "select select--darken");
-    form->addRow(label("wireOriginModeTitle", "Default wire origin mode:"), m_wireOriginModeComboBox);
+    form->addRow(label("wireOriginModeTitle", QT_TRANSLATE_NOOP("TopologyFormatSettingsWidget", "Default wire origin mode:")), m_wireOriginModeComboBox);
 
     m_elidedModeComboBox = named(new QComboBox(this), "elidedModeComboBox", "select select--darken");
-    form->addRow(label("elidedModeLabel", "Elide mode for names:"), m_elidedModeComboBox);
+    form->addRow(label("elidedModeLabel", QT_TRANSLATE_NOOP("TopologyFormatSettingsWidget", "Elide mode for names:")), m_elidedModeComboBox);
 
     m_wirePortNumbersOnHoverCheckBox = named(new QCheckBox(this), "wirePortNumbersOnHoverCheckBox", "checkbox checkbox--darken");
-    form->addRow(label("wirePortNumbersOnHoverTitle", "Display port numbers on hover:"), m_wirePortNumbersOnHoverCheckBox);
+    form->addRow(label("wirePortNumbersOnHoverTitle", QT_TRANSLATE_NOOP("TopologyFormatSettingsWidget", "Display port numbers on hover:")), m_wirePortNumbersOnHoverCheckBox);
 
-    auto *mosaicLabel = named(new QLabel(formText("Enable mosaic tab (requires restart)"), this), "mosaicTabLabel");
-    mosaicLabel->setProperty("class", formText("control-label"));
+    auto *mosaicLabel = named(new QLabel(formText(QT_TRANSLATE_NOOP("TopologyFormatSettingsWidget", "Enable mosaic tab (requires restart)")), this), "mosaicTabLabel");
+    mosaicLabel->setProperty("class", QStringLiteral("control-label"));
     m_mosaicTabCheckBox = named(new QCheckBox(this), "mosaicTabCheckBox", "checkbox checkbox--darken");
     form->addRow(mosaicLabel, m_mosaicTabCheckBox);
 
