@@ -105,8 +105,9 @@ QString CatalogEntries::diskFile(Ice::Long entryId, const QString& diskSource)
     }
     for (const Vsr::Disk& disk : domain->disks) {
         if (disk.source == diskSource) {
-            const QString path = CatalogFiles::fileIn(_entities->diskFolder(domain->uuid), diskSource);
-            return QFileInfo(path).isFile() ? path : QString();
+            const std::optional<QString> folder = _entities->diskFolder(domain->uuid);
+            const std::optional<QString> path = folder ? CatalogFiles::fileIn(*folder, diskSource) : std::nullopt;
+            return path && QFileInfo(*path).isFile() ? *path : QString();
         }
     }
     return QString();

@@ -9,13 +9,14 @@ namespace LocalMaster
 
 namespace
 {
-const int MaxNameLength = 255;
+// The longest file name of the file systems we run on, in bytes.
+const int MaxNameBytes = 255;
 const int DiskImageSize = 64 * 1024;
 } // namespace
 
 bool CatalogFiles::isSafeName(const QString& name)
 {
-    if (name.isEmpty() || name.size() > MaxNameLength || name.startsWith(QLatin1Char('.'))) {
+    if (name.isEmpty() || name.toUtf8().size() > MaxNameBytes || name.startsWith(QLatin1Char('.'))) {
         return false;
     }
     for (const QChar c : name) {
@@ -26,9 +27,12 @@ bool CatalogFiles::isSafeName(const QString& name)
     return QFileInfo(name).fileName() == name;
 }
 
-QString CatalogFiles::fileIn(const QString& directory, const QString& name)
+std::optional<QString> CatalogFiles::fileIn(const QString& directory, const QString& name)
 {
-    return isSafeName(name) ? QDir(directory).filePath(name) : QString();
+    if (directory.isEmpty() || !isSafeName(name)) {
+        return std::nullopt;
+    }
+    return QDir(directory).filePath(name);
 }
 
 bool CatalogFiles::writeDiskImage(const QString& path)

@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace LocalMaster
 {
 
@@ -19,10 +21,11 @@ class CatalogFiles
 {
 public:
     /// True when name can be used as a file name inside one folder: not
-    /// empty, no directory part, no leading dot, no control character.
+    /// empty, at most 255 bytes in UTF-8, no directory part, no leading
+    /// dot, no control character.
     static bool isSafeName(const QString& name);
-    /// The path of name inside directory, or empty when name is not safe.
-    static QString fileIn(const QString& directory, const QString& name);
+    /// The path of name inside directory; nothing when name is not safe.
+    static std::optional<QString> fileIn(const QString& directory, const QString& name);
     /// Writes a small disk image (a qcow2 header and some data) at path,
     /// creating its folder; false when it could not be written.
     static bool writeDiskImage(const QString& path);

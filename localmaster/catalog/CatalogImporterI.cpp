@@ -32,7 +32,7 @@ CatalogImporterI::CatalogImporterI(CatalogStore* entities, CatalogStore* topolog
 {
 }
 
-QString CatalogImporterI::_file(const QString& name) const
+std::optional<QString> CatalogImporterI::_file(const QString& name) const
 {
     return CatalogFiles::fileIn(_folder, name);
 }
@@ -103,11 +103,11 @@ bool CatalogImporterI::importData(const Vsr::ImportablePtr& importable, const QS
         return false;
     }
     if (Vsr::ImportableArchivePtr::dynamicCast(importable)) {
-        const QString path = _file(importable->path);
-        if (path.isEmpty() || !importable->path.endsWith(QLatin1String(CatalogArchive::TopologySuffix))) {
+        const std::optional<QString> path = _file(importable->path);
+        if (!path || !importable->path.endsWith(QLatin1String(CatalogArchive::TopologySuffix))) {
             return false;
         }
-        return _importArchive(path, entityStorage, topologyStorage, options, current);
+        return _importArchive(*path, entityStorage, topologyStorage, options, current);
     }
     if (const Vsr::ImportableEntryPtr entry = Vsr::ImportableEntryPtr::dynamicCast(importable)) {
         return _importEntry(entry, entityStorage, options.isEmpty() ? Vsr::ImportOptions() : options.first(),
@@ -221,17 +221,14 @@ bool CatalogImporterI::_importEntry(const Vsr::ImportableEntryPtr& importable, c
 {
     // The client names an entry by its UUID or an image by its file name.
     const QString name = importable->path;
-    if (!CatalogFiles::isSafeName(name)) {
-        return false;
-    }
     Vsr::EntityEntryPtr entry;
     if (isImage(name)) {
-        const QString path = _file(name);
-        if (!QFileInfo(path).isFile()) {
+        const std::optional<QString> path = _file(name);
+        if (!path || !QFileInfo(*path).isFile()) {
             return false;
         }
         Vsr::DomainEntryPtr domain = new Vsr::DomainEntry;
-        domain->name = QFileInfo(path).completeBaseName();
+        domain->name = QFileInfo(*path).completeBaseName();
         domain->domainType = QStringLiteral("kvm");
         domain->memory = 1024;
         domain->vcpuCount = 1;
@@ -245,11 +242,11 @@ bool CatalogImporterI::_importEntry(const Vsr::ImportableEntryPtr& importable, c
         domain->disks.append(disk);
         entry = domain;
     } else {
-        const QString file = name.endsWith(QLatin1String(CatalogArchive::EntrySuffix))
-            ? name
-            : name + QLatin1String(CatalogArchive::EntrySuffix);
+        const std::optional<QString> path = _file(name.endsWith(QLatin1String(CatalogArchive::EntrySuffix))
+                                                      ? name
+                                                      : name + QLatin1String(CatalogArchive::EntrySuffix));
         CatalogArchive archive;
-        if (!archive.read(_entities->platform().communicator(), _file(file)) || archive.entities.isEmpty()) {
+        if (!path || !archive.read(_entities->platform().communicator(), *path) || archive.entities.isEmpty()) {
             return false;
         }
         entry = archive.entities.first();
@@ -274,8 +271,8 @@ bool CatalogImporterI::exportData(const Vsr::DescriptorPtr& descriptor, bool, co
 
 bool CatalogImporterI::_exportTopology(const Vsr::ArchiveDescriptorPtr& descriptor, const Ice::Current& current)
 {
-    const QString path = _file(descriptor->name + QLatin1String(CatalogArchive::TopologySuffix));
-    if (path.isEmpty()) {
+    const std::optional<QString> path = _file(descriptor->name + QLatin1String(CatalogArchive::TopologySuffix));
+    if (!path) {
         return false;
     }
     CatalogArchive archive;
@@ -304,21 +301,22 @@ bool CatalogImporterI::_exportTopology(const Vsr::ArchiveDescriptorPtr& descript
         archive.entities.append(entry);
     }
     archive.descriptor = Vsr::ArchiveDescriptorPtr::dynamicCast(descriptor->ice_clone());
-    return archive.write(path);
+    return archive.write(*path);
 }
 
 bool CatalogImporterI::_exportEntry(const Vsr::EntityEntryDescriptorPtr& descriptor, const Ice::Current& current)
 {
     const Vsr::EntityEntryPtr entry =
         Vsr::EntityEntryPtr::dynamicCast(_entities->readEntryByUuid(descriptor->entry.uuid, current));
-    const QString path = entry ? _file(entry->uuid + QLatin1String(CatalogArchive::EntrySuffix)) : QString();
-    if (path.isEmpty()) {
+    const std::optional<QString> path =
+        entry ? _file(entry->uuid + QLatin1String(CatalogArchive::EntrySuffix)) : std::nullopt;
+    if (!path) {
         return false;
     }
     CatalogArchive archive;
     archive.entities.append(entry);
     archive.descriptor = CatalogArchive::describe(entry->name, archive.entities, archive.topologies);
-    return archive.write(path);
+    return archive.write(*path);
 }
 
 } // namespace LocalMaster

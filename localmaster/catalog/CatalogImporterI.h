@@ -5,6 +5,8 @@
 
 #include <common/qiceobj_catalogimporter.h>
 
+#include <optional>
+
 namespace LocalMaster
 {
 
@@ -24,9 +26,9 @@ public:
     Vsr::ImportableEntryList getEntryList(const Ice::Current& current) override;
 
 private:
-    /// The file of the archive folder named name; empty when name is not a
-    /// plain file name.
-    QString _file(const QString& name) const;
+    /// The file of the archive folder named name; nothing when name is not
+    /// a plain file name.
+    std::optional<QString> _file(const QString& name) const;
     bool _importArchive(const QString& path, const QString& entityStorage, const QString& topologyStorage,
                         const Vsr::ImportOptionsList& options, const Ice::Current& current);
     bool _importEntry(const Vsr::ImportableEntryPtr& importable, const QString& entityStorage,

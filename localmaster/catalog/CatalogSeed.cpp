@@ -113,10 +113,12 @@ Vsr::EntityEntryPtr makeEntry(Platform& platform, const QJsonObject& object)
 
 void writeArchive(Platform& platform, const QJsonObject& object, CatalogStore* entities)
 {
-    const QString path = CatalogFiles::fileIn(platform.dataDirectory(QStringLiteral("archives")), text(object, "file"));
-    if (path.isEmpty() || QFileInfo::exists(path)) {
+    const std::optional<QString> file =
+        CatalogFiles::fileIn(platform.dataDirectory(QStringLiteral("archives")), text(object, "file"));
+    if (!file || QFileInfo::exists(*file)) {
         return;
     }
+    const QString path = *file;
     CatalogArchive archive;
     Vsr::TopologyEntryPtr topology = new Vsr::TopologyEntry;
     topology->name = text(object, "topology");
@@ -174,9 +176,12 @@ void CatalogSeed::load(Platform& platform, const QJsonObject& seed, CatalogStore
     const QString resources = platform.dataDirectory(QStringLiteral("resources"));
     for (const QJsonValue& value : seed.value(QStringLiteral("resources")).toArray()) {
         const QJsonObject object = value.toObject();
-        const QString path = CatalogFiles::fileIn(resources, text(object, "key"));
-        QFile file(path);
-        if (!path.isEmpty() && !file.exists() && file.open(QIODevice::WriteOnly)) {
+        const std::optional<QString> path = CatalogFiles::fileIn(resources, text(object, "key"));
+        if (!path) {
+            continue;
+        }
+        QFile file(*path);
+        if (!file.exists() && file.open(QIODevice::WriteOnly)) {
             file.write(text(object, "content").toUtf8());
         }
     }

@@ -1,6 +1,7 @@
 #include <localmaster/catalog/CatalogStore.h>
 
 #include <localmaster/catalog/CatalogFiles.h>
+#include <localmaster/core/DataFolder.h>
 #include <localmaster/core/Platform.h>
 
 #include <korrin/server/ACLManagerI.h>
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QUuid>
 
 namespace LocalMaster
 {
@@ -25,12 +25,6 @@ const char* const LocalStorage = "local";
 const char* const SharedStorage = "shared";
 // What an entry's description costs besides its files.
 const qint64 EntryBaseSize = 4096;
-
-// Only UUIDs name an entry: they also name its folder of disk images.
-bool isUuid(const QString& text)
-{
-    return !QUuid(text).isNull();
-}
 
 Korrin::ACLManagerI* aclManager()
 {
@@ -174,7 +168,8 @@ Ice::Long CatalogStore::insertEntry(const Vsr::EntryPtr& entry, const Korrin::Us
     {
         QMutexLocker locker(&_platform.mutex());
         stored->id = _platform.nextId();
-        if (!isUuid(stored->uuid) || entryByUuid(stored->uuid)) {
+        // Only UUIDs name an entry: they also name its folder of disk images.
+        if (!DataFolder::isUuid(stored->uuid) || entryByUuid(stored->uuid)) {
             stored->uuid = QString::fromStdString(IceUtil::generateUUID());
         }
         if (storageKey(stored->path).isEmpty()) {
@@ -193,11 +188,12 @@ Ice::Long CatalogStore::insertEntry(const Vsr::EntryPtr& entry, const Korrin::Us
         _entries.insert(stored->id, stored);
     }
     // Every disk of an entry has its image, whoever added the entry.
-    if (const Vsr::DomainEntryPtr domain = Vsr::DomainEntryPtr::dynamicCast(stored)) {
+    const Vsr::DomainEntryPtr domain = Vsr::DomainEntryPtr::dynamicCast(stored);
+    if (const std::optional<QString> folder = domain ? diskFolder(domain->uuid) : std::nullopt) {
         for (const Vsr::Disk& disk : domain->disks) {
-            const QString path = CatalogFiles::fileIn(diskFolder(domain->uuid), disk.source);
-            if (!path.isEmpty() && !QFileInfo::exists(path)) {
-                CatalogFiles::writeDiskImage(path);
+            const std::optional<QString> path = CatalogFiles::fileIn(*folder, disk.source);
+            if (path && !QFileInfo::exists(*path)) {
+                CatalogFiles::writeDiskImage(*path);
             }
         }
     }
@@ -236,7 +232,9 @@ bool CatalogStore::removeEntry(Ice::Long entryId)
         }
     }
     if (_kind == EntityCatalog) {
-        QDir(diskFolder(removed->uuid)).removeRecursively();
+        if (const std::optional<QString> folder = diskFolder(removed->uuid)) {
+            DataFolder::removeTree(_platform.dataDirectory(), *folder);
+        }
     }
     if (Korrin::ACLManagerI* acl = aclManager()) {
         acl->targetRemoved(_platform.targetKey(removed));
@@ -340,8 +338,11 @@ bool CatalogStore::may(const Ice::Current& current, const Korrin::ACLTargetPtr& 
     return _platform.hasRight(current, item, prefix + suffix);
 }
 
-QString CatalogStore::diskFolder(const QString& uuid) const
+std::optional<QString> CatalogStore::diskFolder(const QString& uuid) const
 {
+    if (!DataFolder::isUuid(uuid)) {
+        return std::nullopt;
+    }
     return CatalogFiles::fileIn(_platform.dataDirectory(QStringLiteral("disks")), uuid);
 }
 
@@ -355,12 +356,13 @@ qint64 CatalogStore::sizeOf(const Vsr::EntryPtr& entry) const
         EntryStore* entries = _platform.entries();
         for (const auto& pair : topology->entities) {
             const Vsr::EntryPtr source = entries && pair.second ? entries->entryByUuid(pair.second->uuid) : nullptr;
-            size += source ? EntryBaseSize + CatalogFiles::folderSize(diskFolder(source->uuid)) : EntryBaseSize;
+            const std::optional<QString> folder = source ? diskFolder(source->uuid) : std::nullopt;
+            size += EntryBaseSize + (folder ? CatalogFiles::folderSize(*folder) : 0);
         }
         return size;
     }
-    const QString folder = diskFolder(entry->uuid);
-    return EntryBaseSize + (folder.isEmpty() ? 0 : CatalogFiles::folderSize(folder));
+    const std::optional<QString> folder = diskFolder(entry->uuid);
+    return EntryBaseSize + (folder ? CatalogFiles::folderSize(*folder) : 0);
 }
 
 // ---- clone jobs ---------------------------------------------------------------
@@ -477,13 +479,13 @@ bool CatalogStore::_checkFiles(const Vsr::EntryPtr& entry, QString* error) const
         }
     }
     // Disks that are new get an image of their own.
-    const QString folder = diskFolder(domain->uuid);
-    if (folder.isEmpty()) {
+    const std::optional<QString> folder = diskFolder(domain->uuid);
+    if (!folder) {
         *error = tr("The entry has no valid UUID");
         return false;
     }
     for (const QString& source : sources) {
-        const QString path = QDir(folder).filePath(source);
+        const QString path = QDir(*folder).filePath(source);
         if (!QFileInfo::exists(path) && !CatalogFiles::writeDiskImage(path)) {
             *error = tr("The disk '%1' could not be created").arg(source);
             return false;
@@ -515,7 +517,7 @@ Ice::Long CatalogStore::createEntry(const Vsr::EntryPtr& entry, const Ice::Curre
         return 0;
     }
     const Vsr::EntryPtr added = CatalogFiles::copy(entry);
-    if (!isUuid(added->uuid) || entryByUuid(added->uuid)) {
+    if (!DataFolder::isUuid(added->uuid) || entryByUuid(added->uuid)) {
         added->uuid = QString::fromStdString(IceUtil::generateUUID());
     }
     added->createdOn = 0;

@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace LocalMaster
 {
@@ -104,8 +105,9 @@ public:
     /// when the job ends and answers whether it succeeded. The job's id.
     Ice::Int runJob(Ice::Long entryId, const QString& title, std::function<bool()> finish);
 
-    /// The folder of the entry's disk images.
-    QString diskFolder(const QString& uuid) const;
+    /// The folder of the disk images of the entry with that UUID; nothing
+    /// when uuid is not exactly a UUID.
+    std::optional<QString> diskFolder(const QString& uuid) const;
     /// Size of an entity entry's files, or of a topology's entities.
     qint64 sizeOf(const Vsr::EntryPtr& entry) const;
 

@@ -34,10 +34,11 @@ Korrin::FileTransferPrx CustomResourceManagerI::getResourceProxy(const QString& 
                                                                  const Ice::Current& current)
 {
     // A key is a plain file name inside the resource folder, nothing else.
-    const QString path = CatalogFiles::fileIn(_folder, key);
-    if (path.isEmpty()) {
+    const std::optional<QString> file = CatalogFiles::fileIn(_folder, key);
+    if (!file) {
         return Korrin::FileTransferPrx();
     }
+    const QString path = *file;
     QMutexLocker locker(&_platform.mutex());
     const bool exists = QFileInfo(path).isFile() && !_uploads.contains(key);
     switch (type) {

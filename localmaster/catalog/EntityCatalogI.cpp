@@ -106,12 +106,14 @@ bool EntityCatalogI::_finishClone(Ice::Long sourceId, Vsr::EntryCloneType cloneT
     if (domain) {
         // The clone's disks start as copies of its source's.
         const Vsr::EntryPtr stored = _store->entry(id);
+        const std::optional<QString> fromFolder = _store->diskFolder(source->uuid);
+        const std::optional<QString> toFolder = stored ? _store->diskFolder(stored->uuid) : std::nullopt;
         for (const Vsr::Disk& disk : domain->disks) {
-            const QString from = CatalogFiles::fileIn(_store->diskFolder(source->uuid), disk.source);
-            const QString to = CatalogFiles::fileIn(_store->diskFolder(stored->uuid), disk.source);
-            if (!from.isEmpty() && !to.isEmpty() && QFileInfo::exists(from)) {
-                QFile::remove(to);
-                QFile::copy(from, to);
+            const std::optional<QString> from = fromFolder ? CatalogFiles::fileIn(*fromFolder, disk.source) : std::nullopt;
+            const std::optional<QString> to = toFolder ? CatalogFiles::fileIn(*toFolder, disk.source) : std::nullopt;
+            if (from && to && QFileInfo::exists(*from)) {
+                QFile::remove(*to);
+                QFile::copy(*from, *to);
             }
         }
     }

@@ -1,5 +1,6 @@
 #include <localmaster/topology/TopologyManagerI.h>
 
+#include <localmaster/core/DataFolder.h>
 #include <localmaster/core/Platform.h>
 #include <localmaster/topology/LayoutFile.h>
 #include <localmaster/topology/TopologyI.h>
@@ -290,7 +291,7 @@ void TopologyManagerI::_saveUnder(TopologyI* topology, const Vsr::TopologyEntryP
     fresh->tags = given->tags;
     fresh->persistent = given->persistent;
     fresh->uuid = given->uuid;
-    if (QUuid(fresh->uuid).isNull() || store->entryByUuid(fresh->uuid)) {
+    if (!DataFolder::isUuid(fresh->uuid) || store->entryByUuid(fresh->uuid)) {
         fresh->uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
     }
     fresh->createdOn = QDateTime::currentMSecsSinceEpoch();

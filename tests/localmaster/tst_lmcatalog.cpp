@@ -664,6 +664,8 @@ private Q_SLOTS:
         QTest::newRow("backslash") << "a\\b";
         QTest::newRow("hidden") << ".x";
         QTest::newRow("empty") << "";
+        QTest::newRow("over-long") << QString(256, 'a');
+        QTest::newRow("over-long in UTF-8") << QString(128, QChar(0xe9));
     }
 
     void namesNeverLeaveTheDataFolder()
@@ -684,6 +686,13 @@ private Q_SLOTS:
         Vsr::ArchiveDescriptorPtr descriptor = new Vsr::ArchiveDescriptor;
         descriptor->name = name;
         QVERIFY(!importer->exportData(descriptor, false));
+        Vsr::DomainEntryPtr domain = new Vsr::DomainEntry;
+        domain->name = "vm";
+        Vsr::Disk disk;
+        disk.type = "file";
+        disk.source = name;
+        domain->disks.append(disk);
+        QCOMPARE(entityCatalog()->addEntry(domain), Ice::Long(0));
 
         QCOMPARE(QDir(_loop->directory()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{ "data" });
         QCOMPARE(QDir(_platform->dataDirectory("archives")).entryList(QDir::Files), QStringList{ "sample-lab.vsa" });
