@@ -32,6 +32,7 @@ bool CatalogArchive::read(const Ice::CommunicatorPtr& communicator, const QStrin
     if (root.value(QStringLiteral("format")).toString() != QLatin1String(Format)) {
         return false;
     }
+    owner = static_cast<Ice::Long>(root.value(QStringLiteral("owner")).toDouble());
     descriptor = nullptr;
     entities.clear();
     topologies.clear();
@@ -61,6 +62,9 @@ bool CatalogArchive::write(const QString& path) const
 {
     QJsonObject root;
     root.insert(QStringLiteral("format"), QLatin1String(Format));
+    if (owner != 0) {
+        root.insert(QStringLiteral("owner"), static_cast<double>(owner));
+    }
     if (descriptor) {
         root.insert(QStringLiteral("descriptor"),
                     QString::fromLatin1(QIceObject::marshalSignalArgument(descriptor).toBase64()));

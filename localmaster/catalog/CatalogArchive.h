@@ -1,10 +1,11 @@
 // The archive files of the catalog importer. An archive is a JSON document
-// {"format": "caprona-archive-1", "descriptor": ..., "entities": [...],
-// "topologies": [...]} whose values are the base64 of the values' Ice
-// encoding (the descriptor, each entity entry, each topology entry), so
-// that every kind of entry comes back exactly as it was exported.
-// Topologies are kept in "<name>.vsa" files, single entity entries in
-// "<uuid>.vse" files.
+// {"format": "caprona-archive-1", "owner": ..., "descriptor": ...,
+// "entities": [...], "topologies": [...]} whose values are the base64 of
+// the values' Ice encoding (the descriptor, each entity entry, each
+// topology entry), so that every kind of entry comes back exactly as it was
+// exported; "owner" is the id of the user who exported it, absent from the
+// platform's own archives. Topologies are kept in "<name>.vsa" files,
+// single entity entries in "<uuid>.vse" files.
 #pragma once
 
 #include <common/archives.h>
@@ -24,6 +25,8 @@ public:
     static const char* const TopologySuffix;
     static const char* const EntrySuffix;
 
+    /// The user who exported the archive; 0 for the platform's own.
+    Ice::Long owner = 0;
     Vsr::ArchiveDescriptorPtr descriptor;
     QList<Vsr::EntityEntryPtr> entities;
     QList<Vsr::TopologyEntryPtr> topologies;

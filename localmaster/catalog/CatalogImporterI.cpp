@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMutexLocker>
 
 Q_LOGGING_CATEGORY(lcCatalogImporter, "localmaster.catalog.importer")
 
@@ -35,6 +36,30 @@ CatalogImporterI::CatalogImporterI(CatalogStore* entities, CatalogStore* topolog
 std::optional<QString> CatalogImporterI::_file(const QString& name) const
 {
     return CatalogFiles::fileIn(_folder, name);
+}
+
+bool CatalogImporterI::_write(CatalogArchive& archive, const QString& path, const Ice::Current& current)
+{
+    Platform& platform = _entities->platform();
+    const bool client = Platform::isClientRequest(current);
+    const Korrin::UserPtr caller = platform.caller(current);
+    if (client && !caller) {
+        return false;
+    }
+    archive.owner = caller ? caller->id : 0;
+    // Checked and written under the lock: two exports under one name never
+    // both pass the check.
+    QMutexLocker locker(&platform.mutex());
+    const QFileInfo info(path);
+    if (client && (info.exists() || info.isSymLink())) {
+        CatalogArchive existing;
+        if (!existing.read(platform.communicator(), path) || existing.owner != archive.owner) {
+            qCWarning(lcCatalogImporter).noquote()
+                << QStringLiteral("Archive %1 not replaced: it belongs to another user").arg(info.fileName());
+            return false;
+        }
+    }
+    return archive.write(path);
 }
 
 Vsr::ImportableArchiveList CatalogImporterI::getArchiveList(const Ice::Current&)
@@ -301,7 +326,7 @@ bool CatalogImporterI::_exportTopology(const Vsr::ArchiveDescriptorPtr& descript
         archive.entities.append(entry);
     }
     archive.descriptor = Vsr::ArchiveDescriptorPtr::dynamicCast(descriptor->ice_clone());
-    return archive.write(*path);
+    return _write(archive, *path, current);
 }
 
 bool CatalogImporterI::_exportEntry(const Vsr::EntityEntryDescriptorPtr& descriptor, const Ice::Current& current)
@@ -316,7 +341,7 @@ bool CatalogImporterI::_exportEntry(const Vsr::EntityEntryDescriptorPtr& descrip
     CatalogArchive archive;
     archive.entities.append(entry);
     archive.descriptor = CatalogArchive::describe(entry->name, archive.entities, archive.topologies);
-    return archive.write(*path);
+    return _write(archive, *path, current);
 }
 
 } // namespace LocalMaster

@@ -1,6 +1,8 @@
 // Moves catalog content in and out of the platform as files of the data
 // folder "archives": topology archives ("<name>.vsa"), exported entity
-// entries ("<uuid>.vse") and virtual-machine images (".ova", ".ovf").
+// entries ("<uuid>.vse") and virtual-machine images (".ova", ".ovf"). An
+// exported archive belongs to the user who exported it: only that user
+// exports again under its name.
 #pragma once
 
 #include <common/qiceobj_catalogimporter.h>
@@ -29,6 +31,9 @@ private:
     /// The file of the archive folder named name; nothing when name is not
     /// a plain file name.
     std::optional<QString> _file(const QString& name) const;
+    /// Writes archive, owned by the caller, to path; false when path holds
+    /// an archive of someone else (left as it is) or on failure.
+    bool _write(CatalogArchive& archive, const QString& path, const Ice::Current& current);
     bool _importArchive(const QString& path, const QString& entityStorage, const QString& topologyStorage,
                         const Vsr::ImportOptionsList& options, const Ice::Current& current);
     bool _importEntry(const Vsr::ImportableEntryPtr& importable, const QString& entityStorage,

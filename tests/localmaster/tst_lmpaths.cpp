@@ -1,12 +1,15 @@
 // Names and ids that clients send through the router and that become files
 // of the platform: an entry id with text after its UUID never names a
 // folder (deleting the entry leaves the master's working folder and the
-// other entries' disks alone).
+// other entries' disks alone), and an exported archive is replaced only by
+// the user who exported it.
 #include "RoutedClient.h"
 
 #include <LoopbackFramework.h>
 
+#include <common/catalogimporter.h>
 #include <common/entitycatalog.h>
+#include <common/topologycatalog.h>
 #include <korrin/hsetmanager.h>
 #include <korrin/usermanager.h>
 
@@ -19,16 +22,26 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+#include <tuple>
+
 namespace
 {
 
 const QString DebianWebUuid = QStringLiteral("6f1c2a10-0000-4000-8000-000000000001");
+const char* const SeededArchive = "sample-lab.vsa";
 
 bool isCanonicalUuid(const QString& text)
 {
     static const QRegularExpression uuid(
         QStringLiteral("^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$"));
     return uuid.match(text).hasMatch();
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -54,6 +67,34 @@ class tst_LmPaths : public QObject
         user->isEnabled = true;
         user->hSetId = set;
         QVERIFY(_admin->master->getUserManager()->addUser(user, "pw-" + name) > 0);
+    }
+
+    // A topology entry of client's own, with no entity; its UUID.
+    QString addTopology(RoutedClient& client, const QString& name)
+    {
+        Vsr::TopologyEntryPtr topology = new Vsr::TopologyEntry;
+        topology->name = name;
+        const Vsr::TopologyCatalogPrx catalog = client.master->getTopologyCatalog();
+        const Ice::Long id = catalog->addEntry(topology);
+        const Vsr::EntryPtr added = id != 0 ? catalog->getEntry(id) : Vsr::EntryPtr();
+        return added ? added->uuid : QString();
+    }
+
+    static Vsr::ArchiveDescriptorPtr topologyArchive(const QString& name, const QString& topologyUuid)
+    {
+        Vsr::ArchiveDescriptorPtr descriptor = new Vsr::ArchiveDescriptor;
+        descriptor->name = name;
+        Vsr::ArchiveTopologyRecord record;
+        record.uuid = topologyUuid;
+        descriptor->topologies.append(record);
+        return descriptor;
+    }
+
+    static Vsr::EntityEntryDescriptorPtr entryArchive(const QString& uuid)
+    {
+        Vsr::EntityEntryDescriptorPtr descriptor = new Vsr::EntityEntryDescriptor;
+        descriptor->entry.uuid = uuid;
+        return descriptor;
     }
 
 private slots:
@@ -130,6 +171,64 @@ private slots:
             QVERIFY(!QFileInfo::exists(disks));
             QVERIFY2(isCanonicalUuid(added->uuid), qPrintable(added->uuid));
         }
+    }
+
+    // Another user's export under the name of an existing archive is
+    // refused and leaves that archive byte for byte; its owner exports
+    // under it again, and the other user under a name of their own.
+    void archivesAreReplacedOnlyByTheirOwner()
+    {
+        const QString alicesTopology = addTopology(*_alice, QStringLiteral("Alice's lab"));
+        const QString mallorysTopology = addTopology(*_mallory, QStringLiteral("Mallory's lab"));
+        QVERIFY(!alicesTopology.isEmpty() && !mallorysTopology.isEmpty());
+
+        // An entry of alice's that the administrator lets mallory read too.
+        Vsr::SwitchEntryPtr shared = new Vsr::SwitchEntry;
+        shared->name = QStringLiteral("shared switch");
+        const Ice::Long sharedId = _alice->master->getEntityCatalog()->addEntry(shared);
+        QVERIFY(sharedId != 0);
+        const Vsr::EntityCatalogPrx adminsCatalog = _admin->master->getEntityCatalog();
+        Korrin::ACLList lists = adminsCatalog->getACLsForCatalogItem(sharedId);
+        QCOMPARE(lists.size(), 1);
+        Korrin::AccessControlList mallorys = lists.first();
+        mallorys.subject = QStringLiteral("u.%1").arg(_mallory->userId());
+        lists.append(mallorys);
+        QVERIFY(adminsCatalog->setACLsForCatalogItem(sharedId, lists));
+        const QString sharedUuid = _mallory->master->getEntityCatalog()->getEntry(sharedId)->uuid;
+
+        const Vsr::CatalogImporterPrx alice = _alice->master->getCatalogImporter();
+        const Vsr::CatalogImporterPrx mallory = _mallory->master->getCatalogImporter();
+        QVERIFY(alice->exportData(topologyArchive(QStringLiteral("Topology-lab"), alicesTopology), false));
+        QVERIFY(alice->exportData(entryArchive(sharedUuid), false));
+
+        const QList<std::tuple<const char*, QString, Vsr::DescriptorPtr>> attempts{
+            { "alice's topology archive", QStringLiteral("Topology-lab.vsa"),
+              topologyArchive(QStringLiteral("Topology-lab"), mallorysTopology) },
+            { "alice's export of an entry mallory reads", sharedUuid + ".vse", entryArchive(sharedUuid) },
+            { "the platform's archive", QLatin1String(SeededArchive),
+              topologyArchive(QStringLiteral("sample-lab"), mallorysTopology) },
+        };
+        QStringList replaced;
+        for (const auto& attempt : attempts) {
+            const QString path = dataFolder("archives/" + std::get<1>(attempt));
+            const QByteArray before = contents(path);
+            QVERIFY2(!before.isEmpty(), qPrintable(path));
+            const bool answer = mallory->exportData(std::get<2>(attempt), false);
+            if (answer || contents(path) != before) {
+                replaced << QStringLiteral("%1 (answered %2)")
+                                .arg(QLatin1String(std::get<0>(attempt)), answer ? "true" : "false");
+            }
+        }
+        QVERIFY2(replaced.isEmpty(), qPrintable(replaced.join(QStringLiteral("; "))));
+
+        QVERIFY(alice->exportData(topologyArchive(QStringLiteral("Topology-lab"), alicesTopology), false));
+        QVERIFY(alice->exportData(entryArchive(sharedUuid), false));
+        QVERIFY(mallory->exportData(topologyArchive(QStringLiteral("Topology-mallory"), mallorysTopology), false));
+        QStringList listed;
+        for (const Vsr::ImportableArchivePtr& archive : mallory->getArchiveList()) {
+            listed << archive->path;
+        }
+        QCOMPARE(listed, (QStringList{ "Topology-lab.vsa", "Topology-mallory.vsa", SeededArchive }));
     }
 };
 
