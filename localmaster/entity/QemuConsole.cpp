@@ -1,5 +1,7 @@
 #include <localmaster/entity/QemuConsole.h>
 
+#include <localmaster/entity/ParentBoundProcess.h>
+
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -85,7 +87,8 @@ bool QemuConsole::start()
     secret.close();
 
     _secretFile = secretFile;
-    _process = new QProcess(this);
+    // qemu ends with the master, even when the master is killed.
+    _process = new ParentBoundProcess(this);
     _process->setStandardOutputFile(QProcess::nullDevice());
     _process->setStandardErrorFile(QProcess::nullDevice());
     _process->setProgram(QLatin1String(QemuProgram));

@@ -1,7 +1,9 @@
 // The console of a running machine: a qemu process with no disk that serves
 // its (firmware) screen over SPICE on a loopback port, behind a random
 // password. The password reaches qemu through a secret file of the work
-// folder, never through the command line.
+// folder, never through the command line. qemu ends with the process that
+// started it, however that process ends; start consoles from a thread that
+// lives as long as the process (the platform's thread).
 #pragma once
 
 #include <QObject>

@@ -1,0 +1,133 @@
+// A started domain's console is a qemu process of the master: killed with
+// SIGKILL, the master leaves no qemu behind.
+#include "RoutedClient.h"
+
+#include <LoopbackFramework.h>
+
+#include <common/entity.h>
+#include <common/topology.h>
+#include <common/topologycatalog.h>
+#include <common/topologymanager.h>
+
+#include <Ice/Ice.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <csignal>
+#include <functional>
+
+#include <sys/types.h>
+
+namespace
+{
+
+const int Wait = 20000;
+const QString WebLabUuid = QStringLiteral("7a2b3c40-0000-4000-8000-000000000001");
+const QString DebianWebUuid = QStringLiteral("6f1c2a10-0000-4000-8000-000000000001");
+
+// The arguments of a running process; empty once it has ended (a zombie
+// has none either).
+QStringList argumentsOf(pid_t pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QStringList();
+    }
+    QStringList arguments;
+    for (const QByteArray& argument : file.readAll().split('\0')) {
+        if (!argument.isEmpty()) {
+            arguments << QString::fromLocal8Bit(argument);
+        }
+    }
+    return arguments;
+}
+
+// The running processes for which accept answers true.
+QList<pid_t> processes(const std::function<bool(const QStringList&)>& accept)
+{
+    QList<pid_t> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        if (number) {
+            const QStringList arguments = argumentsOf(pid);
+            if (!arguments.isEmpty() && accept(arguments)) {
+                found << pid;
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+class tst_LmConsoleExit : public QObject
+{
+    Q_OBJECT
+
+    LoopbackFramework _framework;
+
+    // The qemu processes whose files lie in this test's folder.
+    QList<pid_t> consoles() const
+    {
+        const QString folder = _framework.directory();
+        return processes([folder](const QStringList& arguments) {
+            return arguments.first().endsWith(QLatin1String("qemu-system-x86_64"))
+                && arguments.filter(folder).size() > 0;
+        });
+    }
+
+private slots:
+    void cleanup()
+    {
+        // What the master left is this test's to end.
+        for (pid_t pid : consoles()) {
+            ::kill(pid, SIGKILL);
+        }
+        _framework.stop();
+    }
+
+    void consolesEndWithAKilledMaster()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("qemu-system-x86_64")).isEmpty()) {
+            QSKIP("qemu-system-x86_64 is not installed");
+        }
+        QVERIFY2(_framework.start(), qPrintable(_framework.errorString()));
+        {
+            RoutedClient admin;
+            admin.login(_framework.routerEndpoint(), _framework.adminName(), _framework.adminPassword());
+            const Vsr::EntryPtr webLab = admin.master->getTopologyCatalog()->getEntryByUuid(WebLabUuid);
+            QVERIFY(webLab);
+            const Vsr::TopologyPrx topology = admin.master->getTopologyManager()->loadTopology(webLab->id);
+            QVERIFY(topology);
+            Vsr::EntityPrx domain;
+            const Vsr::LongEntityMap entities = topology->getEntities();
+            for (const Vsr::EntityPrx& entity : entities) {
+                const Vsr::EntityEntryPtr entry = entity->getEntry();
+                if (entry && entry->uuid == DebianWebUuid) {
+                    domain = entity;
+                }
+            }
+            QVERIFY(domain);
+            QVERIFY(domain->define(QStringLiteral("node-alpha")));
+            QVERIFY(domain->start());
+            QTRY_COMPARE_WITH_TIMEOUT(domain->getStatus(), Vsr::STARTED, Wait);
+        }
+        QVERIFY(!consoles().isEmpty());
+
+        const QString config = _framework.masterConfigPath();
+        const QList<pid_t> masters =
+            processes([config](const QStringList& arguments) { return arguments.contains(config); });
+        QCOMPARE(masters.size(), 1);
+        QCOMPARE(::kill(masters.first(), SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!_framework.isMasterRunning(), Wait);
+        QTRY_COMPARE_WITH_TIMEOUT(consoles(), QList<pid_t>(), Wait);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_LmConsoleExit)
+#include "tst_lmconsoleexit.moc"
