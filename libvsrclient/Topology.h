@@ -247,6 +247,9 @@ private:
     // Sets the from-end (wire port 0) or to-end name of a known wire.
     void _setWireEndName(qlonglong wireId, int wirePort, const QString& name);
 
+protected:
+    // Reachable by subclasses that build a topology's content without a
+    // platform (tests and benchmarks of the editor).
     TopologyPrivate* d;
 };
 

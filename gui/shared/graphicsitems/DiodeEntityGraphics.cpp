@@ -1,0 +1,14 @@
+#include "DiodeEntityGraphics.h"
+
+namespace Cpn {
+
+DiodeEntityGraphics::DiodeEntityGraphics(VsrClient::Entity *entity, TopologyScene *scene, TopologyViewArea *viewArea, QGraphicsItem *parent)
+    : EntityGraphics(entity, scene, viewArea, parent)
+{
+}
+
+DiodeEntityGraphics::~DiodeEntityGraphics() = default;
+
+void DiodeEntityGraphics::setDefaultGraphic() {}
+
+} // namespace Cpn

@@ -1,0 +1,14 @@
+#include "DomainEntityGraphics.h"
+
+namespace Cpn {
+
+DomainEntityGraphics::DomainEntityGraphics(VsrClient::Entity *entity, TopologyScene *scene, TopologyViewArea *viewArea, QGraphicsItem *parent)
+    : EntityGraphics(entity, scene, viewArea, parent)
+{
+}
+
+DomainEntityGraphics::~DomainEntityGraphics() = default;
+
+void DomainEntityGraphics::setDefaultGraphic() {}
+
+} // namespace Cpn

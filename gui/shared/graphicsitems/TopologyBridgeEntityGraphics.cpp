@@ -1,0 +1,14 @@
+#include "TopologyBridgeEntityGraphics.h"
+
+namespace Cpn {
+
+TopologyBridgeEntityGraphics::TopologyBridgeEntityGraphics(VsrClient::Entity *entity, TopologyScene *scene, TopologyViewArea *viewArea, QGraphicsItem *parent)
+    : EntityGraphics(entity, scene, viewArea, parent)
+{
+}
+
+TopologyBridgeEntityGraphics::~TopologyBridgeEntityGraphics() = default;
+
+void TopologyBridgeEntityGraphics::setDefaultGraphic() {}
+
+} // namespace Cpn
