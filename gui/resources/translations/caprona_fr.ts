@@ -790,6 +790,17 @@
     </message>
 </context>
 <context>
+    <name>Cpn::WifiAPConnectedPeersWidget</name>
+    <message>
+        <source>Connected Peers</source>
+        <translation>Pairs connectés</translation>
+    </message>
+    <message>
+        <source>SSID: %1</source>
+        <translation>SSID : %1</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::WirePlugSelector</name>
     <message>
         <source>Source entity has no available plug. Aborting</source>
@@ -1215,6 +1226,30 @@
         <source>&lt;h2&gt;%1 %2&lt;/h2&gt;&lt;p&gt;%1 is the graphical interface of the veslora platform.&lt;/p&gt;&lt;p&gt;This software is part of the veslora platform framework, whose licence you have accepted.&lt;br/&gt;Any partial reproduction or distribution of it is forbidden.&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;https://www.ostrelle.com/caprona/third-party-licenses&quot;&gt;Third party licenses&lt;/a&gt;&lt;/p&gt;</source>
         <translation>&lt;h2&gt;%1 %2&lt;/h2&gt;&lt;p&gt;%1 est l&apos;interface graphique de la plateforme veslora.&lt;/p&gt;&lt;p&gt;Ce logiciel fait partie du cadre applicatif de la plateforme veslora, dont vous avez accepté la licence.&lt;br/&gt;Toute reproduction ou diffusion, même partielle, en est interdite.&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;https://www.ostrelle.com/caprona/third-party-licenses&quot;&gt;Licences tierces&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>Error when opening the file: %1</source>
+        <translation>Erreur à l&apos;ouverture du fichier : %1</translation>
+    </message>
+    <message>
+        <source>Error while reading the SVG file %1</source>
+        <translation>Erreur à la lecture du fichier SVG %1</translation>
+    </message>
+    <message>
+        <source>Got an error while parsing %1: %2</source>
+        <translation>Erreur à l&apos;analyse de %1 : %2</translation>
+    </message>
+    <message>
+        <source>Got an unknown error while parsing %1</source>
+        <translation>Erreur inconnue à l&apos;analyse de %1</translation>
+    </message>
+    <message>
+        <source>Got an error while parsing an SVG file: %2</source>
+        <translation>Erreur à l&apos;analyse d&apos;un fichier SVG : %2</translation>
+    </message>
+    <message>
+        <source>Got an unknown error while parsing an SVG file</source>
+        <translation>Erreur inconnue à l&apos;analyse d&apos;un fichier SVG</translation>
+    </message>
 </context>
 <context>
     <name>TopologyFormatSettingsWidget</name>
@@ -1261,6 +1296,21 @@
     <message>
         <source>Enable mosaic tab (requires restart)</source>
         <translation>Activer l&apos;onglet mosaïque (redémarrage nécessaire)</translation>
+    </message>
+</context>
+<context>
+    <name>WifiAPConnectedPeersWidget</name>
+    <message>
+        <source>WifiAP connected peers</source>
+        <translation>Pairs connectés au point d&apos;accès Wi-Fi</translation>
+    </message>
+    <message>
+        <source>SSID:</source>
+        <translation>SSID :</translation>
+    </message>
+    <message>
+        <source>Connected Peers:</source>
+        <translation>Pairs connectés :</translation>
     </message>
 </context>
 <context>
