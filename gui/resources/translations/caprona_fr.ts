@@ -70,6 +70,21 @@
     </message>
 </context>
 <context>
+    <name>CloneTableWidget</name>
+    <message>
+        <source>Number of clones:</source>
+        <translation>Nombre de clones :</translation>
+    </message>
+    <message>
+        <source>Current name</source>
+        <translation>Nom actuel</translation>
+    </message>
+    <message>
+        <source>Clone name</source>
+        <translation>Nom du clone</translation>
+    </message>
+</context>
+<context>
     <name>ConnectionDialog</name>
     <message>
         <source>Veslora - Connection</source>
@@ -283,6 +298,17 @@
     <message>
         <source>Error</source>
         <translation>Erreur</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::EntitiesModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Compress</source>
+        <translation>Compresser</translation>
     </message>
 </context>
 <context>
@@ -621,6 +647,192 @@
     </message>
 </context>
 <context>
+    <name>Cpn::TopologyDialog</name>
+    <message>
+        <source>The topology contains entities with UUID conflicts</source>
+        <translation>La topologie contient des entités en conflit d&apos;UUID</translation>
+    </message>
+    <message>
+        <source>The topology has an UUID conflict</source>
+        <translation>La topologie a un conflit d&apos;UUID</translation>
+    </message>
+    <message>
+        <source>The topology has a loading error. Please check that all entities are available for use.</source>
+        <translation>La topologie a une erreur de chargement. Vérifiez que toutes les entités sont disponibles.</translation>
+    </message>
+    <message>
+        <source>The topology is currently being exported</source>
+        <translation>La topologie est en cours d&apos;export</translation>
+    </message>
+    <message>
+        <source>The topology is currently being cloned</source>
+        <translation>La topologie est en cours de clonage</translation>
+    </message>
+    <message>
+        <source>The topology cannot be loaded in its current state</source>
+        <translation>La topologie ne peut pas être chargée dans son état actuel</translation>
+    </message>
+    <message>
+        <source>Unable to load topology</source>
+        <translation>Impossible de charger la topologie</translation>
+    </message>
+    <message>
+        <source>Are you sure that you want to delete this topology ?</source>
+        <translation>Voulez-vous vraiment supprimer cette topologie ?</translation>
+    </message>
+    <message>
+        <source>Are you sure that you want to delete these topologies ?</source>
+        <translation>Voulez-vous vraiment supprimer ces topologies ?</translation>
+    </message>
+    <message>
+        <source>One of the selected topology is currently used, are you sure you want to delete it ?</source>
+        <translation>Une des topologies sélectionnées est en cours d&apos;utilisation, voulez-vous vraiment la supprimer ?</translation>
+    </message>
+    <message>
+        <source>Delete Topology</source>
+        <translation>Supprimer la topologie</translation>
+    </message>
+    <message>
+        <source>One of the selected topology was deleted. Operation aborted.</source>
+        <translation>Une des topologies sélectionnées a été supprimée. Opération annulée.</translation>
+    </message>
+    <message>
+        <source>Connected users: 
+ %1</source>
+        <translation>Utilisateurs connectés : 
+ %1</translation>
+    </message>
+    <message>
+        <source>This topology is currently used, are you sure you want to unload it ?</source>
+        <translation>Cette topologie est en cours d&apos;utilisation, voulez-vous vraiment la décharger ?</translation>
+    </message>
+    <message>
+        <source>These topologies are currently used, are you sure you want to unload them ?</source>
+        <translation>Ces topologies sont en cours d&apos;utilisation, voulez-vous vraiment les décharger ?</translation>
+    </message>
+    <message>
+        <source>%1 (will be deleted)</source>
+        <translation>%1 (sera supprimée)</translation>
+    </message>
+    <message>
+        <source> (no user)</source>
+        <translation> (aucun utilisateur)</translation>
+    </message>
+    <message>
+        <source>Unload Topology</source>
+        <translation>Décharger la topologie</translation>
+    </message>
+    <message>
+        <source>Topologies and users:
+
+%1)</source>
+        <translation>Topologies et utilisateurs :
+
+%1)</translation>
+    </message>
+    <message>
+        <source>Unload</source>
+        <translation>Décharger</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Fix Topology</source>
+        <translation>Réparer la topologie</translation>
+    </message>
+    <message>
+        <source>Do you really want to fix this topology? 
+
+WARNING: This operation can not be undone.
+Any missing entities will be removed from the topology permanently.</source>
+        <translation>Voulez-vous vraiment réparer cette topologie ? 
+
+ATTENTION : cette opération est irréversible.
+Les entités manquantes seront définitivement retirées de la topologie.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has already been fixed. Operation aborted.</source>
+        <translation>« %1 » a déjà été réparée. Opération annulée.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was deleted. Operation aborted.</source>
+        <translation>« %1 » a été supprimée. Opération annulée.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::TopologyExportWidget</name>
+    <message>
+        <source>Exporting Topology</source>
+        <translation>Export de la topologie</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>N/D</translation>
+    </message>
+    <message>
+        <source>Compress all</source>
+        <translation>Tout compresser</translation>
+    </message>
+    <message>
+        <source>Estimating size...</source>
+        <translation>Estimation de la taille...</translation>
+    </message>
+    <message>
+        <source>Error getting size</source>
+        <translation>Erreur d&apos;obtention de la taille</translation>
+    </message>
+    <message>
+        <source>byte(s)</source>
+        <translation>octet(s)</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>Ko</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>Mo</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>Go</translation>
+    </message>
+    <message>
+        <source>TB</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>~%1 %2</source>
+        <translation>~%1 %2</translation>
+    </message>
+    <message>
+        <source>Don&apos;t compress</source>
+        <translation>Ne pas compresser</translation>
+    </message>
+    <message>
+        <source>Selected topology is currently used. Failed to export...</source>
+        <translation>La topologie sélectionnée est en cours d&apos;utilisation. Échec de l&apos;export...</translation>
+    </message>
+    <message>
+        <source>Somes entities are not available at this time. Failed to export...</source>
+        <translation>Certaines entités ne sont pas disponibles pour le moment. Échec de l&apos;export...</translation>
+    </message>
+    <message>
+        <source>The platform refused to export &quot;%1&quot;.</source>
+        <translation>La plateforme a refusé d&apos;exporter « %1 ».</translation>
+    </message>
+    <message>
+        <source>The export of &quot;%1&quot; failed: %2</source>
+        <translation>L&apos;export de « %1 » a échoué : %2</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::TopologyFormatSettingsWidget</name>
     <message>
         <source>Left</source>
@@ -708,6 +920,48 @@
     <message>
         <source>Topology overview</source>
         <translation>Aperçu de la topologie</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::TopologySaveAllDialog</name>
+    <message>
+        <source>Save Topology</source>
+        <translation>Enregistrer la topologie</translation>
+    </message>
+    <message>
+        <source>One or more topologies are modified, select the ones you want to save</source>
+        <translation>Une ou plusieurs topologies sont modifiées, sélectionnez celles que vous voulez enregistrer</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::TopologySizeDialog</name>
+    <message>
+        <source>Custom format</source>
+        <translation>Format personnalisé</translation>
+    </message>
+    <message>
+        <source>New topology</source>
+        <translation>Nouvelle topologie</translation>
+    </message>
+    <message>
+        <source>Rejecting topology background image</source>
+        <translation>Image de fond de la topologie refusée</translation>
+    </message>
+    <message>
+        <source>The image dimensions appear to be invalid</source>
+        <translation>Les dimensions de l&apos;image semblent invalides</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>Open image file</source>
+        <translation>Ouvrir un fichier image</translation>
+    </message>
+    <message>
+        <source>Image files (*.jpg *.jpeg *.png *.svg)</source>
+        <translation>Fichiers image (*.jpg *.jpeg *.png *.svg)</translation>
     </message>
 </context>
 <context>
@@ -1252,6 +1506,139 @@
     </message>
 </context>
 <context>
+    <name>TopologyCloneDialog</name>
+    <message>
+        <source>Clone Topology</source>
+        <translation>Cloner la topologie</translation>
+    </message>
+    <message>
+        <source>Choose the type of the clone:</source>
+        <translation>Choisissez le type de clone :</translation>
+    </message>
+    <message>
+        <source>f&amp;ull clone</source>
+        <translation>clone &amp;complet</translation>
+    </message>
+    <message>
+        <source>If this option is selected, KVM/QEMU compatible domains will be linked clone.</source>
+        <translation>Si cette option est choisie, les domaines compatibles KVM/QEMU seront des clones liés.</translation>
+    </message>
+    <message>
+        <source>&amp;linked clone</source>
+        <translation>clone &amp;lié</translation>
+    </message>
+    <message>
+        <source>If this option is selected, linked clones will be rebased. Independent entities will be fully cloned</source>
+        <translation>Si cette option est choisie, les clones liés seront rebasés. Les entités indépendantes seront entièrement clonées</translation>
+    </message>
+    <message>
+        <source>rebased clone</source>
+        <translation>clone rebasé</translation>
+    </message>
+    <message>
+        <source>Keep MAC addresses</source>
+        <translation>Conserver les adresses MAC</translation>
+    </message>
+</context>
+<context>
+    <name>TopologyDialog</name>
+    <message>
+        <source>Topology catalog</source>
+        <translation>Catalogue des topologies</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>Rechercher ...</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exporter</translation>
+    </message>
+    <message>
+        <source>Clone</source>
+        <translation>Cloner</translation>
+    </message>
+    <message>
+        <source>New topology</source>
+        <translation>Nouvelle topologie</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Charger</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation>Propriétés</translation>
+    </message>
+    <message>
+        <source>Display topology properties</source>
+        <translation>Afficher les propriétés de la topologie</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Delete selected topology</source>
+        <translation>Supprimer la topologie sélectionnée</translation>
+    </message>
+    <message>
+        <source>Del</source>
+        <translation>Del</translation>
+    </message>
+    <message>
+        <source>Unload</source>
+        <translation>Décharger</translation>
+    </message>
+    <message>
+        <source>Unload selected topology</source>
+        <translation>Décharger la topologie sélectionnée</translation>
+    </message>
+    <message>
+        <source>Fix</source>
+        <translation>Réparer</translation>
+    </message>
+    <message>
+        <source>Fix selected topolgy</source>
+        <translation>Réparer la topologie sélectionnée</translation>
+    </message>
+    <message>
+        <source>Clone selected topology</source>
+        <translation>Cloner la topologie sélectionnée</translation>
+    </message>
+    <message>
+        <source>Rights</source>
+        <translation>Droits</translation>
+    </message>
+</context>
+<context>
+    <name>TopologyExportWidget</name>
+    <message>
+        <source>Compress all</source>
+        <translation>Tout compresser</translation>
+    </message>
+    <message>
+        <source>Estimating size...</source>
+        <translation>Estimation de la taille...</translation>
+    </message>
+    <message>
+        <source>Create a .tar archive</source>
+        <translation>Créer une archive .tar</translation>
+    </message>
+    <message>
+        <source>Topology&apos;s new name</source>
+        <translation>Nouveau nom de la topologie</translation>
+    </message>
+    <message>
+        <source>Run export</source>
+        <translation>Lancer l&apos;export</translation>
+    </message>
+</context>
+<context>
     <name>TopologyFormatSettingsWidget</name>
     <message>
         <source>Default background color:</source>
@@ -1299,6 +1686,79 @@
     </message>
 </context>
 <context>
+    <name>TopologySaveAllDialog</name>
+    <message>
+        <source>Save Topology</source>
+        <translation>Enregistrer la topologie</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>Deselect All</source>
+        <translation>Tout désélectionner</translation>
+    </message>
+</context>
+<context>
+    <name>TopologySaveDialog</name>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Save as:</source>
+        <translation>Enregistrer sous :</translation>
+    </message>
+    <message>
+        <source>Path:</source>
+        <translation>Chemin :</translation>
+    </message>
+</context>
+<context>
+    <name>TopologySizeDialog</name>
+    <message>
+        <source>Layout properties</source>
+        <translation>Propriétés de la mise en page</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Format :</translation>
+    </message>
+    <message>
+        <source>Wid&amp;th:</source>
+        <translation>Lar&amp;geur :</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Hei&amp;ght:</source>
+        <translation>&amp;Hauteur :</translation>
+    </message>
+    <message>
+        <source>Backgro&amp;und color:</source>
+        <translation>Co&amp;uleur de fond :</translation>
+    </message>
+    <message>
+        <source>Topology background color</source>
+        <translation>Couleur de fond de la topologie</translation>
+    </message>
+    <message>
+        <source>Background image:</source>
+        <translation>Image de fond :</translation>
+    </message>
+    <message>
+        <source>Topology background image</source>
+        <translation>Image de fond de la topologie</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+</context>
+<context>
     <name>WifiAPConnectedPeersWidget</name>
     <message>
         <source>WifiAP connected peers</source>
@@ -1311,6 +1771,21 @@
     <message>
         <source>Connected Peers:</source>
         <translation>Pairs connectés :</translation>
+    </message>
+</context>
+<context>
+    <name>WireAddToCatalogDialog</name>
+    <message>
+        <source>Add wire to catalog</source>
+        <translation>Ajouter le câble au catalogue</translation>
+    </message>
+    <message>
+        <source>Name :</source>
+        <translation>Nom :</translation>
+    </message>
+    <message>
+        <source>Path : </source>
+        <translation>Chemin : </translation>
     </message>
 </context>
 <context>
