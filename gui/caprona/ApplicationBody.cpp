@@ -14,6 +14,10 @@
 #include <QPixmapCache>
 #include <QSettings>
 #include <QThread>
+#include <QtPlugin>
+
+// The icon engine of ".svgh" icons, before any icon is built.
+Q_IMPORT_PLUGIN(LibrsvgIconEnginePlugin)
 
 // Q_INIT_RESOURCE must be used outside any namespace.
 static void initResources()

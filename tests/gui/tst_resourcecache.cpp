@@ -1,15 +1,18 @@
 // Icon, pixmap, type and state lookups and the SVG renderer cache.
 
+#include "LibrSvgItem.h"
+#include "LibrSvgRenderer.h"
 #include "ResourceCache.h"
 #include "ResourcePaths.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
-#include <QGraphicsSvgItem>
 #include <QPixmapCache>
-#include <QPointer>
-#include <QSvgRenderer>
+#include <QtPlugin>
 #include <QtTest>
+
+// As in the program: ".svgh" icons come from the librsvg icon engine.
+Q_IMPORT_PLUGIN(LibrsvgIconEnginePlugin)
 
 using namespace Cpn;
 
@@ -44,7 +47,10 @@ void TestResourceCache::iconIsBuiltOncePerPath()
     QVERIFY(iconFromResource(ICON_PLAY_14).cacheKey() != first.cacheKey());
     // A path that names nothing gives an icon that draws nothing, cached too.
     const QIcon none = iconFromResource(QStringLiteral(":/icons/none--14.svgh"));
-    QVERIFY(none.pixmap(14, 14).isNull());
+    const QImage nothing = image(none.pixmap(14, 14));
+    for (int y = 0; y < nothing.height(); ++y)
+        for (int x = 0; x < nothing.width(); ++x)
+            QCOMPARE(qAlpha(nothing.pixel(x, y)), 0);
     QCOMPARE(iconFromResource(QStringLiteral(":/icons/none--14.svgh")).cacheKey(), none.cacheKey());
 }
 
@@ -55,7 +61,7 @@ void TestResourceCache::pixmapNaturalSize_data()
     QTest::newRow("svgh 14") << ICON_CROSS_14 << QSize(14, 14);
     QTest::newRow("svgh 32") << ICON_SETTINGS_32 << QSize(32, 32);
     QTest::newRow("svg graphic") << GRAPHIC_DOMAIN << QSize(64, 64);
-    QTest::newRow("svgh under graphics") << GRAPHIC_USB_ACTIVE << QSize(16, 16);
+    QTest::newRow("svgh under graphics") << GRAPHIC_USB_ACTIVE << QSize(14, 14);
     QTest::newRow("png") << ICON_ARROW_UP_14 << QSize(14, 14);
 }
 
@@ -165,21 +171,22 @@ void TestResourceCache::rendererCache()
 {
     const QString key = QStringLiteral("custom-graphic-key");
     QVERIFY(!svgRenderer(key));
-    QPointer<QSvgRenderer> first = new QSvgRenderer(GRAPHIC_DOMAIN);
-    QPointer<QSvgRenderer> second = new QSvgRenderer(GRAPHIC_SWITCH);
+    auto *first = new LibrSvgRenderer(GRAPHIC_DOMAIN);
+    auto *second = new LibrSvgRenderer(GRAPHIC_SWITCH);
     QVERIFY(insertSvgRenderer(key, first));
     QVERIFY(insertSvgRenderer(key, second));
-    QCOMPARE(svgRenderer(key), second.data());
+    QCOMPARE(svgRenderer(key), second);
 
     QVERIFY(cacheSvgRenderer(GRAPHIC_WIRE));
-    QSvgRenderer *wire = svgRenderer(GRAPHIC_WIRE);
+    LibrSvgRenderer *wire = svgRenderer(GRAPHIC_WIRE);
     QVERIFY(wire && wire->isValid());
     QVERIFY(!cacheSvgRenderer(GRAPHIC_WIRE));
     QCOMPARE(svgRenderer(GRAPHIC_WIRE), wire);
+    QCOMPARE(svgRenderers().size(), 3);
+    QVERIFY(svgRenderers().contains(first));
 
     clearSvgRenderers();
-    QVERIFY(first.isNull());
-    QVERIFY(second.isNull());
+    QVERIFY(svgRenderers().isEmpty());
     QVERIFY(!svgRenderer(key));
     QVERIFY(!svgRenderer(GRAPHIC_WIRE));
 }
@@ -189,16 +196,20 @@ void TestResourceCache::svgItemsShareTheRenderer()
     QGraphicsScene scene;
     auto *parent = new QGraphicsRectItem(0, 0, 10, 10);
     scene.addItem(parent);
-    auto *a = dynamic_cast<QGraphicsSvgItem *>(createSvgItem(GRAPHIC_SWITCH, parent));
-    auto *b = dynamic_cast<QGraphicsSvgItem *>(createSvgItem(GRAPHIC_SWITCH, parent));
+    LibrSvgItem *a = createSvgItem(GRAPHIC_SWITCH, parent);
+    LibrSvgItem *b = createSvgItem(GRAPHIC_SWITCH, parent);
     QVERIFY(a && b && a != b);
     QCOMPARE(a->parentItem(), parent);
     QCOMPARE(a->renderer(), b->renderer());
     QCOMPARE(a->boundingRect(), QRectF(0, 0, 64, 64));
 
-    auto *state = dynamic_cast<QGraphicsSvgItem *>(createStateSvgItem(2, parent));
-    QVERIFY(state);
+    LibrSvgItem *state = createStateSvgItem(2, parent);
     QCOMPARE(state->renderer(), svgRenderer(GRAPHIC_STOPPED));
+    // A state without a graphic gives an item that draws nothing.
+    LibrSvgItem *unknownState = createStateSvgItem(9, parent);
+    QVERIFY(unknownState);
+    QVERIFY(!unknownState->renderer());
+    QCOMPARE(unknownState->boundingRect(), QRectF(0, 0, 0, 0));
 
     delete parent;
     clearSvgRenderers();

@@ -2,13 +2,13 @@
 // images exist, and the style sheet's token rules select as intended.
 
 #include "DataSize.h"
+#include "LibrSvgRenderer.h"
 #include "ResourcePaths.h"
 #include "TestStyle.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
@@ -225,17 +225,18 @@ void TestResources::svgIconsDrawLightAtTheirDesignSize()
     QVERIFY(names.size() >= 90);
     for (const QString &name : names) {
         const QString path = QStringLiteral(":/icons/") + name;
-        QSvgRenderer renderer(path);
+        LibrSvgRenderer renderer(path);
         QVERIFY2(renderer.isValid(), qPrintable(path));
+        const QRectF viewBox = renderer.viewBox();
         const QRegularExpressionMatch m = designSize.match(name);
         if (m.hasMatch()) {
             const int size = m.captured(1).toInt();
-            QVERIFY2(renderer.defaultSize() == QSize(size, size), qPrintable(path));
+            QVERIFY2(viewBox.size() == QSizeF(size, size), qPrintable(path));
         }
-        QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+        QImage image(viewBox.size().toSize(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        renderer.render(&painter);
+        renderer.render(&painter, viewBox, viewBox, false);
         painter.end();
         int light = 0;
         for (int y = 0; y < image.height(); ++y)

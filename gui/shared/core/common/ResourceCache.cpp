@@ -1,5 +1,7 @@
 #include "ResourceCache.h"
 
+#include "LibrSvgItem.h"
+#include "LibrSvgRenderer.h"
 #include "ResourcePaths.h"
 
 #include <libvsrclient/DomainEntry.h>
@@ -16,12 +18,10 @@
 #include <IceUtil/Exception.h>
 
 #include <QFile>
-#include <QGraphicsSvgItem>
 #include <QHash>
 #include <QMultiHash>
 #include <QPainter>
 #include <QPixmapCache>
-#include <QSvgRenderer>
 
 namespace Cpn {
 
@@ -58,9 +58,9 @@ QHash<QString, QIcon> &iconCache()
     return cache;
 }
 
-QMultiHash<QString, QSvgRenderer *> &svgRendererCache()
+QMultiHash<QString, LibrSvgRenderer *> &svgRendererCache()
 {
-    static QMultiHash<QString, QSvgRenderer *> cache;
+    static QMultiHash<QString, LibrSvgRenderer *> cache;
     return cache;
 }
 
@@ -82,13 +82,13 @@ QPixmap pixmapFromResource(const QString &path)
         return pixmap;
 
     if (path.endsWith(QLatin1String(".svg")) || path.endsWith(QLatin1String(".svgh"))) {
-        QSvgRenderer renderer(path);
-        const QSize size = renderer.defaultSize();
-        if (size.isValid()) {
-            pixmap = QPixmap(size);
+        LibrSvgRenderer renderer(path);
+        const QRectF viewBox = renderer.viewBox();
+        if (!viewBox.isEmpty()) {
+            pixmap = QPixmap(viewBox.size().toSize());
             pixmap.fill(Qt::transparent);
             QPainter painter(&pixmap);
-            renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+            renderer.render(&painter, viewBox, viewBox, true);
         }
     } else {
         pixmap.load(path);
@@ -102,10 +102,12 @@ QPixmap statePixmap(int state)
     return pixmapFromResource(stateGraphicTable().value(state, GRAPHIC_UNDEFINE));
 }
 
-QGraphicsItem *createStateSvgItem(int state, QGraphicsItem *parent)
+LibrSvgItem *createStateSvgItem(int state, QGraphicsItem *parent)
 {
-    Q_ASSERT(stateGraphicTable().contains(state));
-    return createSvgItem(stateGraphicTable().value(state), parent);
+    const QString path = stateGraphicTable().value(state);
+    if (path.isEmpty())
+        return new LibrSvgItem(parent);
+    return createSvgItem(path, parent);
 }
 
 bool hasTypeIcon(const QString &typeId)
@@ -161,26 +163,26 @@ QPixmap entryPixmap(VsrClient::CatalogItem *item)
         const QByteArray svg = resources ? resources->resourceSvg(key) : QByteArray();
         if (svg.isEmpty())
             return typeIconPixmap(typeId, isTemplate);
-        QSvgRenderer renderer(svg);
-        const QSizeF size = renderer.defaultSize();
-        if (!renderer.isValid() || size.width() <= 0)
+        LibrSvgRenderer renderer(svg);
+        const QRectF viewBox = renderer.viewBox();
+        if (!renderer.isValid() || viewBox.width() <= 0)
             return typeIconPixmap(typeId, isTemplate);
         QPixmap pixmap(64, 64);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
-        renderer.render(&painter, QRectF(0, 0, 64, 64 * size.height() / size.width()));
+        renderer.render(&painter, viewBox, QRectF(0, 0, 64, 64 * viewBox.height() / viewBox.width()), false);
         painter.end();
         cached = entryPixmapCache.insert(key, pixmap);
     }
     return addTemplateOverlay(cached.value(), isTemplate);
 }
 
-QSvgRenderer *svgRenderer(const QString &path)
+LibrSvgRenderer *svgRenderer(const QString &path)
 {
     return svgRendererCache().value(path, nullptr);
 }
 
-bool insertSvgRenderer(const QString &path, QSvgRenderer *renderer)
+bool insertSvgRenderer(const QString &path, LibrSvgRenderer *renderer)
 {
     svgRendererCache().insert(path, renderer);
     return true;
@@ -190,22 +192,36 @@ bool cacheSvgRenderer(const QString &path)
 {
     if (svgRendererCache().contains(path))
         return false;
-    return insertSvgRenderer(path, new QSvgRenderer(path));
+    return insertSvgRenderer(path, new LibrSvgRenderer(path));
 }
 
-QGraphicsItem *createSvgItem(const QString &path, QGraphicsItem *parent)
+QList<LibrSvgRenderer *> svgRenderers()
+{
+    return svgRendererCache().values();
+}
+
+LibrSvgItem *createSvgItem(const QString &path, QGraphicsItem *parent)
 {
     cacheSvgRenderer(path);
-    auto *item = new QGraphicsSvgItem(parent);
-    item->setSharedRenderer(svgRenderer(path));
+    auto *item = new LibrSvgItem(parent);
+    item->setRenderer(svgRenderer(path));
     return item;
 }
 
 void clearSvgRenderers()
 {
-    QMultiHash<QString, QSvgRenderer *> &cache = svgRendererCache();
+    QMultiHash<QString, LibrSvgRenderer *> &cache = svgRendererCache();
     qDeleteAll(cache);
     cache.clear();
+}
+
+QString nodeDisplayName(const QString &nodeName)
+{
+    VsrClient::Session *session = VsrClient::Session::instance();
+    VsrClient::PlatformMonitor *monitor = session ? session->platformMonitor() : nullptr;
+    if (VsrClient::NodeInformation *information = monitor ? monitor->nodeInformation(nodeName) : nullptr)
+        return information->name();
+    return nodeName;
 }
 
 QString entityToolTip(VsrClient::GenericEntity *entity)
@@ -218,14 +234,8 @@ QString entityToolTip(VsrClient::GenericEntity *entity)
                    .arg(entity->plugs().size());
 
     const QString nodeName = entity->nodeName();
-    if (!nodeName.isEmpty()) {
-        QString node = nodeName;
-        VsrClient::Session *session = VsrClient::Session::instance();
-        VsrClient::PlatformMonitor *monitor = session ? session->platformMonitor() : nullptr;
-        if (VsrClient::NodeInformation *information = monitor ? monitor->nodeInformation(nodeName) : nullptr)
-            node = information->name();
-        toolTip += QObject::tr("<br/><b>Node:&nbsp;</b><i>%1</i>").arg(node.toHtmlEscaped());
-    }
+    if (!nodeName.isEmpty())
+        toolTip += QObject::tr("<br/><b>Node:&nbsp;</b><i>%1</i>").arg(nodeDisplayName(nodeName).toHtmlEscaped());
 
     if (qobject_cast<VsrClient::DomainEntity *>(entity)) {
         if (auto *entry = qobject_cast<VsrClient::DomainEntry *>(entity->entry()))

@@ -5,15 +5,14 @@
 // types into icons, pixmaps and SVG scene items, with the caches that make
 // repeated lookups cheap. GUI thread only.
 //
-// SVG documents are drawn with Qt's QSvgRenderer; scene items are
-// QGraphicsSvgItems sharing the cached renderer of their path.
+// SVG documents are drawn with LibrSvgRenderer (librsvg and cairo); scene
+// items are LibrSvgItems sharing the cached renderer of their path.
 
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
 
 class QGraphicsItem;
-class QSvgRenderer;
 
 namespace VsrClient {
 class CatalogItem;
@@ -21,6 +20,9 @@ class GenericEntity;
 }
 
 namespace Cpn {
+
+class LibrSvgItem;
+class LibrSvgRenderer;
 
 // QIcon of the resource, built once per path and kept for the life of the
 // process. A path that names nothing gives an icon that draws nothing.
@@ -35,8 +37,9 @@ QPixmap pixmapFromResource(const QString &path);
 // the undefined graphic for a state outside 0..7.
 QPixmap statePixmap(int state);
 
-// New scene item drawing the state graphic; the state must be 0..7.
-QGraphicsItem *createStateSvgItem(int state, QGraphicsItem *parent);
+// New scene item drawing the state graphic of a Vsr::Status value; a state
+// outside 0..7 gives an item that draws nothing.
+LibrSvgItem *createStateSvgItem(int state, QGraphicsItem *parent);
 
 // Whether the Slice type id of an entry (e.g. "::Vsr::SwitchEntry") has a
 // type icon of its own.
@@ -62,17 +65,25 @@ QPixmap addTemplateOverlay(QPixmap pixmap, bool isTemplate);
 // an entity entry without data.
 QPixmap entryPixmap(VsrClient::CatalogItem *item);
 
+// Display name of a node: the platform monitor's name for it, else the
+// node's own name.
+QString nodeDisplayName(const QString &nodeName);
+
 // Rich-text tool tip of a live entity: name, free and total plugs, node (by
 // its display name when the platform monitor knows it), then the domain type,
 // the switch mode and STP, or the access point's SSID and peer count.
 QString entityToolTip(VsrClient::GenericEntity *entity);
 
 // The renderer cache: several renderers may be cached under one key (a
-// resource path or a custom graphic's resource key); the cache owns them.
-QSvgRenderer *svgRenderer(const QString &path);
-bool insertSvgRenderer(const QString &path, QSvgRenderer *renderer);
+// resource path or a custom graphic's resource key); the cache owns them and
+// a lookup gives the one added last. cacheSvgRenderer makes the renderer of
+// a file once (a file that cannot be read gets one that draws nothing).
+LibrSvgRenderer *svgRenderer(const QString &path);
+bool insertSvgRenderer(const QString &path, LibrSvgRenderer *renderer);
 bool cacheSvgRenderer(const QString &path);
-QGraphicsItem *createSvgItem(const QString &path, QGraphicsItem *parent);
+// Every renderer of the cache.
+QList<LibrSvgRenderer *> svgRenderers();
+LibrSvgItem *createSvgItem(const QString &path, QGraphicsItem *parent);
 void clearSvgRenderers();
 
 } // namespace Cpn

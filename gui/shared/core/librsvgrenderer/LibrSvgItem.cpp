@@ -1,6 +1,7 @@
 #include "LibrSvgItem.h"
 
 #include "LibrSvgRenderer.h"
+#include "ResourceCache.h"
 
 #include <QPainter>
 
@@ -9,7 +10,8 @@ namespace Cpn {
 LibrSvgItem::LibrSvgItem(const QString &path, QGraphicsItem *parent)
     : QGraphicsItem(parent)
 {
-    Q_UNUSED(path)
+    cacheSvgRenderer(path);
+    setRenderer(svgRenderer(path));
 }
 
 LibrSvgItem::LibrSvgItem(QGraphicsItem *parent)

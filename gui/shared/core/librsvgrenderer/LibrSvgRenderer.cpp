@@ -38,9 +38,11 @@ _RsvgHandle *parseDocument(const QByteArray &data, GError **error)
 LibrSvgRenderer::LibrSvgRenderer(const QString &fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray data;
+    if (file.open(QIODevice::ReadOnly))
+        data = file.readAll();
+    else
         qCritical("%s", qUtf8Printable(QObject::tr("Error when opening the file: %1").arg(fileName)));
-    const QByteArray data = file.readAll();
     if (data.isEmpty())
         qCritical("%s", qUtf8Printable(QObject::tr("Error while reading the SVG file %1").arg(fileName)));
 
