@@ -85,6 +85,12 @@ QPalette createApplicationPalette()
     return palette;
 }
 
+void installApplicationTranslators()
+{
+    Korrin::Instance::instance()->loadTranslation(QStringLiteral("caprona_"), QStringLiteral(":/translations"));
+    Korrin::Instance::instance()->loadTranslation(QStringLiteral("vsrcommon_"), QStringLiteral(":/translations"));
+}
+
 void applyLogFilter(const QString &logFilter)
 {
     if (logFilter.isEmpty())
@@ -115,8 +121,7 @@ int runApplication(int argc, char **argv)
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, true);
     protectSettingsFile();
 
-    Korrin::Instance::instance()->loadTranslation(QStringLiteral("caprona_"), QStringLiteral(":/translations"));
-    Korrin::Instance::instance()->loadTranslation(QStringLiteral("vsrcommon_"), QStringLiteral(":/translations"));
+    installApplicationTranslators();
 
     QCoreApplication::setApplicationVersion(applicationVersionText(QString::fromLatin1(kPlatformVersion),
                                                                    QString::fromLatin1(kPlatformRevision)));

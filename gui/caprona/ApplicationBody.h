@@ -17,6 +17,11 @@ QPalette createApplicationPalette();
 // The version, followed by " (rev <revision>)" when the revision is known.
 QString applicationVersionText(const QString &version, const QString &revision);
 
+// Installs the GUI's translator ("caprona_") and that of the texts shared with
+// the platform ("vsrcommon_") from the compiled-in catalogues, for the language
+// of the settings ("Korrin" / "Lang"). Needs the framework's application object.
+void installApplicationTranslators();
+
 // Applies the ";"-separated logging filter rules of the "LogFilter" setting;
 // an empty value changes nothing.
 void applyLogFilter(const QString &logFilter);

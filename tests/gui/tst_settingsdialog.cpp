@@ -195,15 +195,16 @@ private slots:
     void mainPageLanguageAndLength_data()
     {
         QTest::addColumn<QString>("choice");
-        QTest::addColumn<bool>("stored");
-        QTest::newRow("default removes") << "default" << false;
-        QTest::newRow("en stored") << "en" << true;
+        QTest::addColumn<QString>("code");
+        QTest::newRow("default removes") << "default" << QString();
+        QTest::newRow("English stored as en") << "English" << "en";
+        QTest::newRow("French stored as fr") << QStringLiteral("Français") << "fr";
     }
 
     void mainPageLanguageAndLength()
     {
         QFETCH(QString, choice);
-        QFETCH(bool, stored);
+        QFETCH(QString, code);
         {
             QSettings s = store();
             s.setValue("Korrin/Lang", "xx");
@@ -217,10 +218,14 @@ private slots:
         QCOMPARE(child<QSpinBox>(&page, "pwdLengthSpinBox")->value(), 99);
         combo->setCurrentText(choice);
         page.save(&s);
-        QCOMPARE(s.contains("Korrin/Lang"), stored);
-        if (stored)
-            QCOMPARE(s.value("Korrin/Lang").toString(), choice);
+        QCOMPARE(s.contains("Korrin/Lang"), !code.isNull());
+        QCOMPARE(s.value("Korrin/Lang").toString(), code);
         QCOMPARE(s.value("password/length").toInt(), 99);
+
+        // Loaded again, the stored code selects its language.
+        GlobalSettingsWidget again;
+        again.load(&s);
+        QCOMPARE(child<QComboBox>(&again, "languageComboBox")->currentText(), code.isNull() ? QString() : choice);
     }
 
     void emptyStoredCharactersUnmarkedUntilOk()
@@ -319,21 +324,26 @@ private slots:
         QVERIFY(!s.contains("Entity/detachedTabOption"));
     }
 
-    void languageListFromTranslationFiles()
+    // The languages are those of the catalogues compiled into the program,
+    // named in their own language; translation files on disk add nothing.
+    void languageListFromCompiledCatalogues()
     {
         const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
         QDir().mkpath(dir);
-        for (const char *name : {"caprona_fr.qm", "caprona_de.qm", "other_it.qm"}) {
-            QFile f(dir + QLatin1Char('/') + QLatin1String(name));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
+        QFile file(dir + QStringLiteral("/caprona_de.qm"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
         GlobalSettingsWidget page;
         QDir(dir).removeRecursively();
         auto *combo = child<QComboBox>(&page, "languageComboBox");
         QStringList items;
-        for (int i = 0; i < combo->count(); ++i)
+        QVariantList codes;
+        for (int i = 0; i < combo->count(); ++i) {
             items << combo->itemText(i);
-        QCOMPARE(items, (QStringList{"default", "en", "de", "fr"}));
+            codes << combo->itemData(i);
+        }
+        QCOMPARE(items, (QStringList{"default", "English", QStringLiteral("Français")}));
+        QCOMPARE(codes, (QVariantList{QVariant(), "en", "fr"}));
     }
 };
 

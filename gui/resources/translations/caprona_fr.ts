@@ -420,6 +420,10 @@
         <source>Main</source>
         <translation>Général</translation>
     </message>
+    <message>
+        <source>default</source>
+        <translation>par défaut</translation>
+    </message>
 </context>
 <context>
     <name>Cpn::GroupEditDialog</name>

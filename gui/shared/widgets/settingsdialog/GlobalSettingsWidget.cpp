@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSettings>
 #include <QSpacerItem>
 #include <QSpinBox>
@@ -75,17 +76,21 @@ GlobalSettingsWidget::GlobalSettingsWidget(QWidget *parent)
     setTabOrder(m_pwdLengthSpinBox, resetButton);
     QMetaObject::connectSlotsByName(this);
 
-    // Languages offered: the translation files next to the program.
-    m_languageComboBox->addItem(QStringLiteral("default"));
-    m_languageComboBox->addItem(QStringLiteral("en"));
-    QString dirPath = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
-    if (!QFileInfo::exists(dirPath))
-        dirPath = QStringLiteral("/usr/share/veslora/translations");
-    const QStringList files = QDir(dirPath).entryList({QStringLiteral("caprona_*.qm")}, QDir::AllEntries, QDir::Name | QDir::IgnoreCase);
-    for (QString name : files) {
-        name.remove(QStringLiteral(".qm"));
-        name.remove(QStringLiteral("caprona_"));
-        m_languageComboBox->addItem(name);
+    // Languages offered: the system's language, English (the texts' own
+    // language), then the language of every GUI catalogue compiled into the
+    // program. Each language is named in its own language, so these names are
+    // not translated; the item data is the code stored under "Korrin/Lang".
+    m_languageComboBox->addItem(tr("default"));
+    m_languageComboBox->addItem(QStringLiteral("English"), QStringLiteral("en"));
+    const QString prefix = QStringLiteral("caprona_");
+    const QStringList catalogues = QDir(QStringLiteral(":/translations"))
+                                       .entryList({prefix + QStringLiteral("*.qm")}, QDir::Files, QDir::Name);
+    for (const QString &catalogue : catalogues) {
+        const QString code = QFileInfo(catalogue).completeBaseName().mid(prefix.size());
+        QString name = QLocale(code).nativeLanguageName();
+        if (!name.isEmpty())
+            name[0] = name.at(0).toUpper();
+        m_languageComboBox->addItem(name.isEmpty() ? code : name, code);
     }
 
     connect(m_pwdCharactersLineEdit, &QLineEdit::textChanged, this, [this] { validate(); });
@@ -110,7 +115,7 @@ void GlobalSettingsWidget::load(QSettings *settings)
 
     m_pwdCharactersLineEdit->setText(m_allowedCharacters);
     m_pwdLengthSpinBox->setValue(m_passwordLength);
-    m_languageComboBox->setCurrentIndex(m_languageComboBox->findText(language, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    m_languageComboBox->setCurrentIndex(m_languageComboBox->findData(language, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 bool GlobalSettingsWidget::validate()
@@ -152,10 +157,11 @@ void GlobalSettingsWidget::save(QSettings *settings)
     settings->endGroup();
 
     settings->beginGroup(QStringLiteral("Korrin"));
-    if (m_languageComboBox->currentText() == QLatin1String("default"))
+    // The "default" item has no code: the system's language applies.
+    if (m_languageComboBox->currentIndex() >= 0 && m_languageComboBox->currentData().isNull())
         settings->remove(QStringLiteral("Lang"));
     else
-        settings->setValue(QStringLiteral("Lang"), m_languageComboBox->currentText());
+        settings->setValue(QStringLiteral("Lang"), m_languageComboBox->currentData().toString());
     settings->endGroup();
 }
 
