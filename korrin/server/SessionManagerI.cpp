@@ -288,29 +288,35 @@ Ice::Long SessionManagerI::_sessionUserId(const QString& sessionId)
     return session ? session->userId() : 0;
 }
 
-UserPtr SessionManagerI::userFromCurrent(const Ice::Current& current)
+QString SessionManagerI::sessionIdFromCurrent(const Ice::Current& current)
 {
     try {
         const auto auth = current.ctx.find("auth");
         if (auth == current.ctx.end()) {
-            return UserPtr();
+            return QString();
         }
         const QString sessionId = QString::fromStdString(auth->second);
-        Ice::Long id = 0;
-        {
-            QReadLocker locker(_lock);
-            const IceUtil::Handle<SessionI> session = _sessions.value(sessionId);
-            if (!session) {
-                return UserPtr();
-            }
-            if (isClientRequest(current)) {
-                if (session->clientAddress().isEmpty() || session->clientAddress() != contextValue(current, "_con.remoteAddress")
-                    || session->clientPort() != contextValue(current, "_con.remotePort")) {
-                    return UserPtr();
-                }
-            }
-            id = session->userId();
+        QReadLocker locker(_lock);
+        const IceUtil::Handle<SessionI> session = _sessions.value(sessionId);
+        if (!session) {
+            return QString();
         }
+        if (isClientRequest(current)) {
+            if (session->clientAddress().isEmpty() || session->clientAddress() != contextValue(current, "_con.remoteAddress")
+                || session->clientPort() != contextValue(current, "_con.remotePort")) {
+                return QString();
+            }
+        }
+        return sessionId;
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+UserPtr SessionManagerI::userFromCurrent(const Ice::Current& current)
+{
+    try {
+        const Ice::Long id = _sessionUserId(sessionIdFromCurrent(current));
         return id == 0 ? UserPtr() : _userManager->getUser(id, Ice::emptyCurrent);
     } catch (const std::exception&) {
         return UserPtr();

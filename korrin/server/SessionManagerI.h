@@ -40,6 +40,9 @@ public:
                  const Ice::Current& current) override;
 
     void _sessionDestroyed(Ice::Long userId, const QString& sessionId);
+    /// The id of the session a request runs in: empty for the platform's
+    /// own calls and for a request without a valid session.
+    QString sessionIdFromCurrent(const Ice::Current& current);
     UserPtr userFromCurrent(const Ice::Current& current);
     static bool isClientRequest(const Ice::Current& current);
     Ice::Long _sessionUserId(const QString& sessionId);
