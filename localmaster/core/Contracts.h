@@ -153,9 +153,11 @@ class TopologyDirectory
 {
 public:
     virtual ~TopologyDirectory() = default;
-    /// The topology-catalog entry of the loaded topology topologyId: 0 for
-    /// one never saved, -1 when no such topology is loaded.
-    virtual Ice::Long topologyEntryId(Ice::Long topologyId) = 0;
+    /// True when the caller holds rightName ("veslora.topologyentry.read",
+    /// ".use", ".updateentry") on the loaded topology topologyId, by the
+    /// rule of that topology; false for a client when no such topology is
+    /// loaded. The platform's own calls hold every right.
+    virtual bool allows(Ice::Long topologyId, const Ice::Current& current, const QString& rightName) = 0;
 };
 
 } // namespace LocalMaster

@@ -161,6 +161,15 @@ Korrin::UserPtr Platform::caller(const Ice::Current& current) const
                                               : Korrin::UserPtr();
 }
 
+QString Platform::callerSession(const Ice::Current& current) const
+{
+    if (!isClientRequest(current)) {
+        return QString();
+    }
+    Korrin::MasterI* master = Korrin::MasterI::instance();
+    return master && master->sessionManager() ? master->sessionManager()->sessionIdFromCurrent(current) : QString();
+}
+
 bool Platform::isClientRequest(const Ice::Current& current)
 {
     return Korrin::SessionManagerI::isClientRequest(current);
@@ -187,6 +196,56 @@ bool Platform::hasUserRight(const Ice::Current& current, const QString& rightNam
     }
     const Korrin::UserPtr user = caller(current);
     return user && hasRight(current, user, rightName);
+}
+
+bool Platform::listGrants(const Korrin::ACLList& lists, const Ice::Current& current, const QString& rightName) const
+{
+    Korrin::MasterI* master = Korrin::MasterI::instance();
+    const Korrin::UserPtr user = lists.isEmpty() ? Korrin::UserPtr() : caller(current);
+    if (!user || !master) {
+        return false;
+    }
+    const Korrin::AccessRightsHelper* rights = master->aclManager()->accessRightsHelper();
+    const Ice::Long rightId = rights->rightId(rightName);
+    const Korrin::LongList granting = rightId != 0 ? rights->rightWithAncestors(rightId) : Korrin::LongList();
+    for (const Korrin::AccessControlList& list : lists) {
+        const QPair<Korrin::AccessRightsHelper::SubjectType, Ice::Long> subject = rights->subjectFromString(list.subject);
+        const bool names = (subject.first == Korrin::AccessRightsHelper::SubjectUser && subject.second == user->id)
+                           || (subject.first == Korrin::AccessRightsHelper::SubjectGroup
+                               && user->groups.contains(subject.second))
+                           || subject.first == Korrin::AccessRightsHelper::SubjectOthers;
+        for (Ice::Long right : granting) {
+            if (names && list.rights.contains(right)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Platform::entityAllows(const Ice::Current& current, Ice::Long entityId, const QString& rightName) const
+{
+    if (!isClientRequest(current)) {
+        return true;
+    }
+    if (!_entities) {
+        return false;
+    }
+    const Ice::Long topologyId = _entities->topologyOf(entityId);
+    if (topologyId != 0) {
+        QString topologyRight = rightName;
+        topologyRight.replace(QLatin1String("veslora.entityentry"), QLatin1String("veslora.topologyentry"));
+        if (!_topologies || !_topologies->allows(topologyId, current, topologyRight)) {
+            return false;
+        }
+    }
+    const Vsr::EntityEntryPtr entry = _entries ? _entries->entityEntry(_entities->entryOfEntity(entityId)) : nullptr;
+    if (entry) {
+        return hasRight(current, entry, rightName);
+    }
+    // An entity drawn in a topology (a new wire) has no entry of its own:
+    // its topology's rule alone stands for it.
+    return topologyId != 0;
 }
 
 bool Platform::grant(const Korrin::ACLTargetPtr& object, const QString& subject, const QStringList& rightNames)

@@ -113,6 +113,9 @@ public:
     /// The user of a client request, or null for the platform's own calls
     /// and for a client request without a session.
     Korrin::UserPtr caller(const Ice::Current& current) const;
+    /// The session of a client request; empty for the platform's own calls
+    /// and for a client request without a session.
+    QString callerSession(const Ice::Current& current) const;
     /// True when the request came from a client through the router.
     static bool isClientRequest(const Ice::Current& current);
     /// True when the caller holds rightName on object. The platform's own
@@ -121,6 +124,17 @@ public:
     /// True when the caller holds rightName on its own user object (the
     /// global rights "isomanager.manageIso" and "customresources.manage").
     bool hasUserRight(const Ice::Current& current, const QString& rightName) const;
+    /// True when one of lists, access lists kept outside the access-control
+    /// manager, grants the caller rightName (or a right above it) for its
+    /// user, one of its groups or everyone. The platform's own calls are
+    /// granted nothing here.
+    bool listGrants(const Korrin::ACLList& lists, const Ice::Current& current, const QString& rightName) const;
+    /// True when the caller holds rightName ("veslora.entityentry.use"...)
+    /// on a live entity: an entity of a loaded topology needs the matching
+    /// right on that topology ("veslora.topologyentry.use"...), and one with
+    /// an entry of its own in the catalog the right on that entry too. The
+    /// platform's own calls hold every right.
+    bool entityAllows(const Ice::Current& current, Ice::Long entityId, const QString& rightName) const;
     /// Stores an access-control list as the platform itself, without a
     /// right check (first lists of new items).
     bool grant(const Korrin::ACLTargetPtr& object, const QString& subject, const QStringList& rightNames);

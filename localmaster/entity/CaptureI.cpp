@@ -292,7 +292,7 @@ void CaptureI::_announce()
 
 bool CaptureI::_allowed(const Ice::Current& current, const char* rightName) const
 {
-    return MediaStore::allows(_platform, current, _entityId, rightName);
+    return _platform.entityAllows(current, _entityId, QLatin1String(rightName));
 }
 
 bool CaptureI::stop(const Ice::Current& current)

@@ -738,7 +738,7 @@ bool EntityI::isDomain() const
 
 bool EntityI::_allowed(const Ice::Current& current, const char* rightName) const
 {
-    return MediaStore::allows(_platform, current, _id, rightName);
+    return _platform.entityAllows(current, _id, QLatin1String(rightName));
 }
 
 Vsr::EntityError EntityI::_refusal()

@@ -11,9 +11,11 @@
 // statusChanged and allowedStatusListChanged.
 //
 // A client acts on the entity (and reads its console's password) with the
-// "use" right on the entity's catalog entry, changes the entry with the
-// "updateentry" right and reads the rest with the "read" right; a refused
-// call answers false, an empty value or the operation's declared error.
+// "use" right, changes the entry with the "updateentry" right and reads the
+// rest with the "read" right: the right on the topology that holds the
+// entity, by that topology's rule, and on the entity's catalog entry when it
+// has one. A refused call answers false, an empty value or the operation's
+// declared error.
 // Subscribing to the entity's signals needs the "read" right too: a refused
 // subscription is dropped with a warning.
 #pragma once
@@ -139,9 +141,9 @@ protected:
     /// True when the entry is a domain's.
     bool isDomain() const;
 
-    /// True when the caller holds rightName on the entity's catalog entry.
-    /// The platform's own calls hold every right; a client holds none on an
-    /// entity whose entry is not in the catalog.
+    /// True when the caller holds rightName on the entity, by the rule of
+    /// Platform::entityAllows: its topology's matching right, and the right
+    /// on its catalog entry when it has one.
     bool _allowed(const Ice::Current& current, const char* rightName) const;
     /// What answers a refused action that declares EntityError.
     static Vsr::EntityError _refusal();

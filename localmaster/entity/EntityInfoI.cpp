@@ -1,7 +1,6 @@
 #include <localmaster/entity/EntityInfoI.h>
 
 #include <localmaster/core/Platform.h>
-#include <localmaster/entity/MediaStore.h>
 
 #include <QLoggingCategory>
 #include <QMutexLocker>
@@ -78,7 +77,7 @@ void EntityInfoI::setEntry(const Vsr::EntityEntryPtr& entry)
 
 bool EntityInfoI::_readable(const Ice::Current& current) const
 {
-    return MediaStore::allows(_platform, current, _entityId, "veslora.entityentry.read");
+    return _platform.entityAllows(current, _entityId, QStringLiteral("veslora.entityentry.read"));
 }
 
 Vsr::EntityInfoData EntityInfoI::dataOf(const Vsr::EntityEntryPtr& entry)

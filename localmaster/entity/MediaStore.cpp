@@ -72,37 +72,6 @@ MediaStore::~MediaStore()
     }
 }
 
-bool MediaStore::allows(Platform& platform, const Ice::Current& current, Ice::Long entityId, const char* rightName)
-{
-    if (!Platform::isClientRequest(current)) {
-        return true;
-    }
-    EntityHost* entities = platform.entities();
-    EntryStore* entries = platform.entries();
-    if (!entities || !entries) {
-        return false;
-    }
-    const QString right = QString::fromLatin1(rightName);
-    if (const Vsr::EntityEntryPtr entry = entries->entityEntry(entities->entryOfEntity(entityId))) {
-        return platform.hasRight(current, entry, right);
-    }
-    // An entity drawn in a topology (a new wire) has no catalog entry of its
-    // own: the rights on its topology's entry stand for it, and a topology
-    // never saved is its maker's, known only to sessions it was handed to.
-    TopologyDirectory* topologies = platform.topologies();
-    const Ice::Long topologyEntryId = topologies ? topologies->topologyEntryId(entities->topologyOf(entityId)) : -1;
-    if (topologyEntryId < 0) {
-        return false;
-    }
-    if (topologyEntryId == 0) {
-        return bool(platform.caller(current));
-    }
-    const Vsr::TopologyEntryPtr topology = entries->topologyEntry(topologyEntryId);
-    QString topologyRight = right;
-    topologyRight.replace(QLatin1String("veslora.entityentry"), QLatin1String("veslora.topologyentry"));
-    return topology && platform.hasRight(current, topology, topologyRight);
-}
-
 Korrin::FileTransferPrx MediaStore::serveFile(Platform& platform, const QString& path, bool stream)
 {
     Korrin::FileTransferI* transfer = new Korrin::FileTransferI(

@@ -58,10 +58,6 @@ public:
     /// included (the entity is destroyed).
     void removeAll(Ice::Long entityId);
 
-    /// True when the caller of current holds rightName on the entry of the
-    /// entity (the platform's own calls hold every right).
-    static bool allows(Platform& platform, const Ice::Current& current, Ice::Long entityId, const char* rightName);
-
     /// A transfer object that serves path for download (and, with stream,
     /// as a live stream); it goes when the client finishes or abandons the
     /// transfer.

@@ -128,7 +128,7 @@ void MemoryDumpI::cancel()
 
 bool MemoryDumpI::_allowed(const Ice::Current& current, const char* rightName) const
 {
-    return MediaStore::allows(_platform, current, _entityId, rightName);
+    return _platform.entityAllows(current, _entityId, QLatin1String(rightName));
 }
 
 void MemoryDumpI::remove(const Ice::Current& current)

@@ -38,12 +38,33 @@ TracerI* TraceHub::tracer(const QString& source)
     if (TracerI* existing = _tracers.value(source)) {
         return existing;
     }
-    TracerI* tracer = new TracerI(source);
+    TracerI* tracer = new TracerI(source, [this, source](const Ice::Current& current) {
+        return mayListen(source, current);
+    });
     _tracers.insert(source, tracer);
     // The identity keeps the source readable and apart from other objects.
     _proxies.insert(source, Vsr::TracerPrx::uncheckedCast(
                                 _platform.add(tracer, "tracer-" + source.toStdString())));
     return tracer;
+}
+
+bool TraceHub::mayListen(const QString& source, const Ice::Current& current) const
+{
+    if (!Platform::isClientRequest(current)) {
+        return true;
+    }
+    const int dot = source.indexOf(QLatin1Char('.'));
+    bool isId = false;
+    const Ice::Long id = dot > 0 ? source.mid(dot + 1).toLongLong(&isId) : 0;
+    const QString kind = source.left(dot);
+    if (isId && kind == QLatin1String("topology")) {
+        TopologyDirectory* topologies = _platform.topologies();
+        return topologies && topologies->allows(id, current, QStringLiteral("veslora.topologyentry.read"));
+    }
+    if (isId && kind == QLatin1String("entity")) {
+        return _platform.entityAllows(current, id, QStringLiteral("veslora.entityentry.read"));
+    }
+    return source == QLatin1String(MasterSource) && _platform.caller(current);
 }
 
 } // namespace LocalMaster

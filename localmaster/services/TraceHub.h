@@ -28,6 +28,10 @@ public:
 
     /// The servant of source, made when missing.
     TracerI* tracer(const QString& source);
+    /// True when the caller may hear the traces of source: those of the
+    /// master go to every session, those of a topology ("topology.<id>")
+    /// or an entity ("entity.<id>") to whoever may read it.
+    bool mayListen(const QString& source, const Ice::Current& current) const;
 
 private:
     Platform& _platform;

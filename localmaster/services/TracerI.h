@@ -9,6 +9,8 @@
 #include <QMutex>
 #include <QString>
 
+#include <functional>
+
 namespace LocalMaster
 {
 
@@ -20,15 +22,21 @@ public:
     /// Traces kept per source; the oldest go first.
     static const int HistorySize = 200;
 
-    explicit TracerI(const QString& source);
+    /// mayListen tells whether a subscriber may hear the traces.
+    TracerI(const QString& source, std::function<bool(const Ice::Current&)> mayListen);
 
     QString source() const;
     /// Stamps message with the current time and announces it.
     Vsr::Trace trace(const QString& message);
     QList<Vsr::Trace> history() const;
 
+    /// A subscription that mayListen refuses is dropped with a warning.
+    void connect(const QtIce::SignalForwarderPrx& forwarder, const std::string& signal,
+                 const Ice::Current& current) override;
+
 private:
     const QString _source;
+    const std::function<bool(const Ice::Current&)> _mayListen;
     mutable QMutex _mutex;
     QList<Vsr::Trace> _history;
 };

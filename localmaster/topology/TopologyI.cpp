@@ -22,6 +22,7 @@ namespace LocalMaster
 namespace
 {
 
+const char* const ReadRight = "veslora.topologyentry.read";
 const char* const ChangeRight = "veslora.topologyentry.updateentry";
 const char* const EntityUseRight = "veslora.entityentry.read";
 
@@ -33,11 +34,12 @@ QString plugText(Ice::Long owner, Ice::Long port)
 } // namespace
 
 TopologyI::TopologyI(Platform& platform, Ice::Long topologyId, const Vsr::TopologyEntryPtr& entry,
-                     Ice::Long entryId) :
+                     Ice::Long entryId, const QString& ownerSession) :
     _platform(platform),
     _id(topologyId),
     _entryId(entryId),
-    _entry(entry ? Vsr::TopologyEntryPtr::dynamicCast(entry->ice_clone()) : new Vsr::TopologyEntry)
+    _entry(entry ? Vsr::TopologyEntryPtr::dynamicCast(entry->ice_clone()) : new Vsr::TopologyEntry),
+    _ownerSession(ownerSession)
 {
     _entry->id = entryId;
 }
@@ -333,14 +335,53 @@ Vsr::TopologyEntryPtr TopologyI::_storedEntry() const
     return entryId != 0 && store ? store->topologyEntry(entryId) : Vsr::TopologyEntryPtr();
 }
 
-bool TopologyI::_mayChange(const Ice::Current& current) const
+bool TopologyI::allows(const Ice::Current& current, const QString& rightName) const
 {
-    if (entryId() == 0) {
-        // Never saved: only those who hold the topology reach it.
+    if (!Platform::isClientRequest(current)) {
         return true;
     }
-    // An entry that left the catalog grants nothing any more.
-    return _platform.hasRight(current, _storedEntry(), QLatin1String(ChangeRight));
+    Ice::Long entryId = 0;
+    Korrin::ACLList shared;
+    {
+        QMutexLocker locker(&_platform.mutex());
+        entryId = _entryId;
+        shared = _acls;
+    }
+    if (entryId != 0) {
+        // An entry that left the catalog grants nothing any more.
+        const Vsr::TopologyEntryPtr stored = _storedEntry();
+        return stored && _platform.hasRight(current, stored, rightName);
+    }
+    return _isOwner(current) || _platform.listGrants(shared, current, rightName);
+}
+
+bool TopologyI::_isOwner(const Ice::Current& current) const
+{
+    if (!Platform::isClientRequest(current)) {
+        return true;
+    }
+    const QString session = _platform.callerSession(current);
+    return !session.isEmpty() && session == _ownerSession && entryId() == 0;
+}
+
+bool TopologyI::_mayRead(const Ice::Current& current) const
+{
+    return allows(current, QLatin1String(ReadRight));
+}
+
+bool TopologyI::_mayChange(const Ice::Current& current) const
+{
+    return allows(current, QLatin1String(ChangeRight));
+}
+
+void TopologyI::connect(const QtIce::SignalForwarderPrx& forwarder, const std::string& signal,
+                        const Ice::Current& current)
+{
+    if (!_mayRead(current)) {
+        qCWarning(lcTopology) << "connect: permission denied for" << signal.c_str() << "on topology" << _id;
+        return;
+    }
+    _Vsr_Topology::connect(forwarder, signal, current);
 }
 
 void TopologyI::_setModified()
@@ -642,8 +683,11 @@ bool TopologyI::_setLink(Ice::Long entityId, Ice::Int entityPort, Ice::Long wire
     return true;
 }
 
-Vsr::LongEntityMap TopologyI::getEntities(const Ice::Current&)
+Vsr::LongEntityMap TopologyI::getEntities(const Ice::Current& current)
 {
+    if (!_mayRead(current)) {
+        return Vsr::LongEntityMap();
+    }
     QMutexLocker locker(&_platform.mutex());
     Vsr::LongEntityMap entities;
     for (auto it = _items.constBegin(); it != _items.constEnd(); ++it) {
@@ -654,14 +698,20 @@ Vsr::LongEntityMap TopologyI::getEntities(const Ice::Current&)
     return entities;
 }
 
-Vsr::EntityPrx TopologyI::getEntity(Ice::Long entityId, const Ice::Current&)
+Vsr::EntityPrx TopologyI::getEntity(Ice::Long entityId, const Ice::Current& current)
 {
+    if (!_mayRead(current)) {
+        return Vsr::EntityPrx();
+    }
     QMutexLocker locker(&_platform.mutex());
     return _items.value(entityId).proxy;
 }
 
-Vsr::LongLinkListMap TopologyI::getTopologyLinks(const Ice::Current&)
+Vsr::LongLinkListMap TopologyI::getTopologyLinks(const Ice::Current& current)
 {
+    if (!_mayRead(current)) {
+        return Vsr::LongLinkListMap();
+    }
     QMutexLocker locker(&_platform.mutex());
     Vsr::LongLinkListMap links;
     for (auto it = _items.constBegin(); it != _items.constEnd(); ++it) {
@@ -672,8 +722,11 @@ Vsr::LongLinkListMap TopologyI::getTopologyLinks(const Ice::Current&)
     return links;
 }
 
-Vsr::TopologyLinkList TopologyI::getTopologyLink(Ice::Long wireId, const Ice::Current&)
+Vsr::TopologyLinkList TopologyI::getTopologyLink(Ice::Long wireId, const Ice::Current& current)
 {
+    if (!_mayRead(current)) {
+        return Vsr::TopologyLinkList();
+    }
     QMutexLocker locker(&_platform.mutex());
     const auto it = _items.constFind(wireId);
     return it != _items.constEnd() && it->wire ? _links(wireId, it.value()) : Vsr::TopologyLinkList();
@@ -681,13 +734,19 @@ Vsr::TopologyLinkList TopologyI::getTopologyLink(Ice::Long wireId, const Ice::Cu
 
 // ------------------------------------------------------------------- entry
 
-Ice::Long TopologyI::getId(const Ice::Current&)
+Ice::Long TopologyI::getId(const Ice::Current& current)
 {
+    if (!_mayRead(current)) {
+        return 0;
+    }
     return _id;
 }
 
-Vsr::TopologyEntryPtr TopologyI::getEntry(const Ice::Current&)
+Vsr::TopologyEntryPtr TopologyI::getEntry(const Ice::Current& current)
 {
+    if (!_mayRead(current)) {
+        return nullptr;
+    }
     return entrySnapshot();
 }
 
@@ -712,22 +771,31 @@ bool TopologyI::updateEntry(const Vsr::TopologyEntryPtr& entry, const Ice::Curre
     return true;
 }
 
-bool TopologyI::isModified(const Ice::Current&)
+bool TopologyI::isModified(const Ice::Current& current)
 {
+    if (!_mayRead(current)) {
+        return false;
+    }
     QMutexLocker locker(&_platform.mutex());
     return _modified;
 }
 
-Vsr::TracerPrx TopologyI::getTracer(const Ice::Current&)
+Vsr::TracerPrx TopologyI::getTracer(const Ice::Current& current)
 {
+    if (!_mayRead(current)) {
+        return Vsr::TracerPrx();
+    }
     TraceSink* traces = _platform.traces();
     return traces ? traces->tracerFor(QStringLiteral("topology.%1").arg(_id)) : Vsr::TracerPrx();
 }
 
 // ----------------------------------------------------------------- layouts
 
-Vsr::TopologyLayout TopologyI::getLayout(const Ice::Current&)
+Vsr::TopologyLayout TopologyI::getLayout(const Ice::Current& current)
 {
+    if (!_mayRead(current)) {
+        return Vsr::TopologyLayout();
+    }
     QMutexLocker locker(&_platform.mutex());
     Vsr::TopologyLayout layout;
     layout.width = _options.width;
@@ -744,8 +812,11 @@ Vsr::TopologyLayout TopologyI::getLayout(const Ice::Current&)
     return layout;
 }
 
-Vsr::TopologyLayoutOptions TopologyI::getLayoutOptions(const Ice::Current&)
+Vsr::TopologyLayoutOptions TopologyI::getLayoutOptions(const Ice::Current& current)
 {
+    if (!_mayRead(current)) {
+        return Vsr::TopologyLayoutOptions();
+    }
     QMutexLocker locker(&_platform.mutex());
     return _options;
 }
@@ -770,6 +841,9 @@ void TopologyI::setLayoutOptions(const Vsr::TopologyLayoutOptions& options, cons
 
 Korrin::FileTransferPrx TopologyI::getBackgroundImageProxy(const Ice::Current& current)
 {
+    if (!_mayRead(current)) {
+        return Korrin::FileTransferPrx();
+    }
     const bool writable = _mayChange(current);
     QMutexLocker locker(&_platform.mutex());
     Korrin::FileTransferI*& transfer = writable ? _background : _backgroundReader;
@@ -782,14 +856,20 @@ Korrin::FileTransferPrx TopologyI::getBackgroundImageProxy(const Ice::Current& c
     return transfer->proxy();
 }
 
-Vsr::EntityLayoutPtr TopologyI::getEntityLayout(Ice::Long entityId, const Ice::Current&)
+Vsr::EntityLayoutPtr TopologyI::getEntityLayout(Ice::Long entityId, const Ice::Current& current)
 {
+    if (!_mayRead(current)) {
+        return nullptr;
+    }
     QMutexLocker locker(&_platform.mutex());
     return _items.value(entityId).entityLayout;
 }
 
-Vsr::WireLayoutPtr TopologyI::getWireLayout(Ice::Long wireId, const Ice::Current&)
+Vsr::WireLayoutPtr TopologyI::getWireLayout(Ice::Long wireId, const Ice::Current& current)
 {
+    if (!_mayRead(current)) {
+        return nullptr;
+    }
     QMutexLocker locker(&_platform.mutex());
     return _items.value(wireId).wireLayout;
 }
@@ -832,11 +912,11 @@ void TopologyI::updateWireLayout(const Vsr::WireLayoutPtr& layout, const Ice::Cu
 
 // ---------------------------------------------------------- load balancing
 
-Korrin::LongList TopologyI::canBuildWithNode(const QString& nodeName, const Ice::Current&)
+Korrin::LongList TopologyI::canBuildWithNode(const QString& nodeName, const Ice::Current& current)
 {
     Korrin::LongList ids;
     NodeDirectory* nodes = _platform.nodes();
-    if (!nodes || !nodes->hasNode(nodeName)) {
+    if (!nodes || !nodes->hasNode(nodeName) || !_mayRead(current)) {
         return ids;
     }
     QMap<Ice::Long, Item> items;
@@ -853,11 +933,11 @@ Korrin::LongList TopologyI::canBuildWithNode(const QString& nodeName, const Ice:
 }
 
 Vsr::LongDefineInfoMap TopologyI::computeDefineInfos(const Vsr::LongDefineInfoMap& infos,
-                                                     Vsr::BalancingBehavior behavior, const Ice::Current&)
+                                                     Vsr::BalancingBehavior behavior, const Ice::Current& current)
 {
     Vsr::LongDefineInfoMap placements;
     NodeDirectory* nodes = _platform.nodes();
-    if (!nodes) {
+    if (!nodes || !_mayRead(current)) {
         return placements;
     }
     QMap<Ice::Long, Item> items;
@@ -886,9 +966,12 @@ Vsr::LongDefineInfoMap TopologyI::computeDefineInfos(const Vsr::LongDefineInfoMa
     return placements;
 }
 
-Vsr::BalancingBehaviorMap TopologyI::getBehaviorMap(const Ice::Current&)
+Vsr::BalancingBehaviorMap TopologyI::getBehaviorMap(const Ice::Current& current)
 {
     Vsr::BalancingBehaviorMap map;
+    if (!_mayRead(current)) {
+        return map;
+    }
     Vsr::BalancingBehaviorInfo spread;
     spread.name = QStringLiteral("Spread over the nodes");
     spread.behavior = Vsr::BEHAVIOR0;
@@ -902,8 +985,11 @@ Vsr::BalancingBehaviorMap TopologyI::getBehaviorMap(const Ice::Current&)
 
 // ------------------------------------------------------------ access lists
 
-Korrin::ACLList TopologyI::getACLs(const Ice::Current&)
+Korrin::ACLList TopologyI::getACLs(const Ice::Current& current)
 {
+    if (!_mayRead(current)) {
+        return Korrin::ACLList();
+    }
     Korrin::MasterI* master = Korrin::MasterI::instance();
     const Korrin::ACLTargetPtr target = _storedEntry();
     if (master && master->aclManager() && target) {
@@ -915,8 +1001,11 @@ Korrin::ACLList TopologyI::getACLs(const Ice::Current&)
 
 bool TopologyI::setACLs(const Korrin::ACLList& acls, const Ice::Current& current)
 {
-    if (!_mayChange(current)) {
-        throw Vsr::RightError(QStringLiteral("You may not change the access lists of topology '%1'").arg(name()));
+    // The lists of a topology never saved say whom its maker shares it
+    // with: they are the maker's alone to set.
+    if (entryId() == 0 ? !_isOwner(current) : !_mayChange(current)) {
+        // Without the topology's name: the caller may not even see it.
+        throw Vsr::RightError(QStringLiteral("You may not change the access lists of this topology"));
     }
     Korrin::MasterI* master = Korrin::MasterI::instance();
     Korrin::ACLManagerI* acl = master ? master->aclManager() : nullptr;

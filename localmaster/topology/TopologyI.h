@@ -25,8 +25,10 @@ class TopologyI : public _Vsr_Topology
     Q_OBJECT
 
 public:
-    /// A topology of entry (a copy is kept); entryId 0 for one never saved.
-    TopologyI(Platform& platform, Ice::Long topologyId, const Vsr::TopologyEntryPtr& entry, Ice::Long entryId);
+    /// A topology of entry (a copy is kept); entryId 0 for one never saved,
+    /// which belongs to ownerSession (empty: to the platform) until saved.
+    TopologyI(Platform& platform, Ice::Long topologyId, const Vsr::TopologyEntryPtr& entry, Ice::Long entryId,
+              const QString& ownerSession = QString());
     ~TopologyI() override;
 
     // The pushed signals of the base stay visible beside the own ones.
@@ -46,8 +48,15 @@ public:
     Ice::Long entryId() const;
     QString uuid() const;
     QString name() const;
-    /// The entry as last loaded or saved, for right checks.
+    /// The entry as last loaded or saved.
     Vsr::TopologyEntryPtr entrySnapshot() const;
+    /// The access rule of the topology and of its entities: true when the
+    /// caller holds rightName ("veslora.topologyentry.read", ".use",
+    /// ".updateentry"). A saved topology grants what its catalog entry
+    /// grants; one never saved grants everything to the session that made
+    /// it and, to the others, what its own access lists give them. The
+    /// platform's own calls hold every right.
+    bool allows(const Ice::Current& current, const QString& rightName) const;
     QList<Ice::Long> entityIds() const;
 
     /// The entry to store: the topology's own values and the current
@@ -98,6 +107,11 @@ public:
     Korrin::ACLList getACLs(const Ice::Current& current) override;
     bool setACLs(const Korrin::ACLList& acls, const Ice::Current& current) override;
 
+    /// Subscribing to the topology's signals needs the read right: a refused
+    /// subscription is dropped with a warning.
+    void connect(const QtIce::SignalForwarderPrx& forwarder, const std::string& signal,
+                 const Ice::Current& current) override;
+
 signals:
     /// A live entity or wire of the topology was made or destroyed (not
     /// pushed: the topology manager follows its entity information).
@@ -129,7 +143,11 @@ private:
     /// Plugs a wire end into an entity plug, or frees it, and announces it.
     bool _setLink(Ice::Long entityId, Ice::Int entityPort, Ice::Long wireId, Ice::Int wirePort, bool plug,
                   const Ice::Current& current);
+    bool _mayRead(const Ice::Current& current) const;
     bool _mayChange(const Ice::Current& current) const;
+    /// True for the platform's own calls and for the session that made a
+    /// topology never saved.
+    bool _isOwner(const Ice::Current& current) const;
     /// The topology's entry as the catalog holds it; null for a topology
     /// never saved or whose entry is gone.
     Vsr::TopologyEntryPtr _storedEntry() const;
@@ -147,7 +165,10 @@ private:
     Vsr::TopologyEntryPtr _entry;
     QMap<Ice::Long, Item> _items;
     Vsr::TopologyLayoutOptions _options;
+    /// The access lists of a topology never saved (a saved one's are
+    /// those of its catalog entry).
     Korrin::ACLList _acls;
+    const QString _ownerSession;
     bool _modified = false;
     /// The background image, writable for those who may change the
     /// topology and read-only for the others.

@@ -48,25 +48,34 @@ TopologyI* TopologyManagerI::_topology(Ice::Long topologyId) const
     return _topologies.value(topologyId);
 }
 
-Ice::Long TopologyManagerI::topologyEntryId(Ice::Long topologyId)
+bool TopologyManagerI::allows(Ice::Long topologyId, const Ice::Current& current, const QString& rightName)
 {
+    if (!Platform::isClientRequest(current)) {
+        return true;
+    }
+    // Held while asking: a topology still listed here is not retired yet.
     QMutexLocker locker(&_platform.mutex());
     TopologyI* topology = _topologies.value(topologyId);
-    return topology ? topology->entryId() : -1;
+    return topology && topology->allows(current, rightName);
 }
 
 bool TopologyManagerI::_mayRead(TopologyI* topology, const Ice::Current& current) const
 {
-    const Ice::Long entryId = topology->entryId();
-    if (entryId == 0) {
-        return true;
+    return topology->allows(current, QLatin1String(ReadRight));
+}
+
+TopologyI* TopologyManagerI::_visibleForSave(Ice::Long topologyId, const Ice::Current& current) const
+{
+    TopologyI* topology = _topology(topologyId);
+    if (!topology || !_mayRead(topology, current)) {
+        throw Vsr::SaveError(QStringLiteral("There is no loaded topology with the id %1").arg(topologyId));
     }
-    EntryStore* store = _platform.entries();
-    Korrin::ACLTargetPtr target = store ? store->topologyEntry(entryId) : Vsr::TopologyEntryPtr();
-    if (!target) {
-        target = topology->entrySnapshot();
-    }
-    return _platform.hasRight(current, target, QLatin1String(ReadRight));
+    return topology;
+}
+
+bool TopologyManagerI::_maySeeEntity(Ice::Long entityId, const Ice::Current& current) const
+{
+    return _platform.entityAllows(current, entityId, QStringLiteral("veslora.entityentry.read"));
 }
 
 void TopologyManagerI::_userOpened(Ice::Long topologyId, const Ice::Current& current)
@@ -119,12 +128,18 @@ Vsr::TopologyPrx TopologyManagerI::_publish(TopologyI* topology, const Ice::Curr
 Vsr::TopologyPrx TopologyManagerI::createTopology(const Vsr::TopologyLayoutOptions& options,
                                                   const Ice::Current& current)
 {
+    // Until it is saved, a new topology belongs to the session that made
+    // it: a client without one gets none.
+    const QString session = _platform.callerSession(current);
+    if (Platform::isClientRequest(current) && session.isEmpty()) {
+        return Vsr::TopologyPrx();
+    }
     Vsr::TopologyEntryPtr entry = new Vsr::TopologyEntry;
     entry->uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
     entry->name = QStringLiteral("New topology");
     entry->createdOn = QDateTime::currentMSecsSinceEpoch();
     entry->modifiedOn = entry->createdOn;
-    TopologyI* topology = new TopologyI(_platform, _platform.nextId(), entry, 0);
+    TopologyI* topology = new TopologyI(_platform, _platform.nextId(), entry, 0, session);
     QString error;
     if (!topology->populate(entry, QJsonObject(), &error)) {
         delete topology;
@@ -239,11 +254,8 @@ void TopologyManagerI::_store(TopologyI* topology, const Vsr::TopologyEntryPtr& 
 bool TopologyManagerI::saveTopology(Ice::Long topologyId, const Ice::Current& current)
 {
     QMutexLocker loading(&_loading);
-    TopologyI* topology = _topology(topologyId);
+    TopologyI* topology = _visibleForSave(topologyId, current);
     EntryStore* store = _platform.entries();
-    if (!topology) {
-        throw Vsr::SaveError(QStringLiteral("There is no loaded topology with the id %1").arg(topologyId));
-    }
     if (!store) {
         throw Vsr::SaveError(QStringLiteral("The topology catalog is not available"));
     }
@@ -308,9 +320,9 @@ bool TopologyManagerI::saveNewTopology(Ice::Long topologyId, const Vsr::Topology
                                        const Ice::Current& current)
 {
     QMutexLocker loading(&_loading);
-    TopologyI* topology = _topology(topologyId);
-    if (!topology) {
-        throw Vsr::SaveError(QStringLiteral("There is no loaded topology with the id %1").arg(topologyId));
+    TopologyI* topology = _visibleForSave(topologyId, current);
+    if (!topology->allows(current, QLatin1String(ChangeRight))) {
+        throw Vsr::SaveError(QStringLiteral("You may not change the topology '%1'").arg(topology->name()));
     }
     if (topology->entryId() != 0) {
         throw Vsr::SaveError(QStringLiteral("Topology '%1' already has a catalog entry").arg(topology->name()));
@@ -323,13 +335,7 @@ bool TopologyManagerI::saveTopologyAs(Ice::Long topologyId, const Vsr::TopologyE
                                       const Ice::Current& current)
 {
     QMutexLocker loading(&_loading);
-    TopologyI* topology = _topology(topologyId);
-    if (!topology) {
-        throw Vsr::SaveError(QStringLiteral("There is no loaded topology with the id %1").arg(topologyId));
-    }
-    if (!_mayRead(topology, current)) {
-        throw Vsr::SaveError(QStringLiteral("You may not copy the topology '%1'").arg(topology->name()));
-    }
+    TopologyI* topology = _visibleForSave(topologyId, current);
     const QString oldUuid = topology->uuid();
     _saveUnder(topology, entry, current);
     emit topologySavedAs(oldUuid, topology->uuid());
@@ -407,10 +413,13 @@ bool TopologyManagerI::deleteTopology(Ice::Long entryId, const Ice::Current& cur
     return true;
 }
 
-Korrin::LongList TopologyManagerI::getTopologyUsers(Ice::Long topologyId, const Ice::Current&)
+Korrin::LongList TopologyManagerI::getTopologyUsers(Ice::Long topologyId, const Ice::Current& current)
 {
-    QMutexLocker locker(&_platform.mutex());
     Korrin::LongList users;
+    if (!allows(topologyId, current, QLatin1String(ReadRight))) {
+        return users;
+    }
+    QMutexLocker locker(&_platform.mutex());
     for (Ice::Long user : _users.value(topologyId)) {
         users.append(user);
     }
@@ -418,22 +427,23 @@ Korrin::LongList TopologyManagerI::getTopologyUsers(Ice::Long topologyId, const 
     return users;
 }
 
-Vsr::EntityInfoPrx TopologyManagerI::getEntityInfo(Ice::Long entryId, const Ice::Current&)
+Vsr::EntityInfoPrx TopologyManagerI::getEntityInfo(Ice::Long entryId, const Ice::Current& current)
 {
     EntityHost* host = _platform.entities();
     const Ice::Long entityId = host ? host->entityOfEntry(entryId) : 0;
-    return entityId != 0 ? host->entityInfo(entityId) : Vsr::EntityInfoPrx();
+    return entityId != 0 && _maySeeEntity(entityId, current) ? host->entityInfo(entityId) : Vsr::EntityInfoPrx();
 }
 
-void TopologyManagerI::requestGetEntityInfo(Ice::Long entryId, const Ice::Current&)
+void TopologyManagerI::requestGetEntityInfo(Ice::Long entryId, const Ice::Current& current)
 {
     EntityHost* host = _platform.entities();
-    if (host && host->entityOfEntry(entryId) != 0) {
+    const Ice::Long entityId = host ? host->entityOfEntry(entryId) : 0;
+    if (entityId != 0 && _maySeeEntity(entityId, current)) {
         emit requestEntityInfo(entryId);
     }
 }
 
-Vsr::EntityInfoMap TopologyManagerI::getListEntityInfo(const Ice::Current&)
+Vsr::EntityInfoMap TopologyManagerI::getListEntityInfo(const Ice::Current& current)
 {
     Vsr::EntityInfoMap map;
     EntityHost* host = _platform.entities();
@@ -447,6 +457,9 @@ Vsr::EntityInfoMap TopologyManagerI::getListEntityInfo(const Ice::Current&)
     }
     for (TopologyI* topology : topologies) {
         for (Ice::Long entityId : topology->entityIds()) {
+            if (!_maySeeEntity(entityId, current)) {
+                continue;
+            }
             if (const Vsr::EntityInfoPrx info = host->entityInfo(entityId)) {
                 map.insert(entityId, info);
             }

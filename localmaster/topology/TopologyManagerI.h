@@ -25,7 +25,7 @@ public:
     explicit TopologyManagerI(Platform& platform);
     ~TopologyManagerI() override;
 
-    Ice::Long topologyEntryId(Ice::Long topologyId) override;
+    bool allows(Ice::Long topologyId, const Ice::Current& current, const QString& rightName) override;
 
     Vsr::TopologyPrx createTopology(const Vsr::TopologyLayoutOptions& options, const Ice::Current& current) override;
     Korrin::LongList getTopologies(const Ice::Current& current) override;
@@ -48,8 +48,13 @@ private:
     /// Places a topology on the adapter and announces it.
     Vsr::TopologyPrx _publish(TopologyI* topology, const Ice::Current& current);
     TopologyI* _topology(Ice::Long topologyId) const;
-    /// True when the caller may see the topology (its entry's read right).
+    /// True when the caller may see the topology (its read right).
     bool _mayRead(TopologyI* topology, const Ice::Current& current) const;
+    /// The loaded topology topologyId when the caller may see it, else a
+    /// SaveError that tells no more than an unknown id would.
+    TopologyI* _visibleForSave(Ice::Long topologyId, const Ice::Current& current) const;
+    /// True when the caller may read the live entity (and so learn of it).
+    bool _maySeeEntity(Ice::Long entityId, const Ice::Current& current) const;
     /// The caller has the topology open from now on.
     void _userOpened(Ice::Long topologyId, const Ice::Current& current);
     /// Stores the topology under a new catalog entry made from given.
