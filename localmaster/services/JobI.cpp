@@ -1,5 +1,6 @@
 #include <localmaster/services/JobI.h>
 
+#include <localmaster/core/Platform.h>
 #include <localmaster/services/JobManagerI.h>
 
 namespace LocalMaster
@@ -19,8 +20,13 @@ Ice::Double JobI::getProgress(const Ice::Current&)
     return _manager->progressOf(_id);
 }
 
-bool JobI::cancel(const Ice::Current&)
+bool JobI::cancel(const Ice::Current& current)
 {
+    // A job works for whoever asked for it, not for the client that holds
+    // its id: clients follow jobs, only the platform ends them.
+    if (Platform::isClientRequest(current)) {
+        return false;
+    }
     return _manager->cancelJob(_id);
 }
 
@@ -29,8 +35,11 @@ bool JobI::isRunning(const Ice::Current&)
     return _manager->isRunning(_id);
 }
 
-void JobI::destroy(const Ice::Current&)
+void JobI::destroy(const Ice::Current& current)
 {
+    if (Platform::isClientRequest(current)) {
+        return;
+    }
     _manager->dropJob(_id);
 }
 

@@ -1,6 +1,8 @@
 // One job of the platform: it advances through a fixed number of steps and
 // announces its progress, its end or its cancellation. The job manager
-// drives it; the operations that change it go back to the manager.
+// drives it; the operations that change it go back to the manager. Clients
+// follow a job (its progress, its state, its events); cancelling or
+// removing it is the platform's alone.
 #pragma once
 
 #include <common/qiceobj_job.h>

@@ -35,9 +35,10 @@ Vsr::JobPrx JobManagerI::getJob(Ice::Int jobId, const Ice::Current&)
     return jobProxy(jobId);
 }
 
-bool JobManagerI::removeJob(Ice::Int jobId, const Ice::Current&)
+bool JobManagerI::removeJob(Ice::Int jobId, const Ice::Current& current)
 {
-    return dropJob(jobId);
+    // As a job's own cancel and destroy: the platform's alone.
+    return !Platform::isClientRequest(current) && dropJob(jobId);
 }
 
 Ice::Int JobManagerI::startJob(const QString& title, int steps, std::function<void(bool finished)> done)

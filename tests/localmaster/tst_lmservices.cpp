@@ -191,6 +191,22 @@ private Q_SLOTS:
         QVERIFY(!jobManager()->getJob(0));
     }
 
+    // A client that holds a job's id follows the job but cannot end it:
+    // cancel, destroy and removeJob through the router leave it running.
+    void clientsCannotEndAJob()
+    {
+        Ice::Context client;
+        client["_con.remoteAddress"] = "127.0.0.1";
+        const Ice::Int id = _platform->jobs()->startJob("clone", 100000, nullptr);
+        const Vsr::JobPrx job = jobManager()->getJob(id)->ice_context(client);
+        QVERIFY(job->isRunning());
+        QVERIFY(!job->cancel());
+        job->destroy();
+        QVERIFY(!jobManager()->ice_context(client)->removeJob(id));
+        QVERIFY(_platform->jobs()->isRunning(id));
+        QVERIFY(jobManager()->removeJob(id));
+    }
+
     void traceReachesItsTracer()
     {
         TraceSink* traces = _platform->traces();
