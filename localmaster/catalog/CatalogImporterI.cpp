@@ -10,6 +10,8 @@
 #include <QLoggingCategory>
 #include <QMutexLocker>
 
+#include <memory>
+
 Q_LOGGING_CATEGORY(lcCatalogImporter, "localmaster.catalog.importer")
 
 namespace LocalMaster
@@ -19,6 +21,8 @@ namespace
 {
 // Bit 0 of the import flags: the imported machines get new MAC addresses.
 const int NewMacAddresses = 1;
+// The status of a topology entry while it is being exported.
+const int BeingExported = 4;
 
 bool isImage(const QString& name)
 {
@@ -38,6 +42,21 @@ std::optional<QString> CatalogImporterI::_file(const QString& name) const
     return CatalogFiles::fileIn(_folder, name);
 }
 
+bool CatalogImporterI::_mayReplace(const QString& path, bool client, Ice::Long owner) const
+{
+    const QFileInfo info(path);
+    if (!client || !(info.exists() || info.isSymLink())) {
+        return true;
+    }
+    CatalogArchive existing;
+    if (!existing.read(_entities->platform().communicator(), path) || existing.owner != owner) {
+        qCWarning(lcCatalogImporter).noquote()
+            << QStringLiteral("Archive %1 not replaced: it belongs to another user").arg(info.fileName());
+        return false;
+    }
+    return true;
+}
+
 bool CatalogImporterI::_write(CatalogArchive& archive, const QString& path, const Ice::Current& current)
 {
     Platform& platform = _entities->platform();
@@ -46,20 +65,16 @@ bool CatalogImporterI::_write(CatalogArchive& archive, const QString& path, cons
     if (client && !caller) {
         return false;
     }
-    archive.owner = caller ? caller->id : 0;
+    return _write(archive, path, client, caller ? caller->id : 0);
+}
+
+bool CatalogImporterI::_write(CatalogArchive& archive, const QString& path, bool client, Ice::Long owner)
+{
+    archive.owner = owner;
     // Checked and written under the lock: two exports under one name never
     // both pass the check.
-    QMutexLocker locker(&platform.mutex());
-    const QFileInfo info(path);
-    if (client && (info.exists() || info.isSymLink())) {
-        CatalogArchive existing;
-        if (!existing.read(platform.communicator(), path) || existing.owner != archive.owner) {
-            qCWarning(lcCatalogImporter).noquote()
-                << QStringLiteral("Archive %1 not replaced: it belongs to another user").arg(info.fileName());
-            return false;
-        }
-    }
-    return archive.write(path);
+    QMutexLocker locker(&_entities->platform().mutex());
+    return _mayReplace(path, client, owner) && archive.write(path);
 }
 
 Vsr::ImportableArchiveList CatalogImporterI::getArchiveList(const Ice::Current&)
@@ -300,7 +315,14 @@ bool CatalogImporterI::_exportTopology(const Vsr::ArchiveDescriptorPtr& descript
     if (!path) {
         return false;
     }
-    CatalogArchive archive;
+    Platform& platform = _entities->platform();
+    const bool client = Platform::isClientRequest(current);
+    const Korrin::UserPtr caller = platform.caller(current);
+    if (client && !caller) {
+        return false;
+    }
+    const Ice::Long owner = caller ? caller->id : 0;
+    auto archive = std::make_shared<CatalogArchive>();
     QStringList uuids;
     for (const Vsr::ArchiveEntryRecord& record : descriptor->entries) {
         uuids.append(record.uuid);
@@ -311,7 +333,7 @@ bool CatalogImporterI::_exportTopology(const Vsr::ArchiveDescriptorPtr& descript
         if (!topology) {
             return false;
         }
-        archive.topologies.append(topology);
+        archive->topologies.append(topology);
         for (const auto& pair : topology->entities) {
             if (pair.second && !uuids.contains(pair.second->uuid)) {
                 uuids.append(pair.second->uuid);
@@ -323,10 +345,32 @@ bool CatalogImporterI::_exportTopology(const Vsr::ArchiveDescriptorPtr& descript
         if (!entry) {
             return false;
         }
-        archive.entities.append(entry);
+        archive->entities.append(entry);
     }
-    archive.descriptor = Vsr::ArchiveDescriptorPtr::dynamicCast(descriptor->ice_clone());
-    return _write(archive, *path, current);
+    archive->descriptor = Vsr::ArchiveDescriptorPtr::dynamicCast(descriptor->ice_clone());
+    {
+        QMutexLocker locker(&platform.mutex());
+        if (!_mayReplace(*path, client, owner)) {
+            return false;
+        }
+    }
+    // The topologies are being exported until the archive is written, after
+    // the answer; a failure ends the export as well.
+    QList<Ice::Long> exported;
+    for (const Vsr::TopologyEntryPtr& topology : archive->topologies) {
+        exported.append(topology->id);
+        _topologies->holdStatus(topology->id, BeingExported);
+    }
+    const QString file = *path;
+    platform.later(ExportMs, [this, archive, file, client, owner, exported] {
+        if (!_write(*archive, file, client, owner)) {
+            qCWarning(lcCatalogImporter).noquote() << QStringLiteral("Archive %1 not written").arg(file);
+        }
+        for (Ice::Long id : exported) {
+            _topologies->releaseStatus(id, BeingExported);
+        }
+    });
+    return true;
 }
 
 bool CatalogImporterI::_exportEntry(const Vsr::EntityEntryDescriptorPtr& descriptor, const Ice::Current& current)

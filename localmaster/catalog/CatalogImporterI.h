@@ -31,9 +31,16 @@ private:
     /// The file of the archive folder named name; nothing when name is not
     /// a plain file name.
     std::optional<QString> _file(const QString& name) const;
+    /// How long writing a topology archive takes here, after the answer.
+    static const int ExportMs = 300;
+
+    /// True when the caller may write an archive at path: nothing is there,
+    /// or an archive of the same owner (0: the platform's own calls).
+    bool _mayReplace(const QString& path, bool client, Ice::Long owner) const;
     /// Writes archive, owned by the caller, to path; false when path holds
     /// an archive of someone else (left as it is) or on failure.
     bool _write(CatalogArchive& archive, const QString& path, const Ice::Current& current);
+    bool _write(CatalogArchive& archive, const QString& path, bool client, Ice::Long owner);
     bool _importArchive(const QString& path, const QString& entityStorage, const QString& topologyStorage,
                         const Vsr::ImportOptionsList& options, const Ice::Current& current);
     bool _importEntry(const Vsr::ImportableEntryPtr& importable, const QString& entityStorage,

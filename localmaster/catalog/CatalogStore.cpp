@@ -212,7 +212,13 @@ bool CatalogStore::storeEntry(const Vsr::EntryPtr& entry)
         if (!_entries.contains(entry->id) || !_accepts(entry)) {
             return false;
         }
-        _entries.insert(entry->id, CatalogFiles::copy(entry));
+        const Vsr::EntryPtr stored = CatalogFiles::copy(entry);
+        // A busy status stays until it is released.
+        const auto hold = _holds.constFind(entry->id);
+        if (hold != _holds.constEnd()) {
+            stored->status = _entries.value(entry->id)->status;
+        }
+        _entries.insert(entry->id, stored);
     }
     emit entryChanged(entry->id);
     return true;
@@ -227,6 +233,7 @@ bool CatalogStore::removeEntry(Ice::Long entryId)
         if (!removed) {
             return false;
         }
+        _holds.remove(entryId);
         if (_locks.remove(entryId)) {
             emit entryUnlocked(entryId);
         }
@@ -373,7 +380,8 @@ Vsr::LongIntMap CatalogStore::cloneJobs() const
     return _cloneJobs;
 }
 
-Ice::Int CatalogStore::runJob(Ice::Long entryId, const QString& title, std::function<bool()> finish)
+Ice::Int CatalogStore::runJob(Ice::Long entryId, const QString& title, std::function<bool()> finish,
+                              std::function<void()> ended)
 {
     JobRunner* jobs = _platform.jobs();
     if (!jobs) {
@@ -384,15 +392,18 @@ Ice::Int CatalogStore::runJob(Ice::Long entryId, const QString& title, std::func
         if (finish()) {
             emit jobSucceeded(entryId, jobId);
         }
+        if (ended) {
+            ended();
+        }
         return jobId;
     }
     auto jobId = std::make_shared<Ice::Int>(0);
-    auto ended = std::make_shared<bool>(false);
+    auto done = std::make_shared<bool>(false);
     // Started without the lock held: the job runner is another component.
-    *jobId = jobs->startJob(title, 3, [this, entryId, jobId, ended, finish](bool finished) {
+    *jobId = jobs->startJob(title, 3, [this, entryId, jobId, done, finish, ended](bool finished) {
         {
             QMutexLocker locker(&_platform.mutex());
-            *ended = true;
+            *done = true;
             if (_cloneJobs.value(entryId) == *jobId) {
                 _cloneJobs.remove(entryId);
             }
@@ -400,15 +411,66 @@ Ice::Int CatalogStore::runJob(Ice::Long entryId, const QString& title, std::func
         if (finished && finish()) {
             emit jobSucceeded(entryId, *jobId);
         }
+        if (ended) {
+            ended();
+        }
     });
     {
         QMutexLocker locker(&_platform.mutex());
-        if (*jobId != 0 && !*ended) {
+        if (*jobId != 0 && !*done) {
             _cloneJobs.insert(entryId, *jobId);
         }
     }
     emit jobStarted(entryId, *jobId);
     return *jobId;
+}
+
+void CatalogStore::holdStatus(Ice::Long entryId, int status)
+{
+    {
+        QMutexLocker locker(&_platform.mutex());
+        const Vsr::EntryPtr entry = _entries.value(entryId);
+        if (!entry) {
+            return;
+        }
+        StatusHold& hold = _holds[entryId];
+        if (hold.counts.isEmpty()) {
+            hold.resting = entry->status;
+        }
+        ++hold.counts[status];
+        entry->status = hold.counts.firstKey();
+    }
+    emit entryChanged(entryId);
+}
+
+void CatalogStore::releaseStatus(Ice::Long entryId, int status)
+{
+    {
+        QMutexLocker locker(&_platform.mutex());
+        auto hold = _holds.find(entryId);
+        if (hold == _holds.end() || !hold->counts.contains(status)) {
+            return;
+        }
+        if (--hold->counts[status] == 0) {
+            hold->counts.remove(status);
+        }
+        const int current = hold->counts.isEmpty() ? hold->resting : hold->counts.firstKey();
+        if (hold->counts.isEmpty()) {
+            _holds.erase(hold);
+        }
+        const Vsr::EntryPtr entry = _entries.value(entryId);
+        if (!entry) {
+            return;
+        }
+        entry->status = current;
+    }
+    emit entryChanged(entryId);
+}
+
+bool CatalogStore::isHeld(Ice::Long entryId) const
+{
+    QMutexLocker locker(&_platform.mutex());
+    return _holds.contains(entryId);
 }
 
 // ---- the catalog operations ----------------------------------------------------
@@ -551,8 +613,8 @@ bool CatalogStore::deleteEntry(const Vsr::EntryPtr& entry, const Ice::Current& c
     if (!stored || !may(current, stored, QStringLiteral(".delete"))) {
         return false;
     }
-    // An entry in use or being cloned stays.
-    if (lockOf(stored->id) != Vsr::NOLOCK || cloneJobs().contains(stored->id)) {
+    // An entry in use, being cloned or being exported stays.
+    if (lockOf(stored->id) != Vsr::NOLOCK || cloneJobs().contains(stored->id) || isHeld(stored->id)) {
         return false;
     }
     return removeEntry(stored->id);

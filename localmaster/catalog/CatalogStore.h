@@ -102,8 +102,17 @@ public:
     Vsr::LongIntMap cloneJobs() const;
     /// Runs work as a job of the platform (at once when there is no job
     /// runner) for entryId, announcing it with jobStarted; finish runs
-    /// when the job ends and answers whether it succeeded. The job's id.
-    Ice::Int runJob(Ice::Long entryId, const QString& title, std::function<bool()> finish);
+    /// when the job has finished and answers whether it succeeded; ended,
+    /// when given, runs after it however the job ended. The job's id.
+    Ice::Int runJob(Ice::Long entryId, const QString& title, std::function<bool()> finish,
+                    std::function<void()> ended = {});
+
+    /// Marks an entry busy with status (4 being exported, 5 being cloned)
+    /// until the same status is released as many times; the entry's own
+    /// status comes back once nothing holds it. Each change is announced.
+    void holdStatus(Ice::Long entryId, int status);
+    void releaseStatus(Ice::Long entryId, int status);
+    bool isHeld(Ice::Long entryId) const;
 
     /// The folder of the disk images of the entry with that UUID; nothing
     /// when uuid is not exactly a UUID.
@@ -145,6 +154,15 @@ private:
     QMap<Ice::Long, Vsr::FolderPtr> _folders;
     Vsr::LockTypeLongHash _locks;
     Vsr::LongIntMap _cloneJobs;
+
+    struct StatusHold
+    {
+        /// The entry's status before the first hold.
+        int resting = 0;
+        /// How many holds each busy status has.
+        QMap<int, int> counts;
+    };
+    QHash<Ice::Long, StatusHold> _holds;
 };
 
 } // namespace LocalMaster

@@ -17,6 +17,9 @@ namespace LocalMaster
 
 namespace
 {
+// The status of a topology entry while it is being cloned.
+const int BeingCloned = 5;
+
 // The size of the pictures that the client makes after each save.
 const int ScreenshotWidth = 225;
 const int ScreenshotHeight = 140;
@@ -147,6 +150,8 @@ bool TopologyCatalogI::fixTopologyEntry(const Vsr::TopologyEntryPtr& entry, cons
             break;
         }
     }
+    // Repaired, the topology loads again.
+    stored->status = 0;
     return _store->storeEntry(stored);
 }
 
@@ -160,26 +165,30 @@ Ice::Int TopologyCatalogI::cloneTopology(Ice::Long entryId, Vsr::EntryCloneType,
     if (!_store->may(current, source, QStringLiteral(".read"))) {
         throw Vsr::RightError(QObject::tr("You are not allowed to clone this topology"));
     }
-    if (_store->cloneJobs().contains(entryId)) {
-        throw Vsr::VsrError(QObject::tr("This topology is already being cloned"));
-    }
     const QString cloneName = name.trimmed().isEmpty() ? source->name + QObject::tr(" cloned") : name;
     const Korrin::UserPtr owner = _store->platform().caller(current);
-    return _store->runJob(entryId, QObject::tr("Clone of %1").arg(source->name), [this, entryId, cloneName, owner] {
-        const Vsr::EntryPtr made = _store->entry(entryId);
-        if (!made) {
-            return false;
-        }
-        made->uuid.clear();
-        made->name = cloneName;
-        made->createdOn = 0;
-        const Ice::Long id = _store->insertEntry(made, owner);
-        QMutexLocker locker(&_store->platform().mutex());
-        if (id != 0 && _screenshots.contains(entryId)) {
-            _screenshots.insert(id, _screenshots.value(entryId));
-        }
-        return id != 0;
-    });
+    // Several clones of one topology may run at once; it is marked as being
+    // cloned until the last one ends.
+    _store->holdStatus(entryId, BeingCloned);
+    return _store->runJob(
+        entryId, QObject::tr("Clone of %1").arg(source->name),
+        [this, entryId, cloneName, owner] {
+            const Vsr::EntryPtr made = _store->entry(entryId);
+            if (!made) {
+                return false;
+            }
+            made->uuid.clear();
+            made->name = cloneName;
+            made->createdOn = 0;
+            made->status = 0;
+            const Ice::Long id = _store->insertEntry(made, owner);
+            QMutexLocker locker(&_store->platform().mutex());
+            if (id != 0 && _screenshots.contains(entryId)) {
+                _screenshots.insert(id, _screenshots.value(entryId));
+            }
+            return id != 0;
+        },
+        [this, entryId] { _store->releaseStatus(entryId, BeingCloned); });
 }
 
 } // namespace LocalMaster

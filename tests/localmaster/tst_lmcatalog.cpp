@@ -557,9 +557,11 @@ private Q_SLOTS:
         missing->uuid = "6f1c2a10-0000-4000-8000-0000000000ff";
         topology->entities[3] = missing;
         topology->entities[4] = Vsr::EntityEntryPtr::dynamicCast(_platform->entries()->entryByUuid(DebianWeb));
+        topology->status = 1;
         QVERIFY(_platform->entries()->storeEntry(topology));
         QVERIFY(topologyCatalog()->fixTopologyEntry(topologyCatalog()->getTopologyEntry(id)));
         QCOMPARE(int(topologyCatalog()->getTopologyEntry(id)->entities.size()), 2);
+        QCOMPARE(topologyCatalog()->getTopologyEntry(id)->status, 0);
         QVERIFY(!topologyCatalog()->fixTopologyEntry(nullptr));
     }
 
@@ -638,7 +640,7 @@ private Q_SLOTS:
         record.uuid = lab->uuid;
         descriptor->topologies.append(record);
         QVERIFY(importer->exportData(descriptor, true));
-        QCOMPARE(importer->getArchiveList().size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(importer->getArchiveList().size(), 2, 5000);
         Vsr::EntityEntryDescriptorPtr entry = new Vsr::EntityEntryDescriptor;
         entry->entry.uuid = DebianWeb;
         QVERIFY(importer->exportData(entry, false));
@@ -653,6 +655,64 @@ private Q_SLOTS:
         QVERIFY(importer->importData(wanted, "local", "", { named }));
         QVERIFY(entryNamed("imported-web"));
         QVERIFY(!importer->importData(nullptr, "local", "", {}));
+    }
+
+    // An export answers at once; the topology is marked as being exported
+    // (4) until its archive is written, which is announced both times.
+    void exportMarksTheTopologyUntilItsArchiveIsWritten()
+    {
+        const Ice::Long id = addTopology("Exported");
+        const Vsr::CatalogImporterPrx importer = remote<Vsr::CatalogImporterPrx>(_platform->services().catalogImporter);
+        QSignalSpy changed(_topologies.data(), &Vsr::ProxyCatalog::entryChanged);
+        settle();
+        Vsr::ArchiveDescriptorPtr descriptor = new Vsr::ArchiveDescriptor;
+        descriptor->name = "Topology-exported";
+        Vsr::ArchiveTopologyRecord record;
+        record.uuid = topologyCatalog()->getTopologyEntry(id)->uuid;
+        descriptor->topologies.append(record);
+        const QString archive = _platform->dataDirectory("archives") + "/Topology-exported.vsa";
+
+        QVERIFY(importer->exportData(descriptor, false));
+        QCOMPARE(topologyCatalog()->getTopologyEntry(id)->status, 4);
+        QVERIFY(!QFileInfo::exists(archive));
+        // Being exported, it cannot be deleted.
+        QVERIFY(!topologyCatalog()->deleteEntry(topologyCatalog()->getTopologyEntry(id)));
+        // An update meanwhile keeps the busy status.
+        Vsr::TopologyEntryPtr renamed = topologyCatalog()->getTopologyEntry(id);
+        renamed->name = "Exported and renamed";
+        renamed->status = 0;
+        QVERIFY(topologyCatalog()->updateEntry(renamed));
+        QCOMPARE(topologyCatalog()->getTopologyEntry(id)->status, 4);
+
+        QTRY_COMPARE_WITH_TIMEOUT(topologyCatalog()->getTopologyEntry(id)->status, 0, 5000);
+        QVERIFY(QFileInfo(archive).size() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(ids(changed).count(id) >= 3, 5000);
+        QVERIFY(topologyCatalog()->deleteEntry(topologyCatalog()->getTopologyEntry(id)));
+    }
+
+    // Each clone runs as a job of its own; the source is marked as being
+    // cloned (5) until the last one ends, finished or cancelled.
+    void clonesMarkTheSourceUntilTheLastEnds()
+    {
+        const Ice::Long id = addTopology("Lab");
+        QSignalSpy changed(_topologies.data(), &Vsr::ProxyCatalog::entryChanged);
+        QSignalSpy added(_topologies.data(), &Vsr::ProxyCatalog::entryAdded);
+        settle();
+        const Ice::Int first = topologyCatalog()->cloneTopology(id, Vsr::FULL, Vsr::EntityCloneJobFlagsNONE, "A");
+        const Ice::Int second = topologyCatalog()->cloneTopology(id, Vsr::FULL, Vsr::EntityCloneJobFlagsNONE, "B");
+        QVERIFY(first != second);
+        QCOMPARE(topologyCatalog()->getTopologyEntry(id)->status, 5);
+        _jobs.end(first, true);
+        QTRY_COMPARE_WITH_TIMEOUT(added.size(), 1, 5000);
+        QCOMPARE(topologyCatalog()->getTopologyEntry(id)->status, 5);
+        const Vsr::TopologyEntryPtr clone = topologyCatalog()->getTopologyEntry(ids(added).first());
+        QCOMPARE(clone->name, QStringLiteral("A"));
+        QCOMPARE(clone->status, 0);
+        _jobs.end(second, false);
+        QCOMPARE(topologyCatalog()->getTopologyEntry(id)->status, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(ids(changed).count(id) >= 2, 5000);
+        QTest::qWait(100);
+        QCOMPARE(added.size(), 1);
     }
 
     void namesNeverLeaveTheDataFolder_data()
@@ -757,6 +817,18 @@ private Q_SLOTS:
         Vsr::EntityEntryDescriptorPtr exported = new Vsr::EntityEntryDescriptor;
         exported->entry.uuid = DebianWeb;
         QVERIFY(!importer->exportData(exported, false));
+        // A refused export of a topology leaves it as it was, unannounced.
+        QSignalSpy changed(_topologies.data(), &Vsr::ProxyCatalog::entryChanged);
+        settle();
+        Vsr::ArchiveDescriptorPtr archive = new Vsr::ArchiveDescriptor;
+        archive->name = "Topology-private";
+        Vsr::ArchiveTopologyRecord record;
+        record.uuid = topologyCatalog()->getTopologyEntry(topology)->uuid;
+        archive->topologies.append(record);
+        QVERIFY(!importer->exportData(archive, false));
+        QTest::qWait(100);
+        QVERIFY(changed.isEmpty());
+        QCOMPARE(topologyCatalog()->getTopologyEntry(topology)->status, 0);
 
         QCOMPARE(entityCatalog()->getEntries().size(), 9);
         QCOMPARE(entityCatalog()->getEntry(web->id)->name, QStringLiteral("debian-web"));

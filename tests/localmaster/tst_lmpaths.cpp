@@ -200,6 +200,8 @@ private slots:
         const Vsr::CatalogImporterPrx mallory = _mallory->master->getCatalogImporter();
         QVERIFY(alice->exportData(topologyArchive(QStringLiteral("Topology-lab"), alicesTopology), false));
         QVERIFY(alice->exportData(entryArchive(sharedUuid), false));
+        // A topology archive is written after the answer.
+        QTRY_VERIFY_WITH_TIMEOUT(!contents(dataFolder("archives/Topology-lab.vsa")).isEmpty(), 5000);
 
         const QList<std::tuple<const char*, QString, Vsr::DescriptorPtr>> attempts{
             { "alice's topology archive", QStringLiteral("Topology-lab.vsa"),
@@ -224,11 +226,15 @@ private slots:
         QVERIFY(alice->exportData(topologyArchive(QStringLiteral("Topology-lab"), alicesTopology), false));
         QVERIFY(alice->exportData(entryArchive(sharedUuid), false));
         QVERIFY(mallory->exportData(topologyArchive(QStringLiteral("Topology-mallory"), mallorysTopology), false));
-        QStringList listed;
-        for (const Vsr::ImportableArchivePtr& archive : mallory->getArchiveList()) {
-            listed << archive->path;
-        }
-        QCOMPARE(listed, (QStringList{ "Topology-lab.vsa", "Topology-mallory.vsa", SeededArchive }));
+        const auto listed = [&mallory] {
+            QStringList paths;
+            for (const Vsr::ImportableArchivePtr& archive : mallory->getArchiveList()) {
+                paths << archive->path;
+            }
+            return paths;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(listed(), (QStringList{ "Topology-lab.vsa", "Topology-mallory.vsa", SeededArchive }),
+                                  5000);
     }
 };
 
