@@ -588,6 +588,13 @@
     </message>
 </context>
 <context>
+    <name>Cpn::Overlay</name>
+    <message>
+        <source>pin</source>
+        <translation>épingler</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::SpoilerWidget</name>
     <message>
         <source>Show advanced properties</source>
