@@ -14,6 +14,8 @@
 #include "ResourceCache.h"
 #include "ResourcePaths.h"
 #include "TopologyCatalogModel.h"
+#include "TopologyTabBarContent.h"
+#include "TopologyWidget.h"
 #include "UsersModel.h"
 
 #include <libvsrclient/EntityEntryCatalog.h>
@@ -157,8 +159,7 @@ void CpnMainWindow::setupForm()
     layout->setObjectName(QStringLiteral("verticalLayout"));
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The topology workspace fills this place.
-    m_topologyWidget = new QWidget(central);
+    m_topologyWidget = new TopologyWidget(central);
     m_topologyWidget->setObjectName(QStringLiteral("topologyWidget"));
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     policy.setHorizontalStretch(1);
@@ -238,9 +239,9 @@ void CpnMainWindow::createToolBars()
     auto *tabBar = new QToolBar(this);
     tabBar->setContextMenuPolicy(Qt::PreventContextMenu);
     tabBar->layout()->setContentsMargins(0, 0, 0, 0);
-    auto *tabBarContent = new QWidget(tabBar);
-    tabBarContent->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    tabBar->addWidget(tabBarContent);
+    m_tabBarContent = new TopologyTabBarContent(tabBar);
+    m_tabBarContent->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    tabBar->addWidget(m_tabBarContent);
     toolBar(tabBar, "topologyTabBar", QT_TRANSLATE_NOOP("CpnMainWindow", "Remote displays bar"), false);
 }
 

@@ -38,6 +38,8 @@ class EntityCatalogModel;
 class LogMessageModel;
 class LoginService;
 class TopologyCatalogModel;
+class TopologyTabBarContent;
+class TopologyWidget;
 class UsersModel;
 class GroupsModel;
 
@@ -72,6 +74,8 @@ public:
     bool isMosaicTabEnabled() const { return m_mosaicTabEnabled; }
     bool isUsbRedirectionEnabled() const { return m_usbRedirectionEnabled; }
     QList<QDockWidget *> dockWidgets() const { return m_dockWidgets; }
+    // The central topology workspace; exists as soon as the window does.
+    TopologyWidget *topologyWidget() const { return m_topologyWidget; }
 
     void addFileMenuActions(QList<QAction *> actions);
     void addEditMenuActions(QList<QAction *> actions);
@@ -180,7 +184,8 @@ private:
     QAction *m_actionUserManager = nullptr;
     QAction *m_actionRestoreDefaultView = nullptr;
     QAction *m_actionHideDockableWidgets = nullptr;
-    QWidget *m_topologyWidget = nullptr;
+    TopologyWidget *m_topologyWidget = nullptr;
+    TopologyTabBarContent *m_tabBarContent = nullptr;
     QMenuBar *m_menubar = nullptr;
     QMenu *m_menuFile = nullptr;
     QMenu *m_menuView = nullptr;
