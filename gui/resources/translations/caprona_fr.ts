@@ -1770,6 +1770,13 @@ Les entités manquantes seront définitivement retirées de la topologie.</trans
     </message>
 </context>
 <context>
+    <name>TopologyStartWidget</name>
+    <message>
+        <source>Quick Start</source>
+        <translation>Démarrage rapide</translation>
+    </message>
+</context>
+<context>
     <name>WifiAPConnectedPeersWidget</name>
     <message>
         <source>WifiAP connected peers</source>
