@@ -24,6 +24,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QGraphicsItem;
@@ -140,6 +141,9 @@ public:
     // Per node known to the platform: (some of the entities can be defined
     // there, all of them can).
     QMap<QString, QPair<bool, bool>> defineNodes(const QList<VsrClient::GenericEntity*>& entities) const;
+    // The same over the given node names.
+    static QMap<QString, QPair<bool, bool>> defineNodes(const QList<VsrClient::GenericEntity*>& entities,
+                                                        const QStringList& nodeNames);
 
     // Printing and image export of the whole scene, the selection or the
     // visible part.
