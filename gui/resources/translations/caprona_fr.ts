@@ -945,6 +945,17 @@ Les entités manquantes seront définitivement retirées de la topologie.</trans
     </message>
 </context>
 <context>
+    <name>Cpn::TopologyScene</name>
+    <message>
+        <source>Plugging one entity to itself is not possible</source>
+        <translation>Impossible de brancher une entité sur elle-même</translation>
+    </message>
+    <message>
+        <source>Could not load clone job with ID &apos;%1&apos;, for entity &apos;%2&apos;</source>
+        <translation>Impossible de charger la tâche de clonage d'identifiant « %1 » pour l'entité « %2 »</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::TopologySizeDialog</name>
     <message>
         <source>Custom format</source>
@@ -973,6 +984,103 @@ Les entités manquantes seront définitivement retirées de la topologie.</trans
     <message>
         <source>Image files (*.jpg *.jpeg *.png *.svg)</source>
         <translation>Fichiers image (*.jpg *.jpeg *.png *.svg)</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::TopologyViewArea</name>
+    <message>
+        <source>&quot;%1&quot; was deleted. Operation aborted.</source>
+        <translation>« %1 » a été supprimé. Opération annulée.</translation>
+    </message>
+    <message>
+        <source>Entity %1 was not found. Unable to select it.</source>
+        <translation>L'entité %1 est introuvable. Impossible de la sélectionner.</translation>
+    </message>
+    <message>
+        <source>Entity %1 has no layout. Unable to draw it.</source>
+        <translation>L'entité %1 n'a pas de disposition. Impossible de la dessiner.</translation>
+    </message>
+    <message>
+        <source>Wire %1 has no layout. Unable to draw it.</source>
+        <translation>Le câble %1 n'a pas de disposition. Impossible de le dessiner.</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Succès</translation>
+    </message>
+    <message>
+        <source>The changes to %1 have been committed.</source>
+        <translation>Les modifications de %1 ont été validées.</translation>
+    </message>
+    <message>
+        <source>The selected entity is started, are you sure you want to delete it ?</source>
+        <translation>L'entité sélectionnée est démarrée, voulez-vous vraiment la supprimer ?</translation>
+    </message>
+    <message>
+        <source>Some selected entities are started, are you sure you want to delete them ?</source>
+        <translation>Certaines entités sélectionnées sont démarrées, voulez-vous vraiment les supprimer ?</translation>
+    </message>
+    <message>
+        <source>Entity deletion</source>
+        <translation>Suppression d'entités</translation>
+    </message>
+    <message>
+        <source>Remote display</source>
+        <translation>Affichage distant</translation>
+    </message>
+    <message>
+        <source>Another user already has a remote display opened on one of the selected entities. Proceeding will open a read-only remote display.
+Proceed ?</source>
+        <translation>Un autre utilisateur a déjà ouvert un affichage distant sur l'une des entités sélectionnées. Continuer ouvrira un affichage distant en lecture seule.
+Continuer ?</translation>
+    </message>
+    <message>
+        <source>Entity with entry ID %1 not found in the catalog</source>
+        <translation>Entrée d'identifiant %1 introuvable dans le catalogue</translation>
+    </message>
+    <message>
+        <source>Entity creation</source>
+        <translation>Création d'entité</translation>
+    </message>
+    <message>
+        <source>This entity is a template. Would you like to clone it ?</source>
+        <translation>Cette entité est un modèle. Voulez-vous la cloner ?</translation>
+    </message>
+    <message>
+        <source>Clone template</source>
+        <translation>Cloner le modèle</translation>
+    </message>
+    <message>
+        <source>Edit template</source>
+        <translation>Modifier le modèle</translation>
+    </message>
+    <message>
+        <source>Entity &apos;%1&apos; is not a template anymore. Unable to start clone operation.</source>
+        <translation>L'entité « %1 » n'est plus un modèle. Impossible de lancer le clonage.</translation>
+    </message>
+    <message>
+        <source>Entity &apos;%1&apos; is locked. Unable to use this entity.</source>
+        <translation>L'entité « %1 » est verrouillée. Impossible de l'utiliser.</translation>
+    </message>
+    <message>
+        <source>Entity &apos;%1&apos; is a wire template. Unable to start clone operation.</source>
+        <translation>L'entité « %1 » est un modèle de câble. Impossible de lancer le clonage.</translation>
+    </message>
+    <message>
+        <source>Failed to create entity using entry with ID %1</source>
+        <translation>Échec de la création d'une entité à partir de l'entrée d'identifiant %1</translation>
+    </message>
+    <message>
+        <source>Failed to create wire from %1:%2 to %3:%4</source>
+        <translation>Échec de la création du câble de %1:%2 à %3:%4</translation>
+    </message>
+    <message>
+        <source>Snapshot saved to %1</source>
+        <translation>Capture enregistrée dans %1</translation>
+    </message>
+    <message>
+        <source>Could not save the snapshot</source>
+        <translation>Impossible d'enregistrer la capture</translation>
     </message>
 </context>
 <context>
