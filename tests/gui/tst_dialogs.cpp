@@ -19,32 +19,39 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
+
 using namespace Cpn;
 
 namespace {
 
-// Answers the next message box that opens with OK, recording what it showed.
+// While armed, answers every message box that opens with OK, recording what
+// it showed; stops watching when it goes out of scope.
 struct BoxAnswerer
 {
     QStringList titles, texts;
     QList<QWidget *> parents;
     QList<Qt::TextFormat> formats;
+    // Called as each box is answered.
+    std::function<void()> onBox;
+    QTimer timer;
 
     void arm()
     {
-        QTimer::singleShot(0, qApp, [this] { answer(); });
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] { answer(); }, Qt::UniqueConnection);
+        timer.start(10);
     }
     void answer()
     {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box) {
-            QTimer::singleShot(10, qApp, [this] { answer(); });
+        if (!box)
             return;
-        }
         titles << box->windowTitle();
         texts << box->text();
         parents << box->parentWidget();
         formats << box->textFormat();
+        if (onBox)
+            onBox();
         box->button(QMessageBox::Ok)->click();
     }
 };
@@ -64,7 +71,9 @@ class TestDialogs : public QObject
 private slots:
     void sourceDeletedWhileOpen();
     void sourceDeletedSilently();
-    void twoSourcesOneWarning();
+    void addedSourceWarnsAfterItsDestruction();
+    void handlerOverAList_data();
+    void handlerOverAList();
     void sourceDeletedAfterClose();
     void spoilerToggles();
     void spoilerLabelsLineUp();
@@ -110,23 +119,90 @@ void TestDialogs::sourceDeletedSilently()
     QVERIFY(handler.isNull());
 }
 
-void TestDialogs::twoSourcesOneWarning()
+void TestDialogs::addedSourceWarnsAfterItsDestruction()
 {
+    // The warning of an added source, like the first one's, comes once the
+    // source is gone, never from inside its destructor; two sources gone
+    // together give one warning.
     QDialog dialog;
     auto *first = new QObject;
-    auto *second = new QObject;
+    auto *added = new QObject;
     auto *handler = new CpnDialogHandler(first, &dialog, nullptr);
-    handler->addSource(second);
+    handler->addSource(added);
+    handler->addSource(nullptr);
     QSignalSpy rejected(&dialog, &QDialog::rejected);
+    bool deleted = false;
+    QList<bool> deletedWhenShown;
     BoxAnswerer answerer;
+    answerer.onBox = [&] { deletedWhenShown << deleted; };
     runDialog(dialog, [&] {
         answerer.arm();
-        delete second;  // handled at once (automatic connection)
-        delete first;   // queued; the handler is done by then
+        delete added;
+        delete first;
+        deleted = true;
     });
     QTest::qWait(20);
-    QCOMPARE(answerer.titles.size(), 1);
+    QCOMPARE(deletedWhenShown, QList<bool>{true});
     QCOMPARE(rejected.count(), 1);
+}
+
+void TestDialogs::handlerOverAList_data()
+{
+    // Positions in a list of three sources; -1 is a null entry.
+    QTest::addColumn<QList<int>>("listed");
+    QTest::addColumn<bool>("withDialog");
+    QTest::addColumn<QList<int>>("destroyed");
+    QTest::addColumn<int>("warnings");
+    QTest::newRow("empty list") << QList<int>{} << true << QList<int>{0} << 0;
+    QTest::newRow("null entries only") << QList<int>{-1, -1} << true << QList<int>{0} << 0;
+    QTest::newRow("one of several") << QList<int>{0, -1, 1} << true << QList<int>{1} << 1;
+    QTest::newRow("two together") << QList<int>{0, 1} << true << QList<int>{1, 0} << 1;
+    QTest::newRow("listed twice") << QList<int>{2, 2} << true << QList<int>{2} << 1;
+    QTest::newRow("an unlisted one") << QList<int>{0, 1} << true << QList<int>{2} << 0;
+    QTest::newRow("no dialog") << QList<int>{0, 1} << false << QList<int>{0} << 0;
+}
+
+void TestDialogs::handlerOverAList()
+{
+    QFETCH(QList<int>, listed);
+    QFETCH(bool, withDialog);
+    QFETCH(QList<int>, destroyed);
+    QFETCH(int, warnings);
+
+    // Any QObject-derived class will do.
+    QList<QTimer *> sources{new QTimer, new QTimer, new QTimer};
+    QList<QTimer *> list;
+    for (int position : listed)
+        list << (position < 0 ? nullptr : sources.at(position));
+    QDialog dialog;
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    QPointer<CpnDialogHandler> handler = new CpnDialogHandler(list, withDialog ? &dialog : nullptr, nullptr);
+    handler->setMessage(QStringLiteral("Several entries"));
+    const auto destroySources = [&] {
+        for (int position : destroyed) {
+            delete sources.at(position);
+            sources[position] = nullptr;
+        }
+    };
+
+    BoxAnswerer answerer;
+    answerer.arm();
+    if (withDialog) {
+        const int result = runDialog(dialog, [&] {
+            destroySources();
+            // A dialog that nothing rejected is closed by the user.
+            QTimer::singleShot(50, &dialog, &QDialog::accept);
+        });
+        QCOMPARE(result, int(warnings ? QDialog::Rejected : QDialog::Accepted));
+    } else {
+        destroySources();
+        QTest::qWait(50);
+    }
+    QCOMPARE(answerer.texts, QStringList(QVector<QString>(warnings, QStringLiteral("Several entries")).toList()));
+    QCOMPARE(rejected.count(), warnings);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(handler.isNull());
+    qDeleteAll(sources);
 }
 
 void TestDialogs::sourceDeletedAfterClose()

@@ -6,13 +6,17 @@
 namespace Cpn {
 
 CpnDialogHandler::CpnDialogHandler(QObject *source, QDialog *dialog, QObject *parent)
+    : CpnDialogHandler(QList<QObject *>{source}, dialog, parent)
+{
+}
+
+CpnDialogHandler::CpnDialogHandler(const QList<QObject *> &sources, QDialog *dialog, QObject *parent)
     : QObject(parent)
     , m_dialog(dialog)
     , m_message(tr("Source was deleted. Operation aborted."))
 {
-    if (source)
-        connect(source, &QObject::destroyed, this, &CpnDialogHandler::_sourceDestroyedSlot,
-                Qt::QueuedConnection);
+    for (QObject *source : sources)
+        addSource(source);
     if (dialog) {
         connect(dialog, &QDialog::finished, this, &CpnDialogHandler::_dialogClosed);
         connect(dialog, &QObject::destroyed, this, &CpnDialogHandler::_dialogClosed);
@@ -21,7 +25,11 @@ CpnDialogHandler::CpnDialogHandler(QObject *source, QDialog *dialog, QObject *pa
 
 void CpnDialogHandler::addSource(QObject *source)
 {
-    connect(source, &QObject::destroyed, this, &CpnDialogHandler::_sourceDestroyedSlot);
+    // Queued: the warning box must not run inside the source's destructor,
+    // while the object and those around it are half torn down.
+    if (source)
+        connect(source, &QObject::destroyed, this, &CpnDialogHandler::_sourceDestroyedSlot,
+                Qt::QueuedConnection);
 }
 
 void CpnDialogHandler::setMessage(const QString &message)

@@ -1,6 +1,7 @@
 #ifndef CPN_CPNDIALOGHANDLER_H
 #define CPN_CPNDIALOGHANDLER_H
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -18,6 +19,14 @@ class CpnDialogHandler : public QObject
 
 public:
     CpnDialogHandler(QObject *source, QDialog *dialog, QObject *parent);
+    // Watches every object of the list; null entries are skipped. The list
+    // is read here only.
+    CpnDialogHandler(const QList<QObject *> &sources, QDialog *dialog, QObject *parent);
+    template <typename T>
+    CpnDialogHandler(const QList<T *> &sources, QDialog *dialog, QObject *parent)
+        : CpnDialogHandler(QList<QObject *>(sources.cbegin(), sources.cend()), dialog, parent)
+    {
+    }
 
     void addSource(QObject *source);
     void setMessage(const QString &message);
