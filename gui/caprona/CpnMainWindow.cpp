@@ -144,11 +144,13 @@ void CpnMainWindow::setupForm()
     m_actionDisconnect->setShortcut(QKeySequence(formText(QT_TRANSLATE_NOOP("CpnMainWindow", "Ctrl+D"))));
     m_actionDisconnect->setEnabled(false);
     m_actionSettings = action("actionSettings", QT_TRANSLATE_NOOP("CpnMainWindow", "&Settings"));
-    m_actionSettings->setEnabled(false);
     m_actionPlatformMonitor = action("actionPlatform_Monitor", QT_TRANSLATE_NOOP("CpnMainWindow", "&Platform Monitor"));
-    m_actionPlatformMonitor->setEnabled(false);
     m_actionUserManager = action("actionUser_Manager", QT_TRANSLATE_NOOP("CpnMainWindow", "&User Manager"));
-    m_actionUserManager->setEnabled(false);
+    // These open windows that do not exist yet; each stays disabled until
+    // the change that builds its window gives it its slot and enables it.
+    for (QAction *a : {m_actionImport, m_actionIsoManager, m_actionEntryMaker, m_actionSettings,
+                       m_actionPlatformMonitor, m_actionUserManager})
+        a->setEnabled(false);
     m_actionRestoreDefaultView = action("actionRestore_Default_View", QT_TRANSLATE_NOOP("CpnMainWindow", "Restore Default View"));
     m_actionHideDockableWidgets = action("actionHideDockableWidgets", QT_TRANSLATE_NOOP("CpnMainWindow", "Hide dockable widgets"));
     m_actionHideDockableWidgets->setCheckable(true);
@@ -328,7 +330,6 @@ void CpnMainWindow::_initWindow()
 
     m_actionImport->setIcon(iconFromResource(ICON_IMPORT_14));
     m_actionIsoManager->setIcon(iconFromResource(ICON_CD_32));
-    _updateToolActions();
 
     show();
 
@@ -353,17 +354,10 @@ void CpnMainWindow::zoomValueChangedSlot(int value)
     m_statusBar->setZoomValue(value);
 }
 
-void CpnMainWindow::_updateToolActions()
-{
-    for (QAction *action : {m_actionImport, m_actionIsoManager, m_actionEntryMaker})
-        action->setEnabled(m_session != nullptr);
-}
-
 void CpnMainWindow::setSessionActionsEnabled(bool connected)
 {
     m_actionConnect->setEnabled(!connected);
-    for (QAction *action : {m_actionDisconnect, m_actionSettings, m_actionPlatformMonitor, m_actionUserManager})
-        action->setEnabled(connected);
+    m_actionDisconnect->setEnabled(connected);
 }
 
 void CpnMainWindow::disconnectIfIdle()
@@ -385,9 +379,18 @@ void CpnMainWindow::disconnectSession(bool userRequested)
 {
     m_disconnectionRequested = userRequested;
     emit sessionDisconnecting();
+    // The session drops its catalogs at once, while its end may be awaited
+    // for a while: no row may point into them meanwhile.
+    clearCatalogModels();
     // The session reports its end through disconnected(), which may arrive
     // before disconnect() returns.
     m_session->disconnect();
+}
+
+void CpnMainWindow::clearCatalogModels()
+{
+    m_entityCatalogModel->clear();
+    m_topologyCatalogModel->reset();
 }
 
 bool CpnMainWindow::closeAllTopologies()
@@ -487,7 +490,6 @@ void CpnMainWindow::openSession(QSharedPointer<Korrin::SessionHelper> helper)
     setSessionActionsEnabled(true);
     loadingEnded(tr("Session established"));
     emit sessionConnected(m_session);
-    _updateToolActions();
 
     if (clientSession) {
         m_usersModel->setUserManager(clientSession->userManager());
@@ -514,8 +516,7 @@ void CpnMainWindow::_sessionDisconnectedSlot()
         m_usersModel->clear();
     if (m_groupsModel)
         m_groupsModel->clear();
-    if (m_entityCatalogModel)
-        m_entityCatalogModel->clear();
+    clearCatalogModels();
 
     if (m_disconnectionRequested || !m_session) {
         m_actionConnectionStatus->setText(tr("Disconnected"));
@@ -540,8 +541,6 @@ void CpnMainWindow::_sessionDisconnectedSlot()
     const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
     if (data && data->hasFormat(QStringLiteral("caprona/catalog-entry")))
         clipboard->clear();
-
-    _updateToolActions();
 }
 
 void CpnMainWindow::loadingStarted(QString message)
@@ -618,15 +617,6 @@ void CpnMainWindow::on_action_Options_triggered()
     ApplicationSettingsDialog dialog(nullptr);
     dialog.exec();
 }
-
-// The dialogs and windows of these actions come with the subsystems that own
-// them; the actions stay disabled until a session exists.
-void CpnMainWindow::on_action_Import_triggered() {}
-void CpnMainWindow::on_action_Iso_Manager_triggered() {}
-void CpnMainWindow::on_action_Entry_Maker_triggered() {}
-void CpnMainWindow::on_actionSettings_triggered() {}
-void CpnMainWindow::on_actionPlatform_Monitor_triggered() {}
-void CpnMainWindow::on_actionUser_Manager_triggered() {}
 
 void CpnMainWindow::hideDocks(bool hide)
 {

@@ -123,12 +123,6 @@ private slots:
     void _closeTopologiesFailedSlot();
     void on_action_About_triggered();
     void on_action_Options_triggered();
-    void on_action_Import_triggered();
-    void on_action_Iso_Manager_triggered();
-    void on_action_Entry_Maker_triggered();
-    void on_actionSettings_triggered();
-    void on_actionPlatform_Monitor_triggered();
-    void on_actionUser_Manager_triggered();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -140,8 +134,10 @@ private:
     void setupForm();
     void createToolBars();
     void createDocks();
-    void _updateToolActions();
     void setSessionActionsEnabled(bool connected);
+    // Empties the shared catalog models, whose rows point into the
+    // session's catalogs.
+    void clearCatalogModels();
     // Ends the current session as the user's request, unless a loading box
     // is open.
     void disconnectIfIdle();

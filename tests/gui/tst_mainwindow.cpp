@@ -8,8 +8,12 @@
 #include "LogMessageModel.h"
 #include "LoginService.h"
 #include "ModalAnswer.h"
+#include "TopologyCatalogModel.h"
 
 #include <LoopbackFramework.h>
+
+#include <libvsrclient/EntityEntryCatalog.h>
+#include <libvsrclient/TopologyEntryCatalog.h>
 
 #include <QAction>
 #include <QComboBox>
@@ -185,21 +189,38 @@ private slots:
         QCOMPARE(action("actionConnectionStatus")->text(), status);
         QCOMPARE(m_window->capronaStatusBar()->connectionStatus()->text(), status);
         QVERIFY(!action("actionConnect")->isEnabled());
-        for (const char *name : {"actionDisconnect", "actionSettings", "actionPlatform_Monitor", "actionUser_Manager",
-                                 "action_Import", "action_Iso_Manager", "action_Entry_Maker"})
+        // Only actions whose windows exist are offered.
+        for (const char *name : {"actionDisconnect", "action_Options", "action_About"})
             QVERIFY2(action(name)->isEnabled(), name);
+        for (const char *name : {"actionSettings", "actionPlatform_Monitor", "actionUser_Manager", "action_Import",
+                                 "action_Iso_Manager", "action_Entry_Maker"})
+            QVERIFY2(!action(name)->isEnabled(), name);
         // The loading box closed with the last loading step; the shared
         // models show the session's catalogs.
         QVERIFY(messageBoxes().isEmpty());
         QVERIFY(m_window->entityCatalogModel()->rowCount() > 0);
+        QVERIFY(m_window->topologyCatalogModel()->rowCount() > 0);
         QTRY_VERIFY(m_window->usersModel()->rowCount() > 0);
         QVERIFY(m_window->groupsModel()->rowCount() >= 0);
+
+        // The catalog rows are gone before the session drops the entries
+        // they show.
+        int topologyRowsAtCatalogEnd = -1;
+        int entityRowsAtCatalogEnd = -1;
+        connect(m_window->topologyEntryCatalog(), &QObject::destroyed, this, [&] {
+            topologyRowsAtCatalogEnd = m_window->topologyCatalogModel()->rowCount();
+        });
+        connect(m_window->entityEntryCatalog(), &QObject::destroyed, this, [&] {
+            entityRowsAtCatalogEnd = m_window->entityCatalogModel()->rowCount();
+        });
 
         // The end of a session offers the login dialog again.
         m_loginTitle.clear();
         answerLogin(false);
         action("actionDisconnect")->trigger();
         QTRY_COMPARE(disconnected.size(), 1);
+        QCOMPARE(topologyRowsAtCatalogEnd, 0);
+        QCOMPARE(entityRowsAtCatalogEnd, 0);
         QCOMPARE(disconnecting.size(), 1);
         QVERIFY(!m_window->session());
         QVERIFY(!CapronaSession::instance());
@@ -209,6 +230,8 @@ private slots:
         for (const char *name : {"actionDisconnect", "action_Import", "action_Iso_Manager", "action_Entry_Maker"})
             QVERIFY2(!action(name)->isEnabled(), name);
         QCOMPARE(m_window->entityCatalogModel()->rowCount(), 0);
+        QCOMPARE(m_window->topologyCatalogModel()->rowCount(), 0);
+        QVERIFY(!m_window->topologyCatalogModel()->index(0, 0).isValid());
         QCOMPARE(m_window->usersModel()->rowCount(), 0);
         QCOMPARE(m_window->groupsModel()->rowCount(), 0);
         QTRY_COMPARE(m_loginTitle, QStringLiteral("caprona - Login window"));
@@ -290,6 +313,7 @@ private slots:
         QCOMPARE(action("actionConnectionStatus")->text(), QStringLiteral("Connection lost"));
         QCOMPARE(m_window->capronaStatusBar()->connectionStatus()->text(), QStringLiteral("Connection lost"));
         QVERIFY(!m_window->session());
+        QCOMPARE(m_window->topologyCatalogModel()->rowCount(), 0);
         QTRY_COMPARE(m_loginTitle, QStringLiteral("caprona - Login window"));
 
         // A fresh platform for what follows.
