@@ -150,6 +150,59 @@ private slots:
         QVERIFY(store().allKeys().isEmpty());
     }
 
+    // Ok stopped by an invalid page has saved the pages before it; leaving
+    // the dialog without Ok puts the store back as it was, keys added by
+    // the pass removed.
+    void leavingAfterAStoppedPassRestoresTheStore_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << "cancel";
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("window closed") << "close";
+    }
+
+    void leavingAfterAStoppedPassRestoresTheStore()
+    {
+        QFETCH(QString, how);
+        {
+            QSettings s = store();
+            s.setValue("password/length", 12);
+            s.setValue("Topology/WireDefaultColor", "red");
+        }
+        const auto contents = [] {
+            QSettings s = store();
+            QMap<QString, QVariant> all;
+            for (const QString &key : s.allKeys())
+                all.insert(key, s.value(key));
+            return all;
+        };
+        const QMap<QString, QVariant> before = contents();
+
+        ApplicationSettingsDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *main = dialog.pages().at(0);
+        child<QSpinBox>(main, "pwdLengthSpinBox")->setValue(20);
+        child<QComboBox>(main, "languageComboBox")->setCurrentText(QStringLiteral("English"));
+        pressOk(dialog);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(store().value("password/length").toInt(), 20);
+        QCOMPARE(store().value("Korrin/Lang").toString(), QStringLiteral("en"));
+        // A second stopped pass keeps the values of before the first one.
+        child<QSpinBox>(main, "pwdLengthSpinBox")->setValue(30);
+        pressOk(dialog);
+        QCOMPARE(store().value("password/length").toInt(), 30);
+
+        if (how == QLatin1String("cancel"))
+            dialog.buttonBox()->button(QDialogButtonBox::Cancel)->click();
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            dialog.close();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(contents(), before);
+    }
+
     void allowedCharacters_data()
     {
         QTest::addColumn<QString>("typed");
@@ -192,35 +245,71 @@ private slots:
         QCOMPARE(edit->text(), QStringLiteral("abcde"));
     }
 
+    // Typing anywhere in the allowed characters leaves the cursor after
+    // what was typed, a dropped repeat included.
+    void typingKeepsTheCursor_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("cursorAfter");
+        QTest::newRow("inside") << "ABCDEFG" << 3 << "xy" << "ABCxyDEFG" << 5;
+        QTest::newRow("repeat of the previous") << "ABCDEFG" << 3 << "C" << "ABCDEFG" << 3;
+        QTest::newRow("repeat of the next") << "ABCDEFG" << 3 << "D" << "ABCDEFG" << 4;
+        QTest::newRow("at the start") << "ABCDEFG" << 0 << "AZ" << "AZBCDEFG" << 2;
+        QTest::newRow("at the end") << "ABCDEFG" << 7 << "GH" << "ABCDEFGH" << 8;
+    }
+
+    void typingKeepsTheCursor()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, cursorAfter);
+        GlobalSettingsWidget page;
+        auto *edit = child<QLineEdit>(&page, "pwdCharactersLineEdit");
+        edit->setText(text);
+        edit->setCursorPosition(cursor);
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(edit->cursorPosition(), cursorAfter);
+    }
+
     void mainPageLanguageAndLength_data()
     {
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("code");
-        QTest::newRow("default removes") << "default" << QString();
-        QTest::newRow("English stored as en") << "English" << "en";
-        QTest::newRow("French stored as fr") << QStringLiteral("Français") << "fr";
+        QTest::addColumn<int>("storedLength");
+        QTest::addColumn<int>("length");
+        QTest::newRow("default removes, long clamped") << "default" << QString() << 150 << 99;
+        QTest::newRow("English stored as en, zero raised") << "English" << "en" << 0 << 1;
+        QTest::newRow("French stored as fr") << QStringLiteral("Français") << "fr" << 10 << 10;
     }
 
     void mainPageLanguageAndLength()
     {
         QFETCH(QString, choice);
         QFETCH(QString, code);
+        QFETCH(int, storedLength);
+        QFETCH(int, length);
         {
             QSettings s = store();
             s.setValue("Korrin/Lang", "xx");
-            s.setValue("password/length", 150);
+            s.setValue("password/length", storedLength);
         }
         GlobalSettingsWidget page;
         QSettings s = store();
         page.load(&s);
         auto *combo = child<QComboBox>(&page, "languageComboBox");
         QCOMPARE(combo->currentIndex(), -1);
-        QCOMPARE(child<QSpinBox>(&page, "pwdLengthSpinBox")->value(), 99);
+        QCOMPARE(child<QSpinBox>(&page, "pwdLengthSpinBox")->value(), length);
         combo->setCurrentText(choice);
         page.save(&s);
         QCOMPARE(s.contains("Korrin/Lang"), !code.isNull());
         QCOMPARE(s.value("Korrin/Lang").toString(), code);
-        QCOMPARE(s.value("password/length").toInt(), 99);
+        QCOMPARE(s.value("password/length").toInt(), length);
 
         // Loaded again, the stored code selects its language.
         GlobalSettingsWidget again;

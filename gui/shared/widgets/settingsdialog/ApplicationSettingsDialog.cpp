@@ -25,6 +25,15 @@ QSettings *openSettings()
     return settings;
 }
 
+QHash<QString, QVariant> storeContents(QSettings *settings)
+{
+    QHash<QString, QVariant> contents;
+    const QStringList keys = settings->allKeys();
+    for (const QString &key : keys)
+        contents.insert(key, settings->value(key));
+    return contents;
+}
+
 } // namespace
 
 ApplicationSettingsDialog::ApplicationSettingsDialog(QWidget *parent)
@@ -101,15 +110,52 @@ void ApplicationSettingsDialog::addPage(ApplicationSettingsInterfacePage *page, 
 void ApplicationSettingsDialog::on_buttonBox_accepted()
 {
     QScopedPointer<QSettings> settings(openSettings());
+    const QHash<QString, QVariant> before = storeContents(settings.data());
     for (int i = 0; i < m_pages.size(); ++i) {
         ApplicationSettingsInterfacePage *page = m_pages.at(i).second;
         if (!page->validate()) {
+            // The pages before this one are saved; Cancel must undo them.
+            rememberChanges(before, settings.data());
             m_listWidget->setCurrentButton(i);
             return;
         }
         page->save(settings.data());
     }
+    m_earlierValues.clear();
+    m_earlierAbsent.clear();
     accept();
+}
+
+void ApplicationSettingsDialog::rememberChanges(const QHash<QString, QVariant> &before, QSettings *settings)
+{
+    const QHash<QString, QVariant> after = storeContents(settings);
+    QSet<QString> keys = QSet<QString>(after.keyBegin(), after.keyEnd());
+    keys.unite(QSet<QString>(before.keyBegin(), before.keyEnd()));
+    for (const QString &key : qAsConst(keys)) {
+        if (m_earlierValues.contains(key) || m_earlierAbsent.contains(key))
+            continue;
+        const bool was = before.contains(key);
+        if (was == after.contains(key) && (!was || before.value(key) == after.value(key)))
+            continue;
+        if (was)
+            m_earlierValues.insert(key, before.value(key));
+        else
+            m_earlierAbsent.insert(key);
+    }
+}
+
+void ApplicationSettingsDialog::reject()
+{
+    if (!m_earlierValues.isEmpty() || !m_earlierAbsent.isEmpty()) {
+        QScopedPointer<QSettings> settings(openSettings());
+        for (auto it = m_earlierValues.cbegin(); it != m_earlierValues.cend(); ++it)
+            settings->setValue(it.key(), it.value());
+        for (const QString &key : qAsConst(m_earlierAbsent))
+            settings->remove(key);
+        m_earlierValues.clear();
+        m_earlierAbsent.clear();
+    }
+    QDialog::reject();
 }
 
 } // namespace Cpn

@@ -67,6 +67,8 @@ GlobalSettingsWidget::GlobalSettingsWidget(QWidget *parent)
     formLayout->addRow(m_pwdCharactersLabel, hLayout3);
     formLayout->addRow(named(new QLabel(formText(QT_TRANSLATE_NOOP("GlobalSettingsWidget", "Password length:")), pwdGroup), "pwdLengthLabel", "control-label"),
                        m_pwdLengthSpinBox = named(new QSpinBox(pwdGroup), "pwdLengthSpinBox", "input number-input number-input--darken"));
+    // A generated password has at least one character.
+    m_pwdLengthSpinBox->setRange(1, 99);
     verticalLayout->addWidget(pwdGroup);
     verticalLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
@@ -121,15 +123,23 @@ void GlobalSettingsWidget::load(QSettings *settings)
 bool GlobalSettingsWidget::validate()
 {
     const QString text = m_pwdCharactersLineEdit->text();
+    const int cursor = m_pwdCharactersLineEdit->cursorPosition();
     QString collapsed;
-    for (const QChar c : text) {
-        if (collapsed.isEmpty() || collapsed.back() != c)
-            collapsed.append(c);
+    int keptBeforeCursor = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (collapsed.isEmpty() || collapsed.back() != text.at(i)) {
+            collapsed.append(text.at(i));
+            if (i < cursor)
+                ++keptBeforeCursor;
+        }
     }
-    {
-        // Writing the text back would re-enter through textChanged.
+    if (collapsed != text) {
+        // Writing the text back would re-enter through textChanged. The
+        // cursor stays after the characters kept before it, so that typing
+        // goes on where it was.
         const QSignalBlocker blocker(m_pwdCharactersLineEdit);
         m_pwdCharactersLineEdit->setText(collapsed);
+        m_pwdCharactersLineEdit->setCursorPosition(keptBeforeCursor);
     }
     if (collapsed.size() > 4) {
         m_pwdCharactersLineEdit->setStyleSheet(QString());
