@@ -12,6 +12,7 @@
 #include <LoopbackFramework.h>
 #include <MasterControl.h>
 
+#include <AdminModelText.h>
 #include <ApiKeysModel.h>
 #include <CapronaSession.h>
 #include <GroupsModel.h>
@@ -320,8 +321,13 @@ private slots:
         const int row = before + 1;
         QCOMPARE(keys.index(row, 0).data(Qt::UserRole).toLongLong(), qlonglong(ids.last()));
         QCOMPARE(keys.index(row, 0).data().toString(), _admin.framework.adminName());
-        QCOMPARE(keys.index(row, 1).data().toString(), _manager->apiKeyValue(ids.last()));
-        QVERIFY(!keys.index(row, 1).data().toString().isEmpty());
+        // The key is shown by its last four characters only, for display
+        // and edit alike.
+        const QString full = _manager->apiKeyValue(ids.last());
+        QVERIFY(full.size() > 8);
+        const QString masked = QString(12, QChar(0x2022)) + full.right(4);
+        QCOMPARE(keys.index(row, 1).data().toString(), masked);
+        QCOMPARE(keys.index(row, 1).data(Qt::EditRole).toString(), masked);
         QCOMPARE(keys.index(row, 2).data().toString(), QStringLiteral("second"));
         QCOMPARE(keys.index(row, 2).data(Qt::TextAlignmentRole).toInt(), 129);
         QVERIFY(!keys.index(row, 2).data(Qt::ToolTipRole).isValid());
@@ -349,6 +355,26 @@ private slots:
         QSignalSpy removed(&keys, &QAbstractItemModel::rowsRemoved);
         Q_EMIT _manager->apiKeyRemoved(ids.first());
         QCOMPARE(removed.size(), 0);
+    }
+
+    // Short keys are not half given away; every mask has the same length.
+    void maskedApiKey_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("shown");
+        const QString bullets(12, QChar(0x2022));
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("eight characters") << QStringLiteral("abcdefgh") << bullets;
+        QTest::newRow("nine characters") << QStringLiteral("abcdefghi") << bullets + QStringLiteral("fghi");
+        QTest::newRow("issued key") << QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e")
+                                    << bullets + QStringLiteral("950e");
+    }
+
+    void maskedApiKey()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, shown);
+        QCOMPARE(Cpn::maskedApiKey(key), shown);
     }
 
     // clear() and the main window's disconnection empty the models until

@@ -461,7 +461,8 @@ private slots:
     }
 
     // The API key editor: owners by ascending id, a new key's fields, an
-    // edited copy with its key text shown and copied, Cancel writes nothing.
+    // edited copy with its key text shown masked and copied whole, Cancel
+    // writes nothing.
     void apiKeyEditor()
     {
         QList<qlonglong> ids = _manager->userNamesById().keys();
@@ -494,12 +495,14 @@ private slots:
         auto* keyText = dialog.findChild<QLineEdit*>(QStringLiteral("keyLineEdit"));
         auto* owners = dialog.findChild<QComboBox*>(QStringLiteral("userComboBox"));
         auto* description = dialog.findChild<QLineEdit*>(QStringLiteral("apiKeyDescriptionLineEdit"));
-        QCOMPARE(keyText->text(), _manager->apiKeyValue(id));
+        // Shown masked; Copy hands out the whole key.
+        const QString full = _manager->apiKeyValue(id);
+        QCOMPARE(keyText->text(), QString(12, QChar(0x2022)) + full.right(4));
         QVERIFY(keyText->isReadOnly());
         QVERIFY(!owners->isEnabled());
         QCOMPARE(owners->currentText(), _admin.framework.adminName());
         dialog.findChild<QPushButton*>(QStringLiteral("keyCopyPushButton"))->click();
-        QCOMPARE(QGuiApplication::clipboard()->text(), _manager->apiKeyValue(id));
+        QCOMPARE(QGuiApplication::clipboard()->text(), full);
         description->setText(QStringLiteral("edited"));
         dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
         QCOMPARE(dialog.apiKey()->description, QStringLiteral("to edit"));
@@ -618,15 +621,27 @@ private slots:
         QVERIFY(!columnTexts(*proxy, 2).contains(QStringLiteral("buildXserver")));
         filter->setText(QStringLiteral("build"));
         QCOMPARE(proxy->rowCount(), 2);
+
+        // The key column shows the key masked, and the filter matches what
+        // is shown: a part of a key cannot be probed.
+        const QString full = _manager->apiKeyValue(dotted);
+        const QString masked = QString(12, QChar(0x2022)) + full.right(4);
+        filter->clear();
+        QCOMPARE(proxy->index(rowOf(*proxy, 2, QStringLiteral("Build.Server")), 1).data().toString(), masked);
+        QVERIFY(!columnTexts(*proxy, 1).join(QString()).contains(full.left(8)));
+        filter->setText(full.left(8));
+        QCOMPARE(proxy->rowCount(), 0);
+        filter->setText(full.right(4));
+        QVERIFY(columnTexts(*proxy, 2).contains(QStringLiteral("Build.Server")));
         filter->clear();
         QCOMPARE(proxy->rowCount(), _manager->apiKeyIds().size());
 
-        // Copy takes the key text of the one selected row.
+        // Copy takes the whole key of the one selected row.
         const int row = rowOf(*proxy, 2, QStringLiteral("Build.Server"));
         selectRows(table, { row });
         QVERIFY(copyKey->isEnabled() && editKey->isEnabled() && deleteKey->isEnabled());
         copyKey->trigger();
-        QCOMPARE(QGuiApplication::clipboard()->text(), _manager->apiKeyValue(dotted));
+        QCOMPARE(QGuiApplication::clipboard()->text(), full);
         selectRows(table, { row, rowOf(*proxy, 2, QStringLiteral("buildXserver")) });
         QVERIFY(!copyKey->isEnabled() && !editKey->isEnabled() && deleteKey->isEnabled());
 

@@ -12,6 +12,21 @@ QString adminDateText(qlonglong msecsSinceEpoch)
                                       QLocale::ShortFormat);
 }
 
+QString maskedApiKey(const QString& key)
+{
+    if(key.isEmpty())
+    {
+        return QString();
+    }
+    // The same length for every key: the mask tells nothing of the key's.
+    const QString mask(12, QChar(0x2022));
+    if(key.size() <= 8)
+    {
+        return mask;
+    }
+    return mask + key.right(4);
+}
+
 QList<qlonglong> toIdList(const Korrin::LongList& ids)
 {
     QList<qlonglong> result;

@@ -1,5 +1,6 @@
 #include "ApiKeysModel.h"
 
+#include "AdminModelText.h"
 #include "MainWindowSessions.h"
 
 #include <CapronaSession.h>
@@ -74,9 +75,11 @@ QVariant ApiKeysModel::data(const QModelIndex& index, int role) const
         return id;
     case Qt::DisplayRole:
     case Qt::EditRole: {
+        // The key itself stays in the user manager; the table, its filter
+        // and its sorting see the masked form only.
         if(index.column() == 1)
         {
-            return userManager->apiKeyValue(id);
+            return maskedApiKey(userManager->apiKeyValue(id));
         }
         const Korrin::ApiKeyPtr key = userManager->getApiKey(id);
         if(!key)

@@ -1,5 +1,6 @@
 // The table behind the API keys page: one row per API key of the session's
-// user manager, showing the owner's name, the key text and the description.
+// user manager, showing the owner's name, the key text masked and the
+// description.
 // It keeps only the key ids; every cell is read from the manager's cache
 // when asked for. It binds to the open session when built and follows the
 // main window's logins and logouts by itself.

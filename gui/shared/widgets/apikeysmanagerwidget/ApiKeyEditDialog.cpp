@@ -1,5 +1,6 @@
 #include "ApiKeyEditDialog.h"
 
+#include <AdminModelText.h>
 #include <CapronaSession.h>
 
 #include <libvsrclient/UserManager.h>
@@ -105,7 +106,7 @@ ApiKeyEditDialog::ApiKeyEditDialog(qlonglong apiKeyId, Mode mode, QWidget* paren
         const Korrin::ApiKeyPtr cached = manager ? manager->getApiKey(apiKeyId) : Korrin::ApiKeyPtr();
         if(cached)
         {
-            ui->keyLineEdit->setText(cached->key);
+            ui->keyLineEdit->setText(maskedApiKey(cached->key));
             ui->userComboBox->setCurrentText(manager->userName(cached->userId));
             ui->apiKeyDescriptionLineEdit->setText(cached->description);
             ui->keyCopyPushButton->setEnabled(true);
@@ -145,7 +146,11 @@ Korrin::ApiKeyPtr ApiKeyEditDialog::apiKey() const
 
 void ApiKeyEditDialog::on_keyCopyPushButton_clicked()
 {
-    QGuiApplication::clipboard()->setText(ui->keyLineEdit->text(), QClipboard::Clipboard);
+    // The field shows the key masked; the copy is the key itself.
+    if(_apiKey)
+    {
+        QGuiApplication::clipboard()->setText(_apiKey->key, QClipboard::Clipboard);
+    }
 }
 
 void ApiKeyEditDialog::on_buttonBox_accepted()

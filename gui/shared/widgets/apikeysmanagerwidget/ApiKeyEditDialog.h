@@ -1,6 +1,6 @@
 // Prepares a new API key (owner and description; the server issues the key
 // text) or a changed description of an existing one, shown with its key
-// text and a Copy button. It only fills in a key object; the API keys page
+// text masked and a Copy button that copies the whole key. It only fills in a key object; the API keys page
 // sends it after acceptance.
 #ifndef CPN_APIKEYEDITDIALOG_H
 #define CPN_APIKEYEDITDIALOG_H

@@ -2,6 +2,7 @@
 
 #include "ApiKeyEditDialog.h"
 
+#include <AdminModelText.h>
 #include <ApiKeysModel.h>
 #include <CapronaSession.h>
 #include <CpnDialogHandler.h>
@@ -203,17 +204,6 @@ void ApiKeysManagerWidget::_customContextMenuRequested(QPoint pos)
     menu.exec(ui->apiKeysTableView->viewport()->mapToGlobal(pos));
 }
 
-void ApiKeysManagerWidget::on_action_Copy_key_triggered()
-{
-    const QModelIndexList rows = ui->apiKeysTableView->selectionModel()->selectedRows(1);
-    if(rows.isEmpty())
-    {
-        return;
-    }
-    QGuiApplication::clipboard()->setText(proxyModel->data(rows.first(), Qt::DisplayRole).toString(),
-                                          QClipboard::Clipboard);
-}
-
 namespace
 {
 
@@ -225,6 +215,24 @@ VsrClient::UserManager* sessionUserManager()
 }
 
 } // namespace
+
+void ApiKeysManagerWidget::on_action_Copy_key_triggered()
+{
+    const QModelIndexList rows = ui->apiKeysTableView->selectionModel()->selectedRows(1);
+    VsrClient::UserManager* manager = sessionUserManager();
+    if(rows.isEmpty() || !manager)
+    {
+        return;
+    }
+    // The table shows the key masked; the copy is the key itself, as the
+    // user manager holds it. It holds only the keys that the server lets
+    // this user read.
+    const QString key = manager->apiKeyValue(proxyModel->data(rows.first(), Qt::UserRole).toLongLong());
+    if(!key.isEmpty())
+    {
+        QGuiApplication::clipboard()->setText(key, QClipboard::Clipboard);
+    }
+}
 
 void ApiKeysManagerWidget::on_action_New_key_triggered()
 {
@@ -286,7 +294,7 @@ void ApiKeysManagerWidget::_editApiKey(QModelIndex index)
         {
             return;
         }
-        const QString text = keys->hasApiKey(id) ? tr("Unable to update the API Key %1").arg(keys->apiKeyValue(id))
+        const QString text = keys->hasApiKey(id) ? tr("Unable to update the API Key %1").arg(maskedApiKey(keys->apiKeyValue(id)))
                                                  : tr("The API Key has been deleted");
         QMessageBox failure(QMessageBox::Critical, tr("Error"), text, QMessageBox::Ok, self);
         failure.exec();
@@ -330,7 +338,7 @@ void ApiKeysManagerWidget::on_action_Delete_key_triggered()
                 return;
             }
             QMessageBox failure(QMessageBox::Critical, tr("Error"),
-                                tr("Unable to delete the API Key %1").arg(keys->apiKeyValue(id)), QMessageBox::Ok,
+                                tr("Unable to delete the API Key %1").arg(maskedApiKey(keys->apiKeyValue(id))), QMessageBox::Ok,
                                 self);
             failure.exec();
         });

@@ -1,8 +1,9 @@
 // The API keys page of the user manager window: every API key of the
-// session's user manager in a filtered, sortable table (owner, key text,
-// description), with the key editor for new keys and descriptions,
+// session's user manager in a filtered, sortable table (owner, key text
+// masked, description), with the key editor for new keys and descriptions,
 // copying a key text to the clipboard and deleting keys
-// after a confirmation. Requests go through the session's user manager; the
+// after a confirmation. Key texts are shown masked everywhere; only the
+// copy action hands out a whole key. Requests go through the session's user manager; the
 // table changes only when the server's pushes have reached it. The page
 // follows the main window's logins and logouts by itself.
 #ifndef CPN_APIKEYSMANAGERWIDGET_H
