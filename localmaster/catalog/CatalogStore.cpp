@@ -67,11 +67,18 @@ Korrin::StringStringMap CatalogStore::fileStorages()
 
 QString CatalogStore::storageKey(const QString& storage)
 {
-    const Korrin::StringStringMap storages = fileStorages();
-    if (storages.contains(storage)) {
-        return storage;
+    // Clients write a storage path as its name followed by ":/" or ":".
+    QString name = storage;
+    if (name.endsWith(QLatin1String(":/"))) {
+        name.chop(2);
+    } else if (name.endsWith(QLatin1Char(':'))) {
+        name.chop(1);
     }
-    return storages.key(storage);
+    const Korrin::StringStringMap storages = fileStorages();
+    if (storages.contains(name)) {
+        return name;
+    }
+    return storages.key(name);
 }
 
 Ice::Long CatalogStore::_itemSet(const Korrin::UserPtr& owner)
@@ -172,9 +179,8 @@ Ice::Long CatalogStore::insertEntry(const Vsr::EntryPtr& entry, const Korrin::Us
         if (!DataFolder::isUuid(stored->uuid) || entryByUuid(stored->uuid)) {
             stored->uuid = QString::fromStdString(IceUtil::generateUUID());
         }
-        if (storageKey(stored->path).isEmpty()) {
-            stored->path = QLatin1String(LocalStorage);
-        }
+        const QString storage = storageKey(stored->path);
+        stored->path = storage.isEmpty() ? QLatin1String(LocalStorage) : storage;
         if (!_folders.contains(stored->parentId)) {
             stored->parentId = 0;
         }

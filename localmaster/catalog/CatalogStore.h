@@ -44,8 +44,9 @@ public:
     QString entryRight() const;
     /// The storage keys and the texts shown for them.
     static Korrin::StringStringMap fileStorages();
-    /// The key of storage, given as its key or as its text; empty when
-    /// there is no such storage.
+    /// The key of storage, given as its key or as its text, either followed
+    /// by ":/" or ":" as clients write paths; empty when there is no such
+    /// storage.
     static QString storageKey(const QString& storage);
 
     // The catalog operations, as the servants answer them.

@@ -81,7 +81,8 @@ bool EntityCatalogI::_finishClone(Ice::Long sourceId, Vsr::EntryCloneType cloneT
     made->uuid.clear();
     made->name = request->name.trimmed().isEmpty() ? source->name + QObject::tr(" cloned") : request->name;
     made->parentId = request->parentId;
-    made->path = CatalogStore::storageKey(request->path).isEmpty() ? source->path : request->path;
+    const QString storage = CatalogStore::storageKey(request->path);
+    made->path = storage.isEmpty() ? source->path : storage;
     made->createdOn = 0;
     made->hasSaveState = false;
     made->isTemplate = false;

@@ -508,6 +508,33 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(_platform->entries()->diskFile(made->id, "default_disk")).size() > 0);
     }
 
+    // Clients name a storage by its key or its text, followed by ":/" (a
+    // saved topology) or ":" (a wire added to the catalog).
+    void storagePathsAsClientsWriteThem_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("key") << "shared" << "shared";
+        QTest::newRow("text and colon") << "Shared storage:" << "shared";
+        QTest::newRow("text, colon and slash") << "Shared storage:/" << "shared";
+        QTest::newRow("key and colon") << "shared:" << "shared";
+        QTest::newRow("unknown") << "Elsewhere:/" << "local";
+        QTest::newRow("none") << "" << "local";
+    }
+
+    void storagePathsAsClientsWriteThem()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, stored);
+        Vsr::WireEntryPtr wire = new Vsr::WireEntry;
+        wire->name = "wire template";
+        wire->isTemplate = true;
+        wire->path = path;
+        const Ice::Long id = entityCatalog()->addEntry(wire);
+        QVERIFY(id != 0);
+        QCOMPARE(entityCatalog()->getEntry(id)->path, stored);
+    }
+
     void disksDownloadAndEntriesMove()
     {
         const Vsr::EntityCatalogPrx catalog = entityCatalog();
