@@ -32,7 +32,7 @@ private:
     /// a plain file name.
     std::optional<QString> _file(const QString& name) const;
     /// How long writing a topology archive takes here, after the answer.
-    static const int ExportMs = 300;
+    static const int ExportMs = 500;
 
     /// True when the caller may write an archive at path: nothing is there,
     /// or an archive of the same owner (0: the platform's own calls).
