@@ -365,6 +365,13 @@
     </message>
 </context>
 <context>
+    <name>Cpn::EntityGraphics</name>
+    <message>
+        <source>Entity %1 has no layout: it is not drawn</source>
+        <translation>L&apos;entité %1 n&apos;a pas de disposition : elle n&apos;est pas dessinée</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::EntityItem</name>
     <message>
         <source>%1 (Exporting ...)</source>
@@ -476,6 +483,13 @@
     <message>
         <source>Users</source>
         <translation>Utilisateurs</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::HybridNetcardEntityGraphics</name>
+    <message>
+        <source>MAC address: %1</source>
+        <translation>Adresse MAC : %1</translation>
     </message>
 </context>
 <context>
@@ -1171,6 +1185,52 @@ Continuer ?</translation>
     <message>
         <source>SSID: %1</source>
         <translation>SSID : %1</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::WifiAPEntityGraphics</name>
+    <message>
+        <source>Display Connected Peers</source>
+        <translation>Afficher les pairs connectés</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was deleted. Operation aborted.</source>
+        <translation>« %1 » a été supprimé. Opération annulée.</translation>
+    </message>
+    <message>
+        <source>MAC address: %1</source>
+        <translation>Adresse MAC : %1</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::WireGraphics</name>
+    <message>
+        <source>Can not draw a wire without two points</source>
+        <translation>Impossible de dessiner un câble sans deux points</translation>
+    </message>
+    <message>
+        <source>Wire %1 has no layout: it is not drawn</source>
+        <translation>Le câble %1 n&apos;a pas de disposition : il n&apos;est pas dessiné</translation>
+    </message>
+    <message>
+        <source>Change to 0 angle</source>
+        <translation>Passer à 0 angle</translation>
+    </message>
+    <message>
+        <source>Change to 1 angle</source>
+        <translation>Passer à 1 angle</translation>
+    </message>
+    <message>
+        <source>Change to 2 angles</source>
+        <translation>Passer à 2 angles</translation>
+    </message>
+    <message>
+        <source>Unplug from %1</source>
+        <translation>Débrancher de %1</translation>
+    </message>
+    <message>
+        <source>Add to catalog</source>
+        <translation>Ajouter au catalogue</translation>
     </message>
 </context>
 <context>
