@@ -13,6 +13,24 @@
     </message>
 </context>
 <context>
+    <name>AccessRightDialog</name>
+    <message>
+        <source>Access Rights</source>
+        <translation>Droits d&apos;accès</translation>
+    </message>
+</context>
+<context>
+    <name>AccessRightWidget</name>
+    <message>
+        <source>Access policies:</source>
+        <translation>Règles d&apos;accès :</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Partager</translation>
+    </message>
+</context>
+<context>
     <name>ApiKeyEditDialog</name>
     <message>
         <source>API key editor</source>
