@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
@@ -68,6 +69,9 @@ private slots:
 
     void contextMenuOfOneWire();
     void contextMenuOfTwoWires();
+
+    void plugEndsDroppedOnEntities();
+    void freeEndsUnderADraggedEntity();
 
     void plugNumbers_data();
     void plugNumbers();
@@ -286,6 +290,113 @@ void TestWireGraphics::contextMenuOfTwoWires()
     // With another kind of item in the selection, nothing is offered.
     QVERIFY(EntityActionDispatcher::mergeActions({straight->contextMenuActions(false), from->contextMenuActions(false)})
                 .isEmpty());
+}
+
+void TestWireGraphics::plugEndsDroppedOnEntities()
+{
+    // Items built by the view area from the loaded content.
+    EditorFixture editor;
+    editor.topology.addEntity(1, QStringLiteral("::Vsr::DomainEntry"), QStringLiteral("a"), QPoint(100, 100));
+    editor.topology.addEntity(2, QStringLiteral("::Vsr::DomainEntry"), QStringLiteral("full"), QPoint(500, 100), 0);
+    editor.topology.addEntity(3, QStringLiteral("::Vsr::DomainEntry"), QStringLiteral("c"), QPoint(100, 400));
+    editor.topology.addWire(10, 1, 1, -1, 0, 0, QStringLiteral("#000000"), QPoint(), QPoint(300, 300));
+    editor.topology.finishContent();
+    WireGraphics *wire = editor.area.wireItems().value(10);
+    QVERIFY(wire);
+    const QHash<qlonglong, EntityGraphics *> items = editor.area.entityItems();
+    QCOMPARE(wire->fromItem(), items.value(1));
+    // The area's answer is a dialog; here only the request is looked at.
+    QObject::disconnect(wire, &WireGraphics::plugWireToEntityRequested, &editor.area, nullptr);
+    QSignalSpy requested(wire, &WireGraphics::plugWireToEntityRequested);
+    QList<Vsr::WireLayoutPtr> &sent = *sentLayouts(wire);
+    const auto inside = [&](qlonglong id) { return items.value(id)->sceneBoundingRect().center().toPoint(); };
+
+    // While dragged, the entity under the end shows whether it has a free plug.
+    wire->_toPlugGraphicRequestedSlot(inside(3), false);
+    QCOMPARE(items.value(3)->dropState(), 1);
+    QCOMPARE(items.value(2)->dropState(), 0);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(QPoint(sent.last()->x2, sent.last()->y2), inside(3));
+    wire->_toPlugGraphicRequestedSlot(inside(2), false);
+    QCOMPARE(items.value(3)->dropState(), 0);
+    QCOMPARE(items.value(2)->dropState(), 3);
+
+    // Released on an entity without a free plug, on the wire's own entity or
+    // on empty space: the end stays there, nothing is asked.
+    for (const QPoint &point : {inside(2), inside(1), QPoint(800, 800)}) {
+        wire->_toPlugGraphicRequestedSlot(point, true);
+        QCOMPARE(wire->toPoint(), QPointF(point));
+    }
+    QCOMPARE(items.value(2)->dropState(), 0);
+    QVERIFY(requested.isEmpty());
+
+    wire->_toPlugGraphicRequestedSlot(inside(3), true);
+    QCOMPARE(requested.size(), 1);
+    QCOMPARE(requested.first(), (QVariantList{qlonglong(10), 1, qlonglong(3)}));
+    QCOMPARE(items.value(3)->dropState(), 0);
+
+    // Outside the selection mode the ends do not move.
+    editor.area.setInsertMode(1);
+    const int before = sent.size();
+    wire->_toPlugGraphicRequestedSlot(QPoint(700, 700), true);
+    QCOMPARE(sent.size(), before);
+    editor.area.setInsertMode(0);
+
+    // The plug end reports the point under the left button, kept inside the
+    // scene by its own rectangle (20 wide and a pen, centred on the point):
+    // its offset on the left and top, its size on the right and bottom.
+    editor.area.scene()->setSceneRect(0, 0, 1000, 1000);
+    QSignalSpy moving(wire->toPlug(), &WirePlugGraphic::movingRequested);
+    QGraphicsSceneMouseEvent move(QEvent::GraphicsSceneMouseMove);
+    move.setScenePos(QPointF(-50, 300));
+    move.setButtons(Qt::LeftButton);
+    editor.area.scene()->sendEvent(wire->toPlug(), &move);
+    QGraphicsSceneMouseEvent release(QEvent::GraphicsSceneMouseRelease);
+    release.setScenePos(QPointF(600, 2000));
+    release.setButton(Qt::LeftButton);
+    editor.area.scene()->sendEvent(wire->toPlug(), &release);
+    QCOMPARE(moving.size(), 2);
+    QCOMPARE(moving.at(0).at(0).toPoint(), QPoint(11, 300));
+    QCOMPARE(moving.at(0).at(1).toBool(), false);
+    QCOMPARE(moving.at(1).at(0).toPoint(), QPoint(600, 979));
+    QCOMPARE(moving.at(1).at(1).toBool(), true);
+}
+
+void TestWireGraphics::freeEndsUnderADraggedEntity()
+{
+    EditorFixture editor;
+    editor.topology.addEntity(1, QStringLiteral("::Vsr::DomainEntry"), QStringLiteral("a"), QPoint(100, 100));
+    editor.topology.addEntity(2, QStringLiteral("::Vsr::DomainEntry"), QStringLiteral("full"), QPoint(600, 100), 1);
+    // A wire with end 0 loose inside entity 1, one with end 1 loose inside it
+    // while end 0 is plugged into it, and one far away.
+    editor.topology.addWire(10, -1, 0, -1, 0, 0, QStringLiteral("#000000"), QPoint(130, 130), QPoint(400, 400));
+    editor.topology.addWire(11, 1, 1, -1, 0, 0, QStringLiteral("#000000"), QPoint(), QPoint(120, 120));
+    editor.topology.addWire(12, -1, 0, -1, 0, 0, QStringLiteral("#000000"), QPoint(800, 800), QPoint(900, 900));
+    editor.topology.addWire(13, 2, 1, -1, 0, 0, QStringLiteral("#000000"), QPoint(), QPoint(640, 140));
+    editor.topology.finishContent();
+    const QHash<qlonglong, WireGraphics *> wires = editor.area.wireItems();
+    EntityGraphics *entity = editor.area.entityItems().value(1);
+    QVERIFY(entity->sceneBoundingRect().contains(QPointF(130, 130)));
+    QVERIFY(entity->sceneBoundingRect().contains(QPointF(120, 120)));
+
+    entity->highlightFreeWireEnds(false);
+    QVERIFY(wires.value(10)->isFromPlugHighlighted());
+    QVERIFY(!wires.value(10)->isToPlugHighlighted());
+    QCOMPARE(wires.value(10)->fromPlug()->rect(), QRectF(-20, -20, 40, 40));
+    QVERIFY(!wires.value(11)->isToPlugHighlighted());
+    QVERIFY(!wires.value(12)->isFromPlugHighlighted() && !wires.value(12)->isToPlugHighlighted());
+
+    // Released: every end shrinks back.
+    entity->highlightFreeWireEnds(true);
+    QVERIFY(!wires.value(10)->isFromPlugHighlighted());
+    QCOMPARE(wires.value(10)->fromPlug()->rect(), QRectF(-10, -10, 20, 20));
+
+    // An entity whose plugs are all used offers nothing.
+    EntityGraphics *full = editor.area.entityItems().value(2);
+    editor.topology.addWire(14, -1, 0, -1, 0, 0, QStringLiteral("#000000"), QPoint(630, 130), QPoint(900, 100));
+    full->highlightFreeWireEnds(false);
+    for (WireGraphics *wire : editor.area.wireItems())
+        QVERIFY(!wire->isFromPlugHighlighted() && !wire->isToPlugHighlighted());
 }
 
 void TestWireGraphics::plugNumbers_data()

@@ -2,6 +2,7 @@
 
 #include "DiodeEntityGraphics.h"
 #include "DomainEntityGraphics.h"
+#include "EditorSettings.h"
 #include "EntityInfosGraphics.h"
 #include "HybridNetcardEntityGraphics.h"
 #include "LibrSvgItem.h"
@@ -34,7 +35,6 @@
 #include <QGraphicsTextItem>
 #include <QPainter>
 #include <QPointer>
-#include <QSettings>
 #include <QStyleOptionGraphicsItem>
 #include <QTextDocument>
 
@@ -78,9 +78,7 @@ const QHash<QString, QMetaObject> &itemClasses()
 
 int wireOriginMode()
 {
-    QSettings settings;
-    settings.setIniCodec("UTF-8");
-    return settings.value(QStringLiteral("Wires/wireOriginMode"), 0).toInt();
+    return editorSetting(QStringLiteral("Wires/wireOriginMode"), 0).toInt();
 }
 
 // A rectangle of the child in its parent's coordinates, from its position

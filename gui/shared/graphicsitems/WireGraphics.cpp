@@ -1,5 +1,6 @@
 #include "WireGraphics.h"
 
+#include "EditorSettings.h"
 #include "EntityActionHandler.h"
 #include "EntityGraphics.h"
 #include "ResourceCache.h"
@@ -20,7 +21,6 @@
 #include <QGraphicsView>
 #include <QPainter>
 #include <QPainterPathStroker>
-#include <QSettings>
 #include <QStyleOptionGraphicsItem>
 #include <QTimer>
 #include <QVector2D>
@@ -797,9 +797,7 @@ void WireGraphics::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
 {
     QAbstractGraphicsShapeItem::hoverEnterEvent(event);
     m_hoverTimer->stop();
-    QSettings settings;
-    settings.setIniCodec("UTF-8");
-    m_hovered = settings.value(QStringLiteral("Wires/wirePortNumbersOnHover"), false).toBool();
+    m_hovered = editorSetting(QStringLiteral("Wires/wirePortNumbersOnHover"), false).toBool();
     update();
 }
 
