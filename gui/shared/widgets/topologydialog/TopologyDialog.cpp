@@ -282,9 +282,7 @@ void TopologyDialog::on_action_Delete_triggered()
         users << QStringLiteral("%1: %2").arg(item->entryName(), userNames(item->connectedUsers(), QStringLiteral(",")));
     }
     QMessageBox box(QMessageBox::Warning, tr("Delete Topology"), text, QMessageBox::Yes | QMessageBox::No, this);
-    auto* handler = new CpnDialogHandler(nullptr, &box, this);
-    for (TopologyItem* item : items)
-        handler->addSource(item);
+    auto* handler = new CpnDialogHandler(items, &box, this);
     handler->setMessage(tr("One of the selected topology was deleted. Operation aborted."));
     box.setDefaultButton(QMessageBox::No);
     if (!users.isEmpty())
@@ -331,9 +329,7 @@ void TopologyDialog::on_action_Unload_triggered()
     QPushButton* cancel = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
     cancel->setProperty("class", QStringLiteral("btn btn--secondary"));
     box.setStyleSheet(qApp->styleSheet());
-    auto* handler = new CpnDialogHandler(nullptr, &box, this);
-    for (TopologyItem* item : items)
-        handler->addSource(item);
+    auto* handler = new CpnDialogHandler(items, &box, this);
     handler->setMessage(tr("One of the selected topology was deleted. Operation aborted."));
     box.exec();
     if (box.clickedButton() != unload)
