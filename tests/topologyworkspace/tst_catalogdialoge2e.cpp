@@ -480,15 +480,39 @@ private slots:
         trigger(*dialog, "actionExport");
         QTRY_COMPARE_WITH_TIMEOUT(size->text(), QStringLiteral("Error getting size"), 10000);
 
-        // Delete both clones.
+        // A row that the platform removes while the delete box is open
+        // aborts the box with a warning, and nothing is asked.
         select(*dialog, {"Web lab cloned", "../x"});
+        const qlonglong cloneId = entryNamed("Web lab cloned")->id();
+        CpnTest::answerModal([this, cloneId](QWidget* modal) {
+            if (!qobject_cast<QMessageBox*>(modal))
+                return false;
+            const Vsr::TopologyCatalogPrx platform = m_client.platformMaster()->getTopologyCatalog();
+            return platform->deleteEntry(platform->getTopologyEntry(cloneId));
+        });
+        QString warning;
+        m_control->clearCalls();
+        CpnTest::answerModal([&warning](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box || box->windowTitle() != QStringLiteral("Warning"))
+                return false;
+            warning = box->text();
+            QMetaObject::invokeMethod(box, [box] { box->button(QMessageBox::Ok)->click(); }, Qt::QueuedConnection);
+            return true;
+        });
+        trigger(*dialog, "action_Delete");
+        QCOMPARE(warning, QStringLiteral("One of the selected topology was deleted. Operation aborted."));
+        QVERIFY(tile(*dialog, "../x").isValid());
+        QVERIFY(!tile(*dialog, "Web lab cloned").isValid());
+
+        // Delete the other clone.
+        select(*dialog, {"../x"});
         BoxSeen deletion;
         answerBox(&deletion, QString(), QMessageBox::Yes);
         trigger(*dialog, "action_Delete");
-        QCOMPARE(deletion.text, QStringLiteral("Are you sure that you want to delete these topologies ?"));
+        QCOMPARE(deletion.text, QStringLiteral("Are you sure that you want to delete this topology ?"));
         QVERIFY(deletion.details.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(!tile(*dialog, "Web lab cloned").isValid() && !tile(*dialog, "../x").isValid(),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!tile(*dialog, "../x").isValid(), 10000);
     }
 
     void saveDialogStorages()
