@@ -957,6 +957,42 @@ Les entités manquantes seront définitivement retirées de la topologie.</trans
         <source>Opened Topologies</source>
         <translation>Topologies ouvertes</translation>
     </message>
+    <message>
+        <source>Properties</source>
+        <translation>Propriétés</translation>
+    </message>
+    <message>
+        <source>Display topology properties</source>
+        <translation>Afficher les propriétés de la topologie</translation>
+    </message>
+    <message>
+        <source>Close topology</source>
+        <translation>Fermer la topologie</translation>
+    </message>
+    <message>
+        <source>Close current topology</source>
+        <translation>Fermer la topologie courante</translation>
+    </message>
+    <message>
+        <source>Ctrl+W</source>
+        <translation>Ctrl+W</translation>
+    </message>
+    <message>
+        <source>Close all topologies</source>
+        <translation>Fermer toutes les topologies</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+W</source>
+        <translation>Ctrl+Shift+W</translation>
+    </message>
+    <message>
+        <source>Close all topologies except this one</source>
+        <translation>Fermer toutes les topologies sauf celle-ci</translation>
+    </message>
+    <message>
+        <source>Close all topologies except current topology</source>
+        <translation>Fermer toutes les topologies sauf la topologie courante</translation>
+    </message>
 </context>
 <context>
     <name>Cpn::TopologyOverviewWidget</name>
@@ -984,7 +1020,7 @@ Les entités manquantes seront définitivement retirées de la topologie.</trans
     </message>
     <message>
         <source>Could not load clone job with ID &apos;%1&apos;, for entity &apos;%2&apos;</source>
-        <translation>Impossible de charger la tâche de clonage d'identifiant « %1 » pour l'entité « %2 »</translation>
+        <translation>Impossible de charger la tâche de clonage d&apos;identifiant « %1 » pour l&apos;entité « %2 »</translation>
     </message>
 </context>
 <context>
@@ -1026,15 +1062,15 @@ Les entités manquantes seront définitivement retirées de la topologie.</trans
     </message>
     <message>
         <source>Entity %1 was not found. Unable to select it.</source>
-        <translation>L'entité %1 est introuvable. Impossible de la sélectionner.</translation>
+        <translation>L&apos;entité %1 est introuvable. Impossible de la sélectionner.</translation>
     </message>
     <message>
         <source>Entity %1 has no layout. Unable to draw it.</source>
-        <translation>L'entité %1 n'a pas de disposition. Impossible de la dessiner.</translation>
+        <translation>L&apos;entité %1 n&apos;a pas de disposition. Impossible de la dessiner.</translation>
     </message>
     <message>
         <source>Wire %1 has no layout. Unable to draw it.</source>
-        <translation>Le câble %1 n'a pas de disposition. Impossible de le dessiner.</translation>
+        <translation>Le câble %1 n&apos;a pas de disposition. Impossible de le dessiner.</translation>
     </message>
     <message>
         <source>Success</source>
@@ -1046,7 +1082,7 @@ Les entités manquantes seront définitivement retirées de la topologie.</trans
     </message>
     <message>
         <source>The selected entity is started, are you sure you want to delete it ?</source>
-        <translation>L'entité sélectionnée est démarrée, voulez-vous vraiment la supprimer ?</translation>
+        <translation>L&apos;entité sélectionnée est démarrée, voulez-vous vraiment la supprimer ?</translation>
     </message>
     <message>
         <source>Some selected entities are started, are you sure you want to delete them ?</source>
@@ -1054,7 +1090,7 @@ Les entités manquantes seront définitivement retirées de la topologie.</trans
     </message>
     <message>
         <source>Entity deletion</source>
-        <translation>Suppression d'entités</translation>
+        <translation>Suppression d&apos;entités</translation>
     </message>
     <message>
         <source>Remote display</source>
@@ -1063,16 +1099,16 @@ Les entités manquantes seront définitivement retirées de la topologie.</trans
     <message>
         <source>Another user already has a remote display opened on one of the selected entities. Proceeding will open a read-only remote display.
 Proceed ?</source>
-        <translation>Un autre utilisateur a déjà ouvert un affichage distant sur l'une des entités sélectionnées. Continuer ouvrira un affichage distant en lecture seule.
+        <translation>Un autre utilisateur a déjà ouvert un affichage distant sur l&apos;une des entités sélectionnées. Continuer ouvrira un affichage distant en lecture seule.
 Continuer ?</translation>
     </message>
     <message>
         <source>Entity with entry ID %1 not found in the catalog</source>
-        <translation>Entrée d'identifiant %1 introuvable dans le catalogue</translation>
+        <translation>Entrée d&apos;identifiant %1 introuvable dans le catalogue</translation>
     </message>
     <message>
         <source>Entity creation</source>
-        <translation>Création d'entité</translation>
+        <translation>Création d&apos;entité</translation>
     </message>
     <message>
         <source>This entity is a template. Would you like to clone it ?</source>
@@ -1088,19 +1124,19 @@ Continuer ?</translation>
     </message>
     <message>
         <source>Entity &apos;%1&apos; is not a template anymore. Unable to start clone operation.</source>
-        <translation>L'entité « %1 » n'est plus un modèle. Impossible de lancer le clonage.</translation>
+        <translation>L&apos;entité « %1 » n&apos;est plus un modèle. Impossible de lancer le clonage.</translation>
     </message>
     <message>
         <source>Entity &apos;%1&apos; is locked. Unable to use this entity.</source>
-        <translation>L'entité « %1 » est verrouillée. Impossible de l'utiliser.</translation>
+        <translation>L&apos;entité « %1 » est verrouillée. Impossible de l&apos;utiliser.</translation>
     </message>
     <message>
         <source>Entity &apos;%1&apos; is a wire template. Unable to start clone operation.</source>
-        <translation>L'entité « %1 » est un modèle de câble. Impossible de lancer le clonage.</translation>
+        <translation>L&apos;entité « %1 » est un modèle de câble. Impossible de lancer le clonage.</translation>
     </message>
     <message>
         <source>Failed to create entity using entry with ID %1</source>
-        <translation>Échec de la création d'une entité à partir de l'entrée d'identifiant %1</translation>
+        <translation>Échec de la création d&apos;une entité à partir de l&apos;entrée d&apos;identifiant %1</translation>
     </message>
     <message>
         <source>Failed to create wire from %1:%2 to %3:%4</source>
@@ -1112,7 +1148,7 @@ Continuer ?</translation>
     </message>
     <message>
         <source>Could not save the snapshot</source>
-        <translation>Impossible d'enregistrer la capture</translation>
+        <translation>Impossible d&apos;enregistrer la capture</translation>
     </message>
 </context>
 <context>
@@ -1960,6 +1996,45 @@ Continuer ?</translation>
     <message>
         <source>Quick Start</source>
         <translation>Démarrage rapide</translation>
+    </message>
+</context>
+<context>
+    <name>TopologyToolBarContent</name>
+    <message>
+        <source>Topology</source>
+        <translation>Topologie</translation>
+    </message>
+    <message>
+        <source>Load balancing</source>
+        <translation>Répartition de charge</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Outils</translation>
+    </message>
+    <message>
+        <source>Default wire color</source>
+        <translation>Couleur des câbles</translation>
+    </message>
+    <message>
+        <source>Topology properties</source>
+        <translation>Propriétés de la topologie</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Mise en page</translation>
+    </message>
+    <message>
+        <source>Grid mode</source>
+        <translation>Grille</translation>
+    </message>
+    <message>
+        <source>Show labels</source>
+        <translation>Afficher les noms</translation>
+    </message>
+    <message>
+        <source>Show statuses</source>
+        <translation>Afficher les états</translation>
     </message>
 </context>
 <context>
