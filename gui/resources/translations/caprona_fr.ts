@@ -807,6 +807,10 @@ Les entités manquantes seront définitivement retirées de la topologie.</trans
         <source>Error</source>
         <translation>Erreur</translation>
     </message>
+    <message>
+        <source>One of the selected topologies was deleted. Operation aborted.</source>
+        <translation>Une des topologies sélectionnées a été supprimée. Opération annulée.</translation>
+    </message>
 </context>
 <context>
     <name>Cpn::TopologyExportWidget</name>
