@@ -90,6 +90,7 @@ private slots:
     void customGraphicSizeIsClamped_data();
     void customGraphicSizeIsClamped();
     void customGraphicWithoutContentFallsBack();
+    void unreadableGraphicGetsAStandIn();
 
     void snapping_data();
     void snapping();
@@ -226,6 +227,27 @@ void TestEntityGraphics::customGraphicWithoutContentFallsBack()
     // No resource content for the key: the kind's graphic.
     QVERIFY(item->customGraphicKey().isEmpty());
     QCOMPARE(item->graphicItem()->renderer(), svgRenderer(GRAPHIC_DOMAIN));
+}
+
+// A kind whose graphic file cannot be read.
+class BrokenGraphicItem : public EntityGraphics
+{
+public:
+    using EntityGraphics::EntityGraphics;
+    void setDefaultGraphic() override { setGraphicPath(QStringLiteral(":/graphics/no-such-graphic.svg")); }
+};
+
+void TestEntityGraphics::unreadableGraphicGetsAStandIn()
+{
+    EditorFixture editor;
+    VsrClient::Entity *entity = editor.topology.addEntity(1, QStringLiteral("::Vsr::DomainEntry"),
+                                                          QStringLiteral("vm"), QPoint(100, 100));
+    auto *item = new BrokenGraphicItem(entity, editor.area.scene(), &editor.area);
+    item->addToScene();
+    QCOMPARE(MessageRecorder::messages().first().text,
+             QStringLiteral("Error when opening the file: :/graphics/no-such-graphic.svg"));
+    QCOMPARE(item->graphicItem()->renderer(), svgRenderer(GRAPHIC_UNKNOWN));
+    QCOMPARE(item->graphicItem()->boundingRect(), QRectF(0, 0, 64, 64));
 }
 
 void TestEntityGraphics::snapping_data()

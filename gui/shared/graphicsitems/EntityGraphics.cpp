@@ -303,6 +303,10 @@ void EntityGraphics::loadGraphic()
         m_customGraphicKey.clear();
         return;
     }
+    // Items that show the same graphic at the same size share its renderer.
+    LibrSvgRenderer *cached = svgRenderer(m_customGraphicKey);
+    if (cached && cached->isValid() && cached->viewBox().size() == QSizeF(m_graphicWidth, m_graphicHeight))
+        return;
     auto *renderer = new LibrSvgRenderer(sizedGraphic(content, m_graphicWidth, m_graphicHeight));
     if (!renderer->isValid()) {
         // Logged by the renderer; the kind's graphic stands in.
