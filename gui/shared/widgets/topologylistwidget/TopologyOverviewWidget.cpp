@@ -25,6 +25,7 @@ TopologyOverviewWidget::~TopologyOverviewWidget()
     if (_preview) {
         disconnect(_preview, &QObject::destroyed, this, nullptr);
         layout()->removeWidget(_preview);
+        _preview->hide();
         _preview->setParent(_previewParent);
     }
 }
@@ -44,6 +45,7 @@ void TopologyOverviewWidget::_topologyOverviewChangedSlot()
     if (_preview) {
         disconnect(_preview, &QObject::destroyed, this, nullptr);
         layout()->removeWidget(_preview);
+        _preview->hide();
         _preview->setParent(_previewParent);
         _preview = nullptr;
         _previewParent = nullptr;
@@ -62,6 +64,8 @@ void TopologyOverviewWidget::_topologyOverviewChangedSlot()
         _previewParent = nullptr;
     }, Qt::DirectConnection);
     layout()->addWidget(preview);
+    // The area keeps its preview hidden while it is its own.
+    preview->show();
 }
 
 } // namespace Cpn
