@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDockWidget>
@@ -304,8 +305,16 @@ void CpnMainWindow::_initWindow()
     setStatusBar(m_statusBar);
 
     createToolBars();
+    connect(m_topologyWidget, &TopologyWidget::topologyClosed, m_tabBarContent,
+            &TopologyTabBarContent::topologyClosedSlot);
+    connect(m_topologyWidget, &TopologyWidget::remoteDisplayOpened, m_tabBarContent,
+            &TopologyTabBarContent::remoteDisplayOpenedSlot);
 
     m_actionConnectionStatus->setIcon(QIcon(pixmapFromResource(ICON_UNDEFINED_14)));
+
+    // The workspace fills the File and Edit menus and follows this window's
+    // sessions; the tool bars and docks made after it fetch it.
+    m_topologyWidget->initialize(m_tabBarContent);
 
     createDocks();
 
@@ -321,6 +330,13 @@ void CpnMainWindow::_initWindow()
         restoreState(state, 0);
     settings->endGroup();
 
+    settings->beginGroup(QStringLiteral("Topology"));
+    if (settings->contains(QStringLiteral("WireDefaultColor"))) {
+        const QColor wireColor(QLatin1Char('#') + settings->value(QStringLiteral("WireDefaultColor")).toString());
+        if (wireColor.isValid())
+            m_topologyWidget->setWireDefaultColor(wireColor);
+    }
+
     m_usersModel = new UsersModel(this);
     m_groupsModel = new GroupsModel(this);
 
@@ -330,6 +346,8 @@ void CpnMainWindow::_initWindow()
 
     m_actionImport->setIcon(iconFromResource(ICON_IMPORT_14));
     m_actionIsoManager->setIcon(iconFromResource(ICON_CD_32));
+
+    connect(m_topologyWidget, &TopologyWidget::topologySaveFailed, this, &CpnMainWindow::_closeTopologiesFailedSlot);
 
     show();
 
@@ -396,8 +414,9 @@ void CpnMainWindow::clearCatalogModels()
 bool CpnMainWindow::closeAllTopologies()
 {
     m_closingResult = true;
-    // The topology workspace closes its pages here once it exists; saves it
-    // starts are counted as server operations.
+    // Saves started here are counted as server operations.
+    if (m_session && !m_topologyWidget->closeAllTopologiesSlot(QString()))
+        return false;
     if (m_serverOperations <= 0)
         return m_session ? m_closingResult : true;
 
@@ -505,7 +524,8 @@ void CpnMainWindow::openSession(QSharedPointer<Korrin::SessionHelper> helper)
     // After every end of this session the login dialog is offered again.
     connect(m_session, &CapronaSession::disconnected, this, &CpnMainWindow::connectTriggered, Qt::QueuedConnection);
 
-    // The topology workspace opens its catalog dialog here once it exists.
+    // Right after login the user chooses the topologies to open.
+    m_topologyWidget->on_action_Open_topology_triggered();
 }
 
 void CpnMainWindow::_sessionDisconnectedSlot()

@@ -91,6 +91,8 @@ public:
     // Closes the open topologies before a session ends; false when the user
     // cancelled or a save failed, and the caller must not go on.
     bool closeAllTopologies();
+    // Topology loads, creations and saves running on the server.
+    int serverOperationCount() const { return m_serverOperations; }
     void openSession(QSharedPointer<Korrin::SessionHelper> helper);
     void disconnectSession(bool userRequested);
 

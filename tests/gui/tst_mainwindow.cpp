@@ -39,6 +39,7 @@ private:
     LoopbackFramework m_framework;
     CpnMainWindow *m_window = nullptr;
     QString m_loginTitle;
+    int m_catalogDialogs = 0;
 
     QAction *action(const char *name) const
     {
@@ -85,12 +86,26 @@ private:
             if (!dialog)
                 return false;
             m_loginTitle = dialog->windowTitle();
+            if (login)
+                closeTopologyCatalog();
             QMetaObject::invokeMethod(dialog, [=] {
                 if (login)
                     submitLogin(dialog, server, user, password);
                 else
                     dialog->reject();
             }, Qt::QueuedConnection);
+            return true;
+        }, 30000);
+    }
+    // The topology catalog dialog opens after every login: counted, then
+    // closed without choosing.
+    void closeTopologyCatalog()
+    {
+        CpnTest::answerModal([this](QWidget *modal) {
+            if (!modal->inherits("Cpn::TopologyDialog"))
+                return false;
+            ++m_catalogDialogs;
+            QMetaObject::invokeMethod(modal, [modal] { static_cast<QDialog *>(modal)->reject(); }, Qt::QueuedConnection);
             return true;
         }, 30000);
     }
@@ -161,6 +176,15 @@ private slots:
         QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Tools", "&View", "&Account", "&Window", "&Help"}));
         auto *account = m_window->findChild<QMenu *>(QStringLiteral("menuAccount"));
         QCOMPARE(actionTexts(account), (QStringList{"Disconnected", "-", "Connect", "-", "&Disconnect", "-", "&Settings"}));
+        // The topology workspace's entries come first.
+        auto *file = m_window->findChild<QMenu *>(QStringLiteral("menu_File"));
+        QCOMPARE(actionTexts(file), (QStringList{"-", "New topology", "Open topology", "Save topology",
+                                                 "Save topology as...", "-", "Close", "Close All", "-", "Print",
+                                                 "Screenshot", "-", "&Options", "-", "&Quit"}));
+        QCOMPARE(file->actions().at(9)->menu()->actions().size(), 3);
+        QCOMPARE(file->actions().at(10)->menu()->actions().size(), 4);
+        auto *edit = m_window->findChild<QMenu *>(QStringLiteral("menu_Edit"));
+        QCOMPARE(actionTexts(edit), (QStringList{"-", "Topology properties"}));
         auto *view = m_window->findChild<QMenu *>(QStringLiteral("menu_View"));
         QCOMPARE(actionTexts(view).mid(5), (QStringList{"Logs", "-", "Restore Default View", "Hide dockable widgets"}));
         QVERIFY(!QCoreApplication::testAttribute(Qt::AA_DontShowIconsInMenus));
@@ -181,8 +205,10 @@ private slots:
         QSignalSpy connected(m_window, &CpnMainWindow::sessionConnected);
         QSignalSpy disconnecting(m_window, &CpnMainWindow::sessionDisconnecting);
         QSignalSpy disconnected(m_window, &CpnMainWindow::sessionDisconnected);
+        const int catalogDialogs = m_catalogDialogs;
         QVERIFY(logIn());
         QCOMPARE(connected.size(), 1);
+        QCOMPARE(m_catalogDialogs, catalogDialogs + 1);
         QCOMPARE(connected.at(0).at(0).value<CapronaSession *>(), m_window->session());
         QCOMPARE(CapronaSession::instance(), m_window->session());
         const QString status = QStringLiteral("Connected (%1@127.0.0.1)").arg(m_framework.adminName());
@@ -259,6 +285,7 @@ private slots:
                     QMetaObject::invokeMethod(error, [error] { error->done(QMessageBox::Ok); }, Qt::QueuedConnection);
                     return true;
                 }, 30000);
+                closeTopologyCatalog();
                 submitLogin(dialog, server, user, QStringLiteral("wrong"));
                 submitLogin(dialog, server, user, password);
             }, Qt::QueuedConnection);
@@ -340,16 +367,20 @@ private slots:
 
     void menuInsertion()
     {
-        QAction first(QStringLiteral("New"));
-        QAction second(QStringLiteral("Open"));
-        m_window->addEditMenuActions({});
+        QAction first(QStringLiteral("First"));
+        QAction second(QStringLiteral("Second"));
         auto *edit = m_window->findChild<QMenu *>(QStringLiteral("menu_Edit"));
-        QVERIFY(edit->actions().isEmpty());
-        m_window->addFileMenuActions({&first, &second});
+        const QStringList editBefore = actionTexts(edit);
+        m_window->addEditMenuActions({});
+        QCOMPARE(actionTexts(edit), editBefore);
         auto *file = m_window->findChild<QMenu *>(QStringLiteral("menu_File"));
-        QCOMPARE(actionTexts(file), (QStringList{"-", "New", "Open", "-", "&Options", "-", "&Quit"}));
+        const QList<QAction *> fileBefore = file->actions();
+        m_window->addFileMenuActions({&first, &second});
+        QCOMPARE(actionTexts(file).mid(0, 3), (QStringList{"-", "First", "Second"}));
+        QCOMPARE(file->actions().mid(3), fileBefore);
         file->removeAction(&first);
         file->removeAction(&second);
+        file->removeAction(file->actions().first());
     }
 
     void logMessagesReachThePane()

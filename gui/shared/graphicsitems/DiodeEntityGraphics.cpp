@@ -1,7 +1,5 @@
 #include "DiodeEntityGraphics.h"
 
-#include "ResourcePaths.h"
-
 namespace Cpn {
 
 DiodeEntityGraphics::DiodeEntityGraphics(VsrClient::Entity *entity, TopologyScene *scene, TopologyViewArea *viewArea, QGraphicsItem *parent)
@@ -11,9 +9,6 @@ DiodeEntityGraphics::DiodeEntityGraphics(VsrClient::Entity *entity, TopologyScen
 
 DiodeEntityGraphics::~DiodeEntityGraphics() = default;
 
-void DiodeEntityGraphics::setDefaultGraphic()
-{
-    setGraphicPath(GRAPHIC_DIODE);
-}
+void DiodeEntityGraphics::setDefaultGraphic() {}
 
 } // namespace Cpn

@@ -1,7 +1,5 @@
 #include "DomainEntityGraphics.h"
 
-#include "ResourcePaths.h"
-
 namespace Cpn {
 
 DomainEntityGraphics::DomainEntityGraphics(VsrClient::Entity *entity, TopologyScene *scene, TopologyViewArea *viewArea, QGraphicsItem *parent)
@@ -11,9 +9,6 @@ DomainEntityGraphics::DomainEntityGraphics(VsrClient::Entity *entity, TopologySc
 
 DomainEntityGraphics::~DomainEntityGraphics() = default;
 
-void DomainEntityGraphics::setDefaultGraphic()
-{
-    setGraphicPath(GRAPHIC_DOMAIN);
-}
+void DomainEntityGraphics::setDefaultGraphic() {}
 
 } // namespace Cpn

@@ -1,12 +1,12 @@
 #include "EntityInfosGraphics.h"
 
-#include "EditorSettings.h"
 #include "StatusBarGraphics.h"
 
 #include <QFontMetrics>
 #include <QGraphicsTextItem>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QSettings>
 #include <QTextCursor>
 
 namespace Cpn {
@@ -35,7 +35,9 @@ EntityInfosGraphics::EntityInfosGraphics(QGraphicsItem *graphicItem, QGraphicsIt
 
 int EntityInfosGraphics::elideModeSetting()
 {
-    const int mode = editorSetting(QStringLiteral("Topology/ElideMode"), 0).toInt();
+    QSettings settings;
+    settings.setIniCodec("UTF-8");
+    const int mode = settings.value(QStringLiteral("Topology/ElideMode"), 0).toInt();
     return mode >= Qt::ElideLeft && mode <= Qt::ElideNone ? mode : int(Qt::ElideLeft);
 }
 
@@ -43,7 +45,7 @@ void EntityInfosGraphics::setText(const QString &name, const QFontMetrics &metri
                                   int maxWidth)
 {
     const QString shown = metrics.elidedText(name, Qt::TextElideMode(m_elideMode), maxWidth, 0);
-    setTextColor(colour);
+    m_textItem->setDefaultTextColor(colour);
     m_textItem->setPlainText(shown);
     m_textItem->setData(FullNameKey, name);
     updateLayout();
@@ -51,9 +53,7 @@ void EntityInfosGraphics::setText(const QString &name, const QFontMetrics &metri
 
 void EntityInfosGraphics::setTextColor(const QColor &colour)
 {
-    // A new colour lays the label's text out again.
-    if (m_textItem->defaultTextColor() != colour)
-        m_textItem->setDefaultTextColor(colour);
+    m_textItem->setDefaultTextColor(colour);
 }
 
 QRectF EntityInfosGraphics::boundingRect() const

@@ -1,7 +1,5 @@
 #include "TopologyBridgeEntityGraphics.h"
 
-#include "ResourcePaths.h"
-
 namespace Cpn {
 
 TopologyBridgeEntityGraphics::TopologyBridgeEntityGraphics(VsrClient::Entity *entity, TopologyScene *scene, TopologyViewArea *viewArea, QGraphicsItem *parent)
@@ -11,9 +9,6 @@ TopologyBridgeEntityGraphics::TopologyBridgeEntityGraphics(VsrClient::Entity *en
 
 TopologyBridgeEntityGraphics::~TopologyBridgeEntityGraphics() = default;
 
-void TopologyBridgeEntityGraphics::setDefaultGraphic()
-{
-    setGraphicPath(GRAPHIC_TOPOLOGY_GATE);
-}
+void TopologyBridgeEntityGraphics::setDefaultGraphic() {}
 
 } // namespace Cpn

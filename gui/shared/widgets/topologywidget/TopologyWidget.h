@@ -11,7 +11,9 @@
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QMetaObject>
 #include <QPointF>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QString>
 #include <QVariant>
@@ -20,6 +22,7 @@
 
 class QAction;
 class QActionGroup;
+class QDialog;
 class QMenu;
 class QToolButton;
 
@@ -39,6 +42,7 @@ namespace Cpn
 {
 
 class CapronaSession;
+class CpnDialogHandler;
 class LoadedTopologyModel;
 class TopologyContainer;
 class TopologyContentModel;
@@ -214,10 +218,21 @@ private:
     void closeTopologyArea(TopologyViewArea* area, bool notifyServer);
     void closeTopology(const QString& uuid, bool notifyServer);
     void closeAllAreas();
+    // Breaks every connection from the area, its scene and its view.
     void disconnectArea(TopologyViewArea* area);
     void setTopologyActionsEnabled(bool enabled);
     void disableEntityActions();
-    QList<TopologyViewArea*> openAreas() const;
+    // False for the actions whose window does not exist yet.
+    bool isAvailable(QAction* action) const;
+    void enableAction(QAction* action, bool enabled);
+    // The editing mode of an action of the mode group: 0 select, 1 wire,
+    // 2 wire with one angle, 3 wire with two angles.
+    int insertModeOf(QAction* action) const;
+    // Closes the dialog with "\"<name>\" was deleted..." if the source goes.
+    CpnDialogHandler* guardDialog(QObject* source, QDialog* dialog, const QString& name);
+    void rekeyArea(const QString& oldUuid, const QString& newUuid);
+    // Checks the label-mode actions that the selected entities share.
+    void prepareLabelMenu(QMenu* labelMenu, const QList<VsrClient::GenericEntity*>& entities);
 
     Ui::TopologyWidget* ui;
     QHash<QString, TopologyViewArea*> _areas;
@@ -230,7 +245,9 @@ private:
     QHash<int, QAction*> _labelModeActions;
     QString _currentTopologyUuid;
     QActionGroup* _insertModeGroup = nullptr;
-    TopologyTabBarContent* _tabBarContent = nullptr;
+    QPointer<TopologyTabBarContent> _tabBarContent;
+    // What the Define action runs besides its buttons and menus.
+    QMetaObject::Connection _defineConnection;
     TopologyStartWidget* _startPage = nullptr;
 };
 

@@ -1,0 +1,396 @@
+// The topology workspace in the main window, against the local platform
+// master through the router: the catalog dialog after login, opening a
+// topology (once), creating, saving and reopening one, the question about
+// unsaved changes, a refused save, Close All with the save-all dialog
+// cancelled, an unload pushed by the platform and a disconnection.
+#include <CapronaSession.h>
+#include <CpnMainWindow.h>
+#include <LoadedTopologyModel.h>
+#include <LoginService.h>
+#include <TopologyContainer.h>
+#include <TopologyViewArea.h>
+#include <TopologyWidget.h>
+
+#include <LoopbackFramework.h>
+#include <MasterControl.h>
+#include <ModalAnswer.h>
+
+#include <libvsrclient/Topology.h>
+#include <libvsrclient/TopologyEntry.h>
+#include <libvsrclient/TopologyEntryCatalog.h>
+#include <libvsrclient/TopologyManager.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Cpn;
+
+namespace
+{
+
+const char* const kWebLab = "Web lab";
+
+// Hands the next modal widget of that class to act, from inside its exec().
+void answerDialog(const char* className, std::function<void(QDialog*)> act)
+{
+    CpnTest::answerModal(
+        [=](QWidget* modal) {
+            if (!modal->inherits(className))
+                return false;
+            auto* dialog = static_cast<QDialog*>(modal);
+            QMetaObject::invokeMethod(dialog, [=] { act(dialog); }, Qt::QueuedConnection);
+            return true;
+        },
+        30000);
+}
+
+// Chooses these topologies in the next topology catalog dialog; none
+// cancels it.
+void chooseInCatalog(const QStringList& names)
+{
+    answerDialog("Cpn::TopologyDialog", [names](QDialog* dialog) {
+        auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        QAbstractItemModel* model = view->model();
+        view->selectionModel()->clearSelection();
+        bool found = false;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            // A topology with unsaved changes is listed as "<name> *".
+            QString name = index.data().toString();
+            if (name.endsWith(QLatin1String(" *")))
+                name.chop(2);
+            if (names.contains(name)) {
+                view->selectionModel()->select(index, QItemSelectionModel::Select);
+                found = true;
+            }
+        }
+        if (!found)
+            dialog->reject();
+        else
+            dialog->findChild<QPushButton*>(QStringLiteral("loadButton"))->click();
+    });
+}
+
+// Clicks the dialog's accepting button (Ok, Save).
+void clickOk(QDialog* dialog)
+{
+    auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    for (QAbstractButton* button : box->buttons()) {
+        if (box->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+            button->click();
+            return;
+        }
+    }
+}
+
+} // namespace
+
+class TestWorkspaceE2e : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    LoopbackFramework m_framework;
+    MasterControl m_control;
+    CpnMainWindow* m_window = nullptr;
+
+    TopologyWidget* workspace() const { return m_window->topologyWidget(); }
+    QAction* action(const char* name) const { return workspace()->findChild<QAction*>(QString::fromLatin1(name)); }
+    VsrClient::TopologyManager* manager() const { return CapronaSession::instance()->topologyManager(); }
+
+    // The open topology of that name, or null.
+    TopologyViewArea* areaNamed(const QString& name) const
+    {
+        for (int index = 1; index < workspace()->count(); ++index) {
+            auto* container = qobject_cast<TopologyContainer*>(workspace()->widget(index));
+            TopologyViewArea* area = container ? container->topologyViewArea() : nullptr;
+            if (area && area->topologyEntry() && area->topologyEntry()->name() == name)
+                return area;
+        }
+        return nullptr;
+    }
+    int openPages() const { return workspace()->count() - 1; }
+    QStringList loadedNames() const
+    {
+        QStringList names;
+        LoadedTopologyModel* model = workspace()->loadedTopologyModel();
+        for (int row = 0; row < model->rowCount(); ++row)
+            names << model->index(row, 0).data().toString();
+        return names;
+    }
+    int calls(const std::string& operation) const
+    {
+        int count = 0;
+        for (const LocalMasterControl::CallRecord& call : m_control->calls())
+            count += call.operation == operation ? 1 : 0;
+        return count;
+    }
+
+    // Logs in; the catalog dialog that follows chooses these topologies.
+    bool logIn(const QStringList& topologies)
+    {
+        const QString server = QStringLiteral("127.0.0.1:%1").arg(m_framework.routerPort());
+        const QString user = m_framework.adminName();
+        const QString password = m_framework.adminPassword();
+        answerDialog("Cpn::ConnectionDialog", [=](QDialog* dialog) {
+            chooseInCatalog(topologies);
+            dialog->findChild<QLineEdit*>(QStringLiteral("serverEdit"))->setText(server);
+            dialog->findChild<QComboBox*>(QStringLiteral("userNameEdit"))->setEditText(user);
+            dialog->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(password);
+            dialog->findChild<QPushButton*>(QStringLiteral("connectButton"))->click();
+        });
+        m_window->findChild<QAction*>(QStringLiteral("actionConnect"))->trigger();
+        return m_window->session() != nullptr;
+    }
+    // Opens these topologies through the Open topology action.
+    void open(const QStringList& names)
+    {
+        chooseInCatalog(names);
+        action("action_Open_topology")->trigger();
+    }
+    // Gives the open topology unsaved changes.
+    static bool modify(VsrClient::Topology* topology)
+    {
+        const Vsr::TopologyLayout layout = topology->layout();
+        topology->setLayout(layout.width + 50, layout.height, layout.backgroundColor, layout.hasBackgroundImage);
+        return QTest::qWaitFor([topology] { return topology->isModified(); }, 10000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        CpnTest::useTemporarySettings(m_dir);
+        m_framework.setControlEnabled(true);
+        QVERIFY2(m_framework.start(), qPrintable(m_framework.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(m_control.open(m_framework), 10000);
+        QCoreApplication::setOrganizationName(QStringLiteral("ostrelle"));
+        QCoreApplication::setApplicationName(QStringLiteral("caprona"));
+        CpnMainWindow::setLoginServiceFactory([] { return LoginService::create(); });
+        answerDialog("Cpn::ConnectionDialog", [](QDialog* dialog) { dialog->reject(); });
+        m_window = CpnMainWindow::instance(nullptr);
+        QVERIFY(m_window->topologyWidget());
+    }
+
+    void beforeLoginOnlyTheStartPage()
+    {
+        QCOMPARE(workspace()->count(), 1);
+        QVERIFY(!workspace()->currentTopologyArea());
+        for (const char* name : {"action_Create_topology", "action_Open_topology", "action_Close_topology",
+                                 "action_Save_topology", "action_Topology_properties"})
+            QVERIFY2(!action(name)->isEnabled(), name);
+    }
+
+    void loginOpensTheChosenTopologyOnce()
+    {
+        QVERIFY(logIn({QString::fromLatin1(kWebLab)}));
+        QTRY_VERIFY_WITH_TIMEOUT(areaNamed(kWebLab), 15000);
+        TopologyViewArea* area = areaNamed(kWebLab);
+        QCOMPARE(workspace()->currentTopologyArea(), area);
+        QCOMPARE(m_window->serverOperationCount(), 0);
+        QCOMPARE(loadedNames(), QStringList{kWebLab});
+        QTRY_COMPARE_WITH_TIMEOUT(area->topology()->entities(false).size(), 3, 15000);
+        for (const char* name : {"action_Close_topology", "action_Close_all_topologies", "action_Save_topology",
+                                 "action_Resize_Scene", "action_Draw_wire"})
+            QVERIFY2(action(name)->isEnabled(), name);
+        // Properties of the topology need a window that does not exist yet.
+        QVERIFY(!action("action_Topology_properties")->isEnabled());
+
+        // Chosen again: the same page, nothing loaded.
+        const int loads = calls("loadTopology");
+        open({QString::fromLatin1(kWebLab)});
+        QCOMPARE(openPages(), 1);
+        QCOMPARE(workspace()->currentTopologyArea(), area);
+        QCOMPARE(calls("loadTopology"), loads);
+    }
+
+    void createSaveCloseAndReopen()
+    {
+        answerDialog("Cpn::TopologySizeDialog", clickOk);
+        action("action_Create_topology")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(openPages(), 2, 15000);
+        QCOMPARE(m_window->serverOperationCount(), 0);
+        TopologyViewArea* created = workspace()->currentTopologyArea();
+        QVERIFY(created && created->topologyEntry()->isNew());
+
+        // The first save asks for the catalog entry.
+        answerDialog("Cpn::TopologySaveDialog", [](QDialog* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("saveAsLineEdit"))->setText(QStringLiteral("Bench lab"));
+            clickOk(dialog);
+        });
+        action("action_Save_topology")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->serverOperationCount(), 0, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!created->topologyEntry()->isNew(), 15000);
+        QCOMPARE(created->topologyEntry()->name(), QStringLiteral("Bench lab"));
+
+        action("action_Close_topology")->trigger();
+        QTRY_COMPARE(openPages(), 1);
+        QVERIFY(!areaNamed(QStringLiteral("Bench lab")));
+        QCOMPARE(loadedNames(), QStringList{kWebLab});
+
+        QTRY_VERIFY(session()->topologyEntryCatalog()->topologyEntries().size() == 3);
+        open({QStringLiteral("Bench lab")});
+        QTRY_VERIFY_WITH_TIMEOUT(areaNamed(QStringLiteral("Bench lab")), 15000);
+        QCOMPARE(workspace()->currentTopologyArea(), areaNamed(QStringLiteral("Bench lab")));
+        QCOMPARE(m_window->serverOperationCount(), 0);
+    }
+
+    void reopenedAfterCloseAllIsShown()
+    {
+        // Closing every page, the current one included, leaves no stale
+        // current topology: opening that one again shows and follows it.
+        const QString current = workspace()->currentTopologyArea()->topologyEntry()->name();
+        QVERIFY(workspace()->closeAllTopologiesSlot());
+        QCOMPARE(openPages(), 0);
+        QVERIFY(!workspace()->currentTopologyArea());
+        QVERIFY(!action("action_Close_topology")->isEnabled());
+
+        open({current});
+        QTRY_VERIFY_WITH_TIMEOUT(areaNamed(current), 15000);
+        TopologyViewArea* area = areaNamed(current);
+        QCOMPARE(workspace()->currentTopologyArea(), area);
+        QSignalSpy zoom(workspace(), &TopologyWidget::zoomValueChanged);
+        area->setZoomValue(150);
+        QTRY_VERIFY(!zoom.isEmpty());
+    }
+
+    void modifiedCloseAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false << false;
+        QTest::newRow("discard") << int(QMessageBox::Discard) << true << true << false;
+        QTest::newRow("save") << int(QMessageBox::Save) << true << true << true;
+    }
+
+    void modifiedCloseAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, result);
+        QFETCH(bool, closed);
+        QFETCH(bool, saved);
+        if (!areaNamed(kWebLab))
+            open({QString::fromLatin1(kWebLab)});
+        QTRY_VERIFY_WITH_TIMEOUT(areaNamed(kWebLab), 15000);
+        QPointer<TopologyViewArea> area = areaNamed(kWebLab);
+        const QString uuid = area->topologyEntry()->uuid();
+        QVERIFY(modify(area->topology()));
+        const int saves = calls("saveTopology");
+
+        QString title;
+        QString text;
+        CpnTest::answerMessageBox(QMessageBox::StandardButton(answer), &title, &text);
+        QCOMPARE(workspace()->closeTopologySlot(uuid), result);
+        QCOMPARE(title, QStringLiteral("Changes might be lost..."));
+        QCOMPARE(text, QStringLiteral("The topology 'Web lab' has been modified."));
+        // A saved page closes once the platform confirmed the save.
+        QTRY_COMPARE_WITH_TIMEOUT(!areaNamed(kWebLab), closed, 15000);
+        QTRY_COMPARE(m_window->serverOperationCount(), 0);
+        QCOMPARE(calls("saveTopology") - saves, saved ? 1 : 0);
+    }
+
+    void refusedSaveIsShownAndEnds()
+    {
+        if (!areaNamed(kWebLab))
+            open({QString::fromLatin1(kWebLab)});
+        QTRY_VERIFY_WITH_TIMEOUT(areaNamed(kWebLab), 15000);
+        workspace()->setCurrentTopology(areaNamed(kWebLab)->topologyEntry()->uuid());
+        QCOMPARE(workspace()->currentTopologyArea(), areaNamed(kWebLab));
+        const QString uuid = areaNamed(kWebLab)->topologyEntry()->uuid();
+        m_control->scriptException("", "saveTopology", "::Vsr::SaveError", "the storage is full");
+
+        QSignalSpy failed(workspace(), &TopologyWidget::topologySaveFailed);
+        QString title;
+        QString text;
+        CpnTest::answerMessageBox(QMessageBox::Ok, &title, &text);
+        action("action_Save_topology")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 15000);
+        QCOMPARE(title, QStringLiteral("Error"));
+        QCOMPARE(text, QStringLiteral("Could not save topology with UUID \"%1\"\nthe storage is full").arg(uuid));
+        QCOMPARE(m_window->serverOperationCount(), 0);
+        QVERIFY(areaNamed(kWebLab));
+    }
+
+    void closeAllKeepsTheModifiedWhenCancelled()
+    {
+        if (!areaNamed(QStringLiteral("Bench lab")))
+            open({QStringLiteral("Bench lab")});
+        QTRY_VERIFY_WITH_TIMEOUT(areaNamed(QStringLiteral("Bench lab")), 15000);
+        QVERIFY(areaNamed(kWebLab));
+        QVERIFY(modify(areaNamed(kWebLab)->topology()));
+        QVERIFY(!areaNamed(QStringLiteral("Bench lab"))->topology()->isModified());
+
+        answerDialog("Cpn::TopologySaveAllDialog", [](QDialog* dialog) { dialog->reject(); });
+        QVERIFY(!workspace()->closeAllTopologiesSlot());
+        // The unmodified one closed at once; the other one stays.
+        QVERIFY(!areaNamed(QStringLiteral("Bench lab")));
+        QVERIFY(areaNamed(kWebLab));
+        QCOMPARE(openPages(), 1);
+    }
+
+    void unloadedOnTheServerClosesThePage()
+    {
+        QTRY_VERIFY(areaNamed(kWebLab));
+        const QString uuid = areaNamed(kWebLab)->topologyEntry()->uuid();
+        QString title;
+        QString text;
+        CpnTest::answerMessageBox(QMessageBox::Ok, &title, &text);
+        manager()->unloadTopologyByUUID(uuid);
+        QTRY_VERIFY_WITH_TIMEOUT(!areaNamed(kWebLab), 15000);
+        QTRY_COMPARE(text, QStringLiteral("Topology \"Web lab\" has been unloaded."));
+        QCOMPARE(title, QStringLiteral("Topology close"));
+        QVERIFY(loadedNames().isEmpty());
+        QCOMPARE(workspace()->currentWidget(), workspace()->widget(0));
+    }
+
+    void disconnectClosesThePagesFirst()
+    {
+        if (!areaNamed(kWebLab))
+            open({QString::fromLatin1(kWebLab)});
+        QTRY_VERIFY_WITH_TIMEOUT(areaNamed(kWebLab), 15000);
+        const int closes = calls("closeTopology");
+        answerDialog("Cpn::ConnectionDialog", [](QDialog* dialog) { dialog->reject(); });
+        // Modified topologies are closed without saving.
+        if (areaNamed(kWebLab)->topology()->isModified()) {
+            answerDialog("Cpn::TopologySaveAllDialog", [](QDialog* dialog) {
+                dialog->findChild<QPushButton*>(QStringLiteral("pbDeselectAll"))->click();
+                clickOk(dialog);
+            });
+        }
+        m_window->findChild<QAction*>(QStringLiteral("actionDisconnect"))->trigger();
+        QTRY_VERIFY(!m_window->session());
+        QTRY_COMPARE(openPages(), 0);
+        QCOMPARE(workspace()->currentWidget(), workspace()->widget(0));
+        QVERIFY(loadedNames().isEmpty());
+        for (const char* name : {"action_Create_topology", "action_Open_topology", "action_Close_topology"})
+            QVERIFY2(!action(name)->isEnabled(), name);
+        // Closing before the disconnection told the platform; the end of
+        // the session itself does not.
+        QCOMPARE(calls("closeTopology") - closes, 1);
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_window;
+        m_control.close();
+        m_framework.stop();
+    }
+
+private:
+    CapronaSession* session() const { return CapronaSession::instance(); }
+};
+
+QTEST_MAIN(TestWorkspaceE2e)
+#include "tst_workspacee2e.moc"
