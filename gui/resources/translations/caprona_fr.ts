@@ -13,24 +13,6 @@
     </message>
 </context>
 <context>
-    <name>AccessRightDialog</name>
-    <message>
-        <source>Access Rights</source>
-        <translation>Droits d&apos;accès</translation>
-    </message>
-</context>
-<context>
-    <name>AccessRightWidget</name>
-    <message>
-        <source>Access policies:</source>
-        <translation>Règles d&apos;accès :</translation>
-    </message>
-    <message>
-        <source>Share</source>
-        <translation>Partager</translation>
-    </message>
-</context>
-<context>
     <name>ApiKeyEditDialog</name>
     <message>
         <source>API key editor</source>
@@ -383,13 +365,6 @@
     </message>
 </context>
 <context>
-    <name>Cpn::EntityGraphics</name>
-    <message>
-        <source>Entity %1 has no layout: it is not drawn</source>
-        <translation>L&apos;entité %1 n&apos;a pas de disposition : elle n&apos;est pas dessinée</translation>
-    </message>
-</context>
-<context>
     <name>Cpn::EntityItem</name>
     <message>
         <source>%1 (Exporting ...)</source>
@@ -501,13 +476,6 @@
     <message>
         <source>Users</source>
         <translation>Utilisateurs</translation>
-    </message>
-</context>
-<context>
-    <name>Cpn::HybridNetcardEntityGraphics</name>
-    <message>
-        <source>MAC address: %1</source>
-        <translation>Adresse MAC : %1</translation>
     </message>
 </context>
 <context>
@@ -807,10 +775,6 @@ Les entités manquantes seront définitivement retirées de la topologie.</trans
         <source>Error</source>
         <translation>Erreur</translation>
     </message>
-    <message>
-        <source>One of the selected topologies was deleted. Operation aborted.</source>
-        <translation>Une des topologies sélectionnées a été supprimée. Opération annulée.</translation>
-    </message>
 </context>
 <context>
     <name>Cpn::TopologyExportWidget</name>
@@ -960,42 +924,6 @@ Les entités manquantes seront définitivement retirées de la topologie.</trans
     <message>
         <source>Opened Topologies</source>
         <translation>Topologies ouvertes</translation>
-    </message>
-    <message>
-        <source>Properties</source>
-        <translation>Propriétés</translation>
-    </message>
-    <message>
-        <source>Display topology properties</source>
-        <translation>Afficher les propriétés de la topologie</translation>
-    </message>
-    <message>
-        <source>Close topology</source>
-        <translation>Fermer la topologie</translation>
-    </message>
-    <message>
-        <source>Close current topology</source>
-        <translation>Fermer la topologie courante</translation>
-    </message>
-    <message>
-        <source>Ctrl+W</source>
-        <translation>Ctrl+W</translation>
-    </message>
-    <message>
-        <source>Close all topologies</source>
-        <translation>Fermer toutes les topologies</translation>
-    </message>
-    <message>
-        <source>Ctrl+Shift+W</source>
-        <translation>Ctrl+Shift+W</translation>
-    </message>
-    <message>
-        <source>Close all topologies except this one</source>
-        <translation>Fermer toutes les topologies sauf celle-ci</translation>
-    </message>
-    <message>
-        <source>Close all topologies except current topology</source>
-        <translation>Fermer toutes les topologies sauf la topologie courante</translation>
     </message>
 </context>
 <context>
@@ -1156,6 +1084,145 @@ Continuer ?</translation>
     </message>
 </context>
 <context>
+    <name>Cpn::TopologyWidget</name>
+    <message>
+        <source>Display label policy</source>
+        <translation>Affichage des étiquettes</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Démarrer</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Define</source>
+        <translation>Définir</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Sauvegarder</translation>
+    </message>
+    <message>
+        <source>Undefine</source>
+        <translation>Dédéfinir</translation>
+    </message>
+    <message>
+        <source>Memory Dumps</source>
+        <translation>Vidages mémoire</translation>
+    </message>
+    <message>
+        <source>Shutdown</source>
+        <translation>Éteindre</translation>
+    </message>
+    <message>
+        <source>Loading session %1</source>
+        <translation>Chargement de la session %1</translation>
+    </message>
+    <message>
+        <source>Please wait while loading session %1.</source>
+        <translation>Veuillez patienter pendant le chargement de la session %1.</translation>
+    </message>
+    <message>
+        <source>Loading failure...</source>
+        <translation>Échec du chargement...</translation>
+    </message>
+    <message>
+        <source>Failed to load topology. Please check that all entities are available for use.</source>
+        <translation>Impossible de charger la topologie. Vérifiez que toutes les entités sont disponibles.</translation>
+    </message>
+    <message>
+        <source>Creating new session</source>
+        <translation>Création d&apos;une nouvelle session</translation>
+    </message>
+    <message>
+        <source>Please wait while creating new session.</source>
+        <translation>Veuillez patienter pendant la création de la nouvelle session.</translation>
+    </message>
+    <message>
+        <source>Creation failure...</source>
+        <translation>Échec de la création...</translation>
+    </message>
+    <message>
+        <source>Failed to create new topology.</source>
+        <translation>Impossible de créer la nouvelle topologie.</translation>
+    </message>
+    <message>
+        <source>Topology close</source>
+        <translation>Fermeture de topologie</translation>
+    </message>
+    <message>
+        <source>Topology &quot;%1&quot; has been deleted.</source>
+        <translation>La topologie « %1 » a été supprimée.</translation>
+    </message>
+    <message>
+        <source>Topology &quot;%1&quot; has been unloaded.</source>
+        <translation>La topologie « %1 » a été déchargée.</translation>
+    </message>
+    <message>
+        <source>Topology background image download failed</source>
+        <translation>Échec du téléchargement de l&apos;image de fond de la topologie</translation>
+    </message>
+    <message>
+        <source>Topology background image upload failed</source>
+        <translation>Échec de l&apos;envoi de l&apos;image de fond de la topologie</translation>
+    </message>
+    <message>
+        <source>Topology background image removal failed</source>
+        <translation>Échec de la suppression de l&apos;image de fond de la topologie</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was deleted. Operation aborted.</source>
+        <translation>« %1 » a été supprimée. Opération annulée.</translation>
+    </message>
+    <message>
+        <source>Saving session %1</source>
+        <translation>Sauvegarde de la session %1</translation>
+    </message>
+    <message>
+        <source>Please wait while saving session %1.</source>
+        <translation>Veuillez patienter pendant la sauvegarde de la session %1.</translation>
+    </message>
+    <message>
+        <source>Could not save topology with UUID &quot;%1&quot;</source>
+        <translation>Impossible de sauvegarder la topologie d&apos;UUID « %1 »</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Changes might be lost...</source>
+        <translation>Des modifications risquent d&apos;être perdues...</translation>
+    </message>
+    <message>
+        <source>The topology &apos;%1&apos; has been modified.</source>
+        <translation>La topologie « %1 » a été modifiée.</translation>
+    </message>
+    <message>
+        <source>Do you want to save your changes?</source>
+        <translation>Voulez-vous sauvegarder vos modifications ?</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>Commit immutable changes</source>
+        <translation>Valider les modifications immuables</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to commit these changes ? This operation can&apos;t be undone.&lt;br&gt;&lt;b style=&quot;color:red&quot;&gt;Make sure that the changes you want committed are properly synchronised to storage.&lt;/b&gt;</source>
+        <translation>Voulez-vous vraiment valider ces modifications ? Cette opération est irréversible.&lt;br&gt;&lt;b style=&quot;color:red&quot;&gt;Assurez-vous que les modifications à valider sont bien synchronisées sur le stockage.&lt;/b&gt;</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::UsersModel</name>
     <message>
         <source>-</source>
@@ -1243,52 +1310,6 @@ Continuer ?</translation>
     <message>
         <source>SSID: %1</source>
         <translation>SSID : %1</translation>
-    </message>
-</context>
-<context>
-    <name>Cpn::WifiAPEntityGraphics</name>
-    <message>
-        <source>Display Connected Peers</source>
-        <translation>Afficher les pairs connectés</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; was deleted. Operation aborted.</source>
-        <translation>« %1 » a été supprimé. Opération annulée.</translation>
-    </message>
-    <message>
-        <source>MAC address: %1</source>
-        <translation>Adresse MAC : %1</translation>
-    </message>
-</context>
-<context>
-    <name>Cpn::WireGraphics</name>
-    <message>
-        <source>Can not draw a wire without two points</source>
-        <translation>Impossible de dessiner un câble sans deux points</translation>
-    </message>
-    <message>
-        <source>Wire %1 has no layout: it is not drawn</source>
-        <translation>Le câble %1 n&apos;a pas de disposition : il n&apos;est pas dessiné</translation>
-    </message>
-    <message>
-        <source>Change to 0 angle</source>
-        <translation>Passer à 0 angle</translation>
-    </message>
-    <message>
-        <source>Change to 1 angle</source>
-        <translation>Passer à 1 angle</translation>
-    </message>
-    <message>
-        <source>Change to 2 angles</source>
-        <translation>Passer à 2 angles</translation>
-    </message>
-    <message>
-        <source>Unplug from %1</source>
-        <translation>Débrancher de %1</translation>
-    </message>
-    <message>
-        <source>Add to catalog</source>
-        <translation>Ajouter au catalogue</translation>
     </message>
 </context>
 <context>
@@ -2003,42 +2024,374 @@ Continuer ?</translation>
     </message>
 </context>
 <context>
-    <name>TopologyToolBarContent</name>
+    <name>TopologyWidget</name>
     <message>
-        <source>Topology</source>
-        <translation>Topologie</translation>
+        <source>Start entity</source>
+        <translation>Démarrer l&apos;entité</translation>
     </message>
     <message>
-        <source>Load balancing</source>
-        <translation>Répartition de charge</translation>
+        <source>Start selected entity (F5)</source>
+        <translation>Démarrer l&apos;entité sélectionnée (F5)</translation>
     </message>
     <message>
-        <source>Tools</source>
-        <translation>Outils</translation>
+        <source>Pause entity</source>
+        <translation>Mettre l&apos;entité en pause</translation>
     </message>
     <message>
-        <source>Default wire color</source>
-        <translation>Couleur des câbles</translation>
+        <source>Pause selected entity (F6)</source>
+        <translation>Mettre en pause l&apos;entité sélectionnée (F6)</translation>
+    </message>
+    <message>
+        <source>Stop entity</source>
+        <translation>Arrêter l&apos;entité</translation>
+    </message>
+    <message>
+        <source>Stop selected entity (F8)</source>
+        <translation>Arrêter l&apos;entité sélectionnée (F8)</translation>
+    </message>
+    <message>
+        <source>New topology</source>
+        <translation>Nouvelle topologie</translation>
+    </message>
+    <message>
+        <source>Create new topology</source>
+        <translation>Créer une nouvelle topologie</translation>
+    </message>
+    <message>
+        <source>Open topology</source>
+        <translation>Ouvrir une topologie</translation>
+    </message>
+    <message>
+        <source>Open existing topology</source>
+        <translation>Ouvrir une topologie existante</translation>
+    </message>
+    <message>
+        <source>Save topology</source>
+        <translation>Sauvegarder la topologie</translation>
+    </message>
+    <message>
+        <source>Save current topology</source>
+        <translation>Sauvegarder la topologie courante</translation>
+    </message>
+    <message>
+        <source>Save topology as...</source>
+        <translation>Sauvegarder la topologie sous...</translation>
+    </message>
+    <message>
+        <source>Save current topology as...</source>
+        <translation>Sauvegarder la topologie courante sous...</translation>
+    </message>
+    <message>
+        <source>Select and move an item</source>
+        <translation>Sélectionner et déplacer un élément</translation>
+    </message>
+    <message>
+        <source>Select and move an item (Escape)</source>
+        <translation>Sélectionner et déplacer un élément (Échap)</translation>
+    </message>
+    <message>
+        <source>Draw and connect a wire</source>
+        <translation>Tracer et connecter un câble</translation>
+    </message>
+    <message>
+        <source>Draw and connect a wire (W)</source>
+        <translation>Tracer et connecter un câble (W)</translation>
+    </message>
+    <message>
+        <source>Grid mode</source>
+        <translation>Mode grille</translation>
+    </message>
+    <message>
+        <source>Enable grid mode</source>
+        <translation>Activer le mode grille</translation>
+    </message>
+    <message>
+        <source>Draw and connect a wire with 1 angle</source>
+        <translation>Tracer et connecter un câble à 1 angle</translation>
+    </message>
+    <message>
+        <source>Draw and connect a wire with 1 angle (1)</source>
+        <translation>Tracer et connecter un câble à 1 angle (1)</translation>
+    </message>
+    <message>
+        <source>Draw and connect a wire with 2 angles</source>
+        <translation>Tracer et connecter un câble à 2 angles</translation>
+    </message>
+    <message>
+        <source>Draw and connect a wire with 2 angles (2)</source>
+        <translation>Tracer et connecter un câble à 2 angles (2)</translation>
+    </message>
+    <message>
+        <source>Define entity</source>
+        <translation>Définir l&apos;entité</translation>
+    </message>
+    <message>
+        <source>Define selected entity (F4)</source>
+        <translation>Définir l&apos;entité sélectionnée (F4)</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Delete selected items</source>
+        <translation>Supprimer les éléments sélectionnés</translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation>Propriétés</translation>
+    </message>
+    <message>
+        <source>Remote display</source>
+        <translation>Affichage distant</translation>
+    </message>
+    <message>
+        <source>Start remote display client (Return)</source>
+        <translation>Lancer le client d&apos;affichage distant (Entrée)</translation>
+    </message>
+    <message>
+        <source>USB redirection</source>
+        <translation>Redirection USB</translation>
+    </message>
+    <message>
+        <source>Select an USB device to redirect</source>
+        <translation>Choisir un périphérique USB à rediriger</translation>
     </message>
     <message>
         <source>Topology properties</source>
         <translation>Propriétés de la topologie</translation>
     </message>
     <message>
-        <source>Layout</source>
-        <translation>Mise en page</translation>
+        <source>Display topology properties</source>
+        <translation>Afficher les propriétés de la topologie</translation>
     </message>
     <message>
-        <source>Grid mode</source>
-        <translation>Grille</translation>
+        <source>Layout properties</source>
+        <translation>Propriétés de la mise en page</translation>
     </message>
     <message>
-        <source>Show labels</source>
-        <translation>Afficher les noms</translation>
+        <source>Edit layout properties</source>
+        <translation>Modifier les propriétés de la mise en page</translation>
     </message>
     <message>
-        <source>Show statuses</source>
-        <translation>Afficher les états</translation>
+        <source>Save entity</source>
+        <translation>Sauvegarder l&apos;entité</translation>
+    </message>
+    <message>
+        <source>Save selected entity (F7)</source>
+        <translation>Sauvegarder l&apos;entité sélectionnée (F7)</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Imprimer</translation>
+    </message>
+    <message>
+        <source>Print Topology</source>
+        <translation>Imprimer la topologie</translation>
+    </message>
+    <message>
+        <source>Print Selection</source>
+        <translation>Imprimer la sélection</translation>
+    </message>
+    <message>
+        <source>Print current selection</source>
+        <translation>Imprimer la sélection courante</translation>
+    </message>
+    <message>
+        <source>Print Current View</source>
+        <translation>Imprimer la vue courante</translation>
+    </message>
+    <message>
+        <source>Print current view</source>
+        <translation>Imprimer la vue courante</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Capture d&apos;écran</translation>
+    </message>
+    <message>
+        <source>Screenshot Topology</source>
+        <translation>Capture d&apos;écran de la topologie</translation>
+    </message>
+    <message>
+        <source>Screenshot Current View</source>
+        <translation>Capture d&apos;écran de la vue courante</translation>
+    </message>
+    <message>
+        <source>Screenshot current view</source>
+        <translation>Capture d&apos;écran de la vue courante</translation>
+    </message>
+    <message>
+        <source>Screenshot Selection</source>
+        <translation>Capture d&apos;écran de la sélection</translation>
+    </message>
+    <message>
+        <source>Screenshot current selection</source>
+        <translation>Capture d&apos;écran de la sélection courante</translation>
+    </message>
+    <message>
+        <source>Screenshot Transparent Background</source>
+        <translation>Capture d&apos;écran à fond transparent</translation>
+    </message>
+    <message>
+        <source>Transparent Background</source>
+        <translation>Fond transparent</translation>
+    </message>
+    <message>
+        <source>Toggle Entity Label</source>
+        <translation>Afficher les étiquettes des entités</translation>
+    </message>
+    <message>
+        <source>Toggle label</source>
+        <translation>Afficher ou masquer les étiquettes</translation>
+    </message>
+    <message>
+        <source>Capture Job</source>
+        <translation>Tâche de capture</translation>
+    </message>
+    <message>
+        <source>Display capture job management</source>
+        <translation>Afficher la gestion des tâches de capture</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Close current topology</source>
+        <translation>Fermer la topologie courante</translation>
+    </message>
+    <message>
+        <source>Close All</source>
+        <translation>Tout fermer</translation>
+    </message>
+    <message>
+        <source>Close all opened topologies</source>
+        <translation>Fermer toutes les topologies ouvertes</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>Select all the entities and wires</source>
+        <translation>Sélectionner toutes les entités et tous les câbles</translation>
+    </message>
+    <message>
+        <source>Undefine entity</source>
+        <translation>Dédéfinir l&apos;entité</translation>
+    </message>
+    <message>
+        <source>Undefine selected entity (F9)</source>
+        <translation>Dédéfinir l&apos;entité sélectionnée (F9)</translation>
+    </message>
+    <message>
+        <source>Load Balancer</source>
+        <translation>Répartiteur de charge</translation>
+    </message>
+    <message>
+        <source>Launch load balancer</source>
+        <translation>Lancer le répartiteur de charge</translation>
+    </message>
+    <message>
+        <source>Refresh Status</source>
+        <translation>Actualiser l&apos;état</translation>
+    </message>
+    <message>
+        <source>Force to Default</source>
+        <translation>Forcer par défaut</translation>
+    </message>
+    <message>
+        <source>Force to Hide</source>
+        <translation>Forcer le masquage</translation>
+    </message>
+    <message>
+        <source>Force to Show</source>
+        <translation>Forcer l&apos;affichage</translation>
+    </message>
+    <message>
+        <source>Apply custom color</source>
+        <translation>Appliquer la couleur personnalisée</translation>
+    </message>
+    <message>
+        <source>Create snapshot</source>
+        <translation>Créer un instantané</translation>
+    </message>
+    <message>
+        <source>Set custom graphic</source>
+        <translation>Choisir un graphique personnalisé</translation>
+    </message>
+    <message>
+        <source>Snapshot manager</source>
+        <translation>Gestionnaire d&apos;instantanés</translation>
+    </message>
+    <message>
+        <source>Open snapshot manager</source>
+        <translation>Ouvrir le gestionnaire d&apos;instantanés</translation>
+    </message>
+    <message>
+        <source>Wire color</source>
+        <translation>Couleur des câbles</translation>
+    </message>
+    <message>
+        <source>Current wire color</source>
+        <translation>Couleur courante des câbles</translation>
+    </message>
+    <message>
+        <source>Change wire color</source>
+        <translation>Changer la couleur du câble</translation>
+    </message>
+    <message>
+        <source>Change label color</source>
+        <translation>Changer la couleur de l&apos;étiquette</translation>
+    </message>
+    <message>
+        <source>Toggle Status Icons</source>
+        <translation>Afficher les icônes d&apos;état</translation>
+    </message>
+    <message>
+        <source>Display Memory Dumps</source>
+        <translation>Afficher les vidages mémoire</translation>
+    </message>
+    <message>
+        <source>Shutdown</source>
+        <translation>Éteindre</translation>
+    </message>
+    <message>
+        <source>Send an ACPI shutdown signal to selected entity (F10)</source>
+        <translation>Envoyer un signal d&apos;arrêt ACPI à l&apos;entité sélectionnée (F10)</translation>
+    </message>
+    <message>
+        <source>Toggle entity immutability</source>
+        <translation>Basculer l&apos;immuabilité de l&apos;entité</translation>
+    </message>
+    <message>
+        <source>Toggle entity immutability (I)</source>
+        <translation>Basculer l&apos;immuabilité de l&apos;entité (I)</translation>
+    </message>
+    <message>
+        <source>Select previous topology</source>
+        <translation>Sélectionner la topologie précédente</translation>
+    </message>
+    <message>
+        <source>Select next topology</source>
+        <translation>Sélectionner la topologie suivante</translation>
+    </message>
+    <message>
+        <source>Commit immutable changes</source>
+        <translation>Valider les modifications immuables</translation>
+    </message>
+    <message>
+        <source>Commit changes on the immutable domain(s)</source>
+        <translation>Valider les modifications des domaines immuables</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Renommer</translation>
+    </message>
+    <message>
+        <source>Rename the selected entity</source>
+        <translation>Renommer l&apos;entité sélectionnée</translation>
     </message>
 </context>
 <context>
