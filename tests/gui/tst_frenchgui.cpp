@@ -99,7 +99,11 @@ private slots:
         const QList<QAction *> menus = window->menuBar()->actions();
         QCOMPARE(actionTexts(menus), (QStringList{"&Fichier", QStringLiteral("É&dition"), "&Outils", "&Affichage",
                                                   "&Compte", QStringLiteral("Fe&nêtre"), "Aid&e"}));
-        QCOMPARE(actionTexts(menus.at(0)->menu()->actions()), (QStringList{"-", "&Options", "-", "&Quitter"}));
+        QCOMPARE(actionTexts(menus.at(0)->menu()->actions()),
+                 (QStringList{"-", "Nouvelle topologie", "Ouvrir une topologie", "Sauvegarder la topologie",
+                              "Sauvegarder la topologie sous...", "-", "Fermer", "Tout fermer", "-", "Imprimer",
+                              QStringLiteral("Capture d'écran"), "-", "&Options", "-", "&Quitter"}));
+        QCOMPARE(actionTexts(menus.at(1)->menu()->actions()), (QStringList{"-", QStringLiteral("Propriétés de la topologie")}));
         QCOMPARE(actionTexts(menus.at(4)->menu()->actions()),
                  (QStringList{QStringLiteral("Déconnecté"), "-", "Se connecter", "-", QStringLiteral("Se &déconnecter"),
                               "-", QStringLiteral("&Paramètres")}));
