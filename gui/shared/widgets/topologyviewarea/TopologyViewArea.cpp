@@ -568,6 +568,9 @@ void TopologyViewArea::wireCreatedSlot(VsrClient::WireEntity* wire)
     if (!wire || m_wireItems.contains(wire->id()))
         return;
     _addWireItem(wire);
+    // A wire entry dropped from the catalog arrives as a wire, never as an
+    // entity: it is no longer waited for either.
+    m_pendingEntryIds.removeAll(wire->entryId());
 }
 
 void TopologyViewArea::_entityCreatedSlot(VsrClient::Entity* entity)
