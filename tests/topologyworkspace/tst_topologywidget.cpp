@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -160,6 +161,15 @@ private slots:
         }
         QCOMPARE(buttons, (QStringList{"Open topology", "New topology"}));
         QVERIFY(widget.selectAndMoveAction()->isChecked());
+        // The Define button shows in the bar that takes it, never over the
+        // pages.
+        widget.show();
+        QVERIFY(!widget.defineButton()->isVisible());
+        QWidget bar;
+        auto* layout = new QHBoxLayout(&bar);
+        layout->addWidget(widget.defineButton());
+        bar.show();
+        QVERIFY(widget.defineButton()->isVisible());
         for (QAction* action : {widget.selectAndMoveAction(), widget.topologyPropertiesAction(),
                                 widget.resizeSceneAction(), widget.startEntityAction(), widget.propertiesAction(),
                                 widget.usbRedirectionAction()})

@@ -161,6 +161,9 @@ void TopologyWidget::initialize(TopologyTabBarContent* tabBarContent)
     _defineButton->setProperty("class", QStringLiteral("btn--secondary"));
     _defineButton->setMinimumHeight(24);
     _defineButton->setMaximumHeight(24);
+    // Shown by the tool bar that takes it, not over the pages.
+    _defineButton->hide();
+    _defineButton->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
 
     addActions({ui->action_Define_entity, ui->action_Start_entity, ui->action_Stop_entity, ui->action_Undefine_entity,
                 ui->action_Pause_entity, ui->action_Save_entity});
