@@ -301,6 +301,28 @@
     </message>
 </context>
 <context>
+    <name>Cpn::DiskSubPage</name>
+    <message>
+        <source>Empty disk</source>
+        <translation>Aucun disque</translation>
+    </message>
+    <message>
+        <source>There are no disks</source>
+        <translation>Il n&apos;y a aucun disque</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::DomainIsoSubPage</name>
+    <message>
+        <source>Empty CD</source>
+        <translation>Aucun CD</translation>
+    </message>
+    <message>
+        <source>There are no CD ROMs</source>
+        <translation>Il n&apos;y a aucun lecteur de CD-ROM</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::EntitiesModel</name>
     <message>
         <source>Name</source>
@@ -408,6 +430,21 @@
     <message>
         <source>&lt;br/&gt;&lt;b&gt;Tags:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</source>
         <translation>&lt;br/&gt;&lt;b&gt;Étiquettes&amp;nbsp;:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::EntryPropertiesDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Appliquer</translation>
+    </message>
+    <message>
+        <source>Properties: %1 &gt; %2</source>
+        <translation>Propriétés : %1 &gt; %2</translation>
     </message>
 </context>
 <context>
@@ -570,6 +607,17 @@
     </message>
 </context>
 <context>
+    <name>Cpn::NetworkSubPage</name>
+    <message>
+        <source>Empty netcard</source>
+        <translation>Aucune carte réseau</translation>
+    </message>
+    <message>
+        <source>There are no netcards</source>
+        <translation>Il n&apos;y a aucune carte réseau</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::NodeContentItem</name>
     <message>
         <source>Undefined</source>
@@ -592,6 +640,92 @@
     <message>
         <source>pin</source>
         <translation>épingler</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::Page</name>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personnalisé</translation>
+    </message>
+    <message>
+        <source>The stored value %1 is outside the allowed range.</source>
+        <translation>La valeur enregistrée %1 est hors des limites autorisées.</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::PropertyPageFactory</name>
+    <message>
+        <source>System</source>
+        <translation>Système</translation>
+    </message>
+    <message>
+        <source>I/O Devices</source>
+        <translation>Périphériques d&apos;E/S</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Autre</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>Veslora</source>
+        <translation>Veslora</translation>
+    </message>
+    <message>
+        <source>Motherboard</source>
+        <translation>Carte mère</translation>
+    </message>
+    <message>
+        <source>Date/Time</source>
+        <translation>Date/Heure</translation>
+    </message>
+    <message>
+        <source>Boot</source>
+        <translation>Démarrage</translation>
+    </message>
+    <message>
+        <source>CD ROMs</source>
+        <translation>CD-ROM</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Réseau</translation>
+    </message>
+    <message>
+        <source>Keyboard</source>
+        <translation>Clavier</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Vidéo</translation>
+    </message>
+    <message>
+        <source>Disks</source>
+        <translation>Disques</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>VLAN</source>
+        <translation>VLAN</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Détails</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,35 @@
+// One network card of a machine.
+#ifndef CPN_NETWORKSUBPAGE_H
+#define CPN_NETWORKSUBPAGE_H
+
+#include "SubPage.h"
+
+#include <common/entries.h>
+
+namespace Cpn
+{
+
+class NetworkSubPage : public SubPage
+{
+    Q_OBJECT
+
+public:
+    using value_type = Vsr::MachineNetcard;
+
+    Q_INVOKABLE NetworkSubPage(Vsr::MachineNetcard value, VsrClient::CatalogItem* entry, Vsr::EntryPropertiesPtr properties,
+                 FieldFlags flags, bool isDefined, bool creating, QWidget* parent = nullptr);
+    ~NetworkSubPage() override;
+
+    value_type value() const;
+    QString tabTitle(int index) const override;
+
+    static QString placeholderTitle();
+    static QString placeholderText();
+
+private:
+    value_type m_value;
+};
+
+} // namespace Cpn
+
+#endif // CPN_NETWORKSUBPAGE_H
