@@ -301,6 +301,65 @@
     </message>
 </context>
 <context>
+    <name>Cpn::DetailsPage</name>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Arch</source>
+        <translation>Architecture</translation>
+    </message>
+    <message>
+        <source>Use as hub</source>
+        <translation>Utilisé comme concentrateur</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>Spanning Tree Protocol</source>
+        <translation>Protocole Spanning Tree</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>UUID</source>
+        <translation>UUID</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Chemin</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Créé le</translation>
+    </message>
+    <message>
+        <source>Last modified</source>
+        <translation>Modifié le</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>Modèle</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::DiskSubPage</name>
     <message>
         <source>Empty disk</source>
@@ -448,6 +507,29 @@
     </message>
 </context>
 <context>
+    <name>Cpn::GeneralPage</name>
+    <message>
+        <source>Short name: </source>
+        <translation>Nom court : </translation>
+    </message>
+    <message>
+        <source>Long name: </source>
+        <translation>Nom long : </translation>
+    </message>
+    <message>
+        <source>Description: </source>
+        <translation>Description : </translation>
+    </message>
+    <message>
+        <source>Tags: </source>
+        <translation>Étiquettes : </translation>
+    </message>
+    <message>
+        <source>Destination Catalog: </source>
+        <translation>Catalogue de destination : </translation>
+    </message>
+</context>
+<context>
     <name>Cpn::GlobalSettingsWidget</name>
     <message>
         <source>Not enough characters to generate passwords</source>
@@ -513,6 +595,17 @@
     <message>
         <source>Users</source>
         <translation>Utilisateurs</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::HybridNetcardPage</name>
+    <message>
+        <source>Node name</source>
+        <translation>Nom du nœud</translation>
+    </message>
+    <message>
+        <source>Plug index</source>
+        <translation>Numéro de prise</translation>
     </message>
 </context>
 <context>
@@ -1017,6 +1110,13 @@ Les entités manquantes seront définitivement retirées de la topologie.</trans
     </message>
 </context>
 <context>
+    <name>Cpn::TopologyGatePage</name>
+    <message>
+        <source>Network</source>
+        <translation>Réseau</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::TopologyItem</name>
     <message>
         <source>
@@ -1065,6 +1165,13 @@ Les entités manquantes seront définitivement retirées de la topologie.</trans
     <message>
         <source>Topology overview</source>
         <translation>Aperçu de la topologie</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::TopologyPage</name>
+    <message>
+        <source>Persistent</source>
+        <translation>Persistante</translation>
     </message>
 </context>
 <context>
@@ -1436,6 +1543,33 @@ Continuer ?</translation>
     </message>
 </context>
 <context>
+    <name>Cpn::VesloraPage</name>
+    <message>
+        <source>Shared folder</source>
+        <translation>Dossier partagé</translation>
+    </message>
+    <message>
+        <source>Immutable</source>
+        <translation>Immuable</translation>
+    </message>
+    <message>
+        <source>Serial port for action manager</source>
+        <translation>Port série pour le gestionnaire d&apos;actions</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>Modèle</translation>
+    </message>
+    <message>
+        <source>Node key</source>
+        <translation>Clé du nœud</translation>
+    </message>
+    <message>
+        <source>Hypervisor type</source>
+        <translation>Type d&apos;hyperviseur</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::WifiAPConnectedPeersWidget</name>
     <message>
         <source>Connected Peers</source>
@@ -1444,6 +1578,104 @@ Continuer ?</translation>
     <message>
         <source>SSID: %1</source>
         <translation>SSID : %1</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::WifiAPPage</name>
+    <message>
+        <source>SSID</source>
+        <translation>SSID</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Canal</translation>
+    </message>
+    <message>
+        <source>Authentication type</source>
+        <translation>Type d&apos;authentification</translation>
+    </message>
+    <message>
+        <source>Hexa</source>
+        <translation>Hexa</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Hidden</source>
+        <translation>Masqué</translation>
+    </message>
+    <message>
+        <source>%1, %2 or %3 hexadecimal digits</source>
+        <translation>%1, %2 ou %3 chiffres hexadécimaux</translation>
+    </message>
+    <message>
+        <source>%1, %2 or %3 characters</source>
+        <translation>%1, %2 ou %3 caractères</translation>
+    </message>
+    <message>
+        <source>%1 hexadecimal digits</source>
+        <translation>%1 chiffres hexadécimaux</translation>
+    </message>
+    <message>
+        <source>between %1 and %2 characters</source>
+        <translation>entre %1 et %2 caractères</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::WirePage</name>
+    <message>
+        <source>L</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Délai</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Loss</source>
+        <translation>Perte</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Dup</source>
+        <translation>Dupl.</translation>
+    </message>
+    <message>
+        <source>Bandwidth</source>
+        <translation>Bande passante</translation>
+    </message>
+    <message>
+        <source>kB/s</source>
+        <translation>ko/s</translation>
+    </message>
+    <message>
+        <source>MTU</source>
+        <translation>MTU</translation>
+    </message>
+    <message>
+        <source>bytes</source>
+        <translation>octets</translation>
+    </message>
+    <message>
+        <source>L (left)</source>
+        <translation>G (gauche)</translation>
+    </message>
+    <message>
+        <source>R (right)</source>
+        <translation>D (droite)</translation>
     </message>
 </context>
 <context>

@@ -15,7 +15,7 @@ class DetailsPage : public Page
 
 public:
     Q_INVOKABLE DetailsPage(VsrClient::CatalogItem* entry, Vsr::EntryPropertiesPtr properties, FieldFlags flags,
-                 bool isDefined, bool creating, QWidget* parent = nullptr);
+                            bool isDefined, bool creating, QWidget* parent = nullptr);
     ~DetailsPage() override;
 };
 

@@ -52,9 +52,19 @@ EntryPropertiesDialog::EntryPropertiesDialog(VsrClient::CatalogItem* item, QWidg
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_applyButton, &QPushButton::clicked, this, &EntryPropertiesDialog::apply);
 
+    // The first page is asked for once the event loop runs, so that the
+    // request goes through requestProperties as the dialog's class has it.
     const QList<QToolButton*> buttons = m_pageList->buttons();
-    if (!buttons.isEmpty())
-        pageRequestedSlot(m_pageList->pageClass(buttons.first()), nullptr);
+    if (!buttons.isEmpty()) {
+        const QMetaObject* first = m_pageList->pageClass(buttons.first());
+        QMetaObject::invokeMethod(
+            this,
+            [this, first] {
+                if (!m_currentPage && m_requestCount == 0)
+                    pageRequestedSlot(first, nullptr);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 EntryPropertiesDialog::~EntryPropertiesDialog() = default;

@@ -15,7 +15,7 @@ class GeneralPage : public Page
 
 public:
     Q_INVOKABLE GeneralPage(VsrClient::CatalogItem* entry, Vsr::EntryPropertiesPtr properties, FieldFlags flags,
-                 bool isDefined, bool creating, QWidget* parent = nullptr);
+                            bool isDefined, bool creating, QWidget* parent = nullptr);
     ~GeneralPage() override;
 };
 

@@ -14,7 +14,7 @@ class HybridNetcardPage : public Page
 
 public:
     Q_INVOKABLE HybridNetcardPage(VsrClient::CatalogItem* entry, Vsr::EntryPropertiesPtr properties, FieldFlags flags,
-                 bool isDefined, bool creating, QWidget* parent = nullptr);
+                                  bool isDefined, bool creating, QWidget* parent = nullptr);
     ~HybridNetcardPage() override;
 };
 

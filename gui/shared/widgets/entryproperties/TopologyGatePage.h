@@ -14,7 +14,7 @@ class TopologyGatePage : public Page
 
 public:
     Q_INVOKABLE TopologyGatePage(VsrClient::CatalogItem* entry, Vsr::EntryPropertiesPtr properties, FieldFlags flags,
-                 bool isDefined, bool creating, QWidget* parent);
+                                 bool isDefined, bool creating, QWidget* parent);
     ~TopologyGatePage() override;
 };
 

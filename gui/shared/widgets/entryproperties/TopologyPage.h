@@ -14,7 +14,7 @@ class TopologyPage : public Page
 
 public:
     Q_INVOKABLE TopologyPage(VsrClient::CatalogItem* entry, Vsr::EntryPropertiesPtr properties, FieldFlags flags,
-                 bool isDefined, bool creating, QWidget* parent = nullptr);
+                             bool isDefined, bool creating, QWidget* parent = nullptr);
     ~TopologyPage() override;
 };
 

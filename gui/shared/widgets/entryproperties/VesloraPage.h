@@ -16,7 +16,7 @@ class VesloraPage : public Page
 
 public:
     Q_INVOKABLE VesloraPage(VsrClient::CatalogItem* entry, Vsr::EntryPropertiesPtr properties, FieldFlags flags,
-                 bool isDefined, bool creating, QWidget* parent = nullptr);
+                            bool isDefined, bool creating, QWidget* parent = nullptr);
     ~VesloraPage() override;
 };
 

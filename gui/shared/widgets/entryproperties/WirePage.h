@@ -1,5 +1,7 @@
-// The link properties of both directions of a wire and the names of its
-// two ends.
+// The link properties of both directions of a wire (delay, loss,
+// duplication, bandwidth, MTU) and the names of its two ends. L is the
+// wire's from end, R its to end. The values stay editable while the wire is
+// defined, so that a running link can be changed.
 #ifndef CPN_WIREPAGE_H
 #define CPN_WIREPAGE_H
 
@@ -15,8 +17,12 @@ class WirePage : public Page
 
 public:
     Q_INVOKABLE WirePage(VsrClient::CatalogItem* entry, Vsr::EntryPropertiesPtr properties, FieldFlags flags,
-                 bool isDefined, bool creating, QWidget* parent = nullptr);
+                         bool isDefined, bool creating, QWidget* parent = nullptr);
     ~WirePage() override;
+
+private:
+    void addDirectionRow(const QString& label, IntGetter leftToRight, IntSetter setLeftToRight, IntGetter rightToLeft,
+                         IntSetter setRightToLeft, const QString& unit, int maximum);
 };
 
 } // namespace Cpn
