@@ -14,7 +14,9 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QSpinBox>
+#include <QPointer>
 #include <QTabBar>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -276,6 +278,28 @@ private Q_SLOTS:
         row.editor->setValue(32);
         QVERIFY(page.validate());
         QCOMPARE(written, QList<int>{32});
+    }
+
+    // Rows taken out with clearLayout write nothing from then on, though
+    // their widgets are only deleted later; rows built in their place do.
+    void clearedRowsStopWriting()
+    {
+        Page page(nullptr, nullptr, 0, false, false, nullptr);
+        auto* rows = new QVBoxLayout;
+        QStringList written;
+        QPointer<QLineEdit> old = page.addTextField(QStringLiteral("Days"), [] { return QStringLiteral("1"); },
+                                                    [&](const QString&) { written << QStringLiteral("old"); return 0; },
+                                                    0, rows)
+                                      .editor;
+        Page::clearLayout(rows);
+        QVERIFY(old);
+        page.addCheckBoxField(QStringLiteral("Negative offset"), [] { return false; },
+                              [&](bool) { written << QStringLiteral("new"); return 0; }, 0, rows);
+        QVERIFY(page.validate());
+        QCOMPARE(written, QStringList{"new"});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!old);
+        delete rows;
     }
 
     void subPageTabs()

@@ -35,7 +35,7 @@ GeneralPage::GeneralPage(VsrClient::CatalogItem* entry, Vsr::EntryPropertiesPtr 
     if (isLocked(FieldFlag::EditableWhenDefined)) {
         lockEditor(description);
     } else {
-        onValidated([this, entry, description, descriptionLabel] {
+        onValidated(description, [this, entry, description, descriptionLabel] {
             handleResult(entry->setDescription(description->toPlainText()), descriptionLabel);
         });
     }

@@ -23,6 +23,9 @@ namespace
 // changes it.
 const char* const OutOfRangeProperty = "cpnOutOfRange";
 
+// Dynamic property of a widget that clearLayout took out of its page.
+const char* const RemovedProperty = "cpnRemovedFromPage";
+
 const QString RefusedStyle = QStringLiteral("color: darkred;");
 
 } // namespace
@@ -128,6 +131,14 @@ void Page::onValidated(std::function<void()> handler)
     connect(this, &Page::validated, this, std::move(handler));
 }
 
+void Page::onValidated(QWidget* owner, std::function<void()> handler)
+{
+    connect(this, &Page::validated, owner, [owner, handler = std::move(handler)] {
+        if (!owner->property(RemovedProperty).toBool())
+            handler();
+    });
+}
+
 QLabel* Page::makeLabel(const QString& text, QWidget* buddy)
 {
     auto* label = new QLabel(text, this);
@@ -228,7 +239,7 @@ FieldRow<QComboBox> Page::addComboBoxField(const QString& label, QStringList val
 
     if (!isFieldLocked(flags, m_isDefined, m_creating)) {
         QLabel* rowLabel = row.label;
-        onValidated([this, combo, defaultIndex, custom, customText, setter, rowLabel] {
+        onValidated(combo, [this, combo, defaultIndex, custom, customText, setter, rowLabel] {
             QString value = combo->currentText();
             const int chosen = combo->currentIndex();
             if (defaultIndex != -1 && chosen == defaultIndex)
@@ -251,7 +262,7 @@ FieldRow<QLineEdit> Page::addTextField(const QString& label, StringGetter getter
     if (!isFieldLocked(flags, m_isDefined, m_creating)) {
         QLineEdit* editor = row.editor;
         QLabel* rowLabel = row.label;
-        onValidated([this, editor, setter, rowLabel] { handleResult(setter(editor->text()), rowLabel); });
+        onValidated(editor, [this, editor, setter, rowLabel] { handleResult(setter(editor->text()), rowLabel); });
     }
     return row;
 }
@@ -265,7 +276,7 @@ FieldRow<QCheckBox> Page::addCheckBoxField(const QString& label, BoolGetter gett
     if (!isFieldLocked(flags, m_isDefined, m_creating)) {
         QCheckBox* editor = row.editor;
         QLabel* rowLabel = row.label;
-        onValidated([this, editor, setter, rowLabel] { handleResult(setter(editor->isChecked()), rowLabel); });
+        onValidated(editor, [this, editor, setter, rowLabel] { handleResult(setter(editor->isChecked()), rowLabel); });
     }
     return row;
 }
@@ -313,7 +324,7 @@ FieldRow<QSpinBox> Page::addSliderField(const QString& label, int minimum, int m
     if (!locked) {
         QSpinBox* editor = row.editor;
         QLabel* rowLabel = row.label;
-        onValidated([this, editor, setter, rowLabel] {
+        onValidated(editor, [this, editor, setter, rowLabel] {
             if (checkSpinBoxValue(editor, rowLabel))
                 handleResult(setter(editor->value()), rowLabel);
         });
@@ -375,8 +386,10 @@ bool Page::checkSpinBoxValue(QWidget* box, QLabel* label)
 void Page::clearLayout(QLayout* layout)
 {
     while (QLayoutItem* child = layout->takeAt(0)) {
-        if (QWidget* widget = child->widget())
+        if (QWidget* widget = child->widget()) {
+            widget->setProperty(RemovedProperty, true);
             widget->deleteLater();
+        }
         if (QLayout* nested = child->layout())
             clearLayout(nested);
         delete child;

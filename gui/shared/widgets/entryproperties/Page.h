@@ -128,6 +128,9 @@ public:
     void handleResult(int result, QLabel* label);
     // Runs handler on every validation, while the page lives.
     void onValidated(std::function<void()> handler);
+    // The same while owner lives and has not been taken out by clearLayout,
+    // so that the handler of a field goes with the field's editor.
+    void onValidated(QWidget* owner, std::function<void()> handler);
 
     // A value a spin box cannot hold (outside its range) is not clamped
     // silently: the row is shown refused at once, and stays refused without
@@ -137,6 +140,8 @@ public:
     // False, with the row marked refused, while box still holds such a value.
     bool checkSpinBoxValue(QWidget* box, QLabel* label);
 
+    // Empties the layout; its widgets are deleted later and their
+    // validation handlers stop at once.
     static void clearLayout(QLayout* layout);
 
     static void markRefused(QLabel* label);

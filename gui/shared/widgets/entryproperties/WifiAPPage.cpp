@@ -53,7 +53,7 @@ WifiAPPage::WifiAPPage(VsrClient::CatalogItem* entry, Vsr::EntryPropertiesPtr pr
     else if (!macLocked)
         m_macAddressWidget->generateRandomAddress(QString());
     if (!macLocked) {
-        onValidated([this, accessPoint, macLabel] {
+        onValidated(m_macAddressWidget, [this, accessPoint, macLabel] {
             handleResult(accessPoint->setMacAddress(m_macAddressWidget->macAddress()), macLabel);
         });
     }

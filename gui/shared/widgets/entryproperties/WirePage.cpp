@@ -60,7 +60,7 @@ void WirePage::addDirectionRow(const QString& label, IntGetter leftToRight, IntS
             continue;
         }
         const IntSetter setter = direction.second;
-        onValidated([this, box, setter, rowLabel] {
+        onValidated(box, [this, box, setter, rowLabel] {
             if (checkSpinBoxValue(box, rowLabel))
                 handleResult(setter(box->value()), rowLabel);
         });
