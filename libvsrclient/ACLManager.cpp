@@ -148,6 +148,38 @@ bool ACLManager::testRightForObject(const Korrin::ACLTargetPtr& target, const Ko
     return d->aclManager->testRightForObject(target, user, d->accessRightsHelper->rightId(rightName));
 }
 
+void ACLManager::testRightForObject(const Korrin::ACLTargetPtr& target, const Korrin::UserPtr& user,
+                                    const QString& rightName, QObject* context,
+                                    std::function<void(bool answered, bool granted)> done)
+{
+    if(!context || !done)
+    {
+        return;
+    }
+    // Answers that need no call still come later, as a call's would.
+    const auto answerLater = [context, done](bool answered, bool granted) {
+        QMetaObject::invokeMethod(
+            context, [done, answered, granted] { done(answered, granted); }, Qt::QueuedConnection);
+    };
+    if(!d->accessRightsHelper || !d->accessRightsHelper->hasRight(rightName))
+    {
+        answerLater(true, true);
+        return;
+    }
+    if(!d->aclManager || !target || !user)
+    {
+        answerLater(false, false);
+        return;
+    }
+    d->aclManager->begin_testRightForObject(
+        target, user, d->accessRightsHelper->rightId(rightName), context,
+        [done](bool granted) { done(true, granted); },
+        [done](QSharedPointer<Ice::Exception> exception) {
+            QIceCallFailureLogger("testRightForObject", __FILE__, __LINE__, Q_FUNC_INFO)(exception);
+            done(false, false);
+        });
+}
+
 Korrin::AccessControlList ACLManager::getACL(const QString& target, const QString& subject)
 {
     if(!d->aclManager)
@@ -306,6 +338,11 @@ bool ACLManager::isTargetInUserHierarchy(const Korrin::ACLTargetPtr& target, con
         }
     }
     return false;
+}
+
+bool ACLManager::canModifyACLs(const Korrin::ACLTargetPtr& target, const Korrin::UserPtr& user) const
+{
+    return target && user && isTargetInUserHierarchy(target, user);
 }
 
 QString ACLManager::accessLevelName(const Vsr::CatalogItemPtr& item, const Korrin::LongList& rights) const

@@ -22,6 +22,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace Korrin
 {
 class AccessRightsHelper;
@@ -51,6 +53,13 @@ public:
     // true without a call.
     bool testRightForObject(const Korrin::ACLTargetPtr& target, const Korrin::UserPtr& user,
                             const QString& rightName);
+    // The same question without blocking: done runs later in this thread,
+    // while context exists, with (true, the answer) once the server answered,
+    // (true, true) for a right name the server did not register, and
+    // (false, false) when the call failed.
+    void testRightForObject(const Korrin::ACLTargetPtr& target, const Korrin::UserPtr& user,
+                            const QString& rightName, QObject* context,
+                            std::function<void(bool answered, bool granted)> done);
     Korrin::AccessControlList getACL(const QString& target, const QString& subject);
     bool setACL(const QString& target, const QString& subject, const Korrin::LongList& rights, qlonglong hSetId);
 
@@ -62,6 +71,10 @@ public:
     Korrin::HierarchicalSet subjectHSet(const QString& subject) const;
     QString rightPrefix(const Korrin::ACLTargetPtr& target) const;
     bool isTargetInUserHierarchy(const Korrin::ACLTargetPtr& target, const Korrin::UserPtr& user) const;
+    // Whether the user may change the lists of the target: the user's set,
+    // or the set of one of the user's groups, ranks at or above the
+    // target's. False for a null target or user.
+    bool canModifyACLs(const Korrin::ACLTargetPtr& target, const Korrin::UserPtr& user) const;
     QString accessLevelName(const Vsr::CatalogItemPtr& item, const Korrin::LongList& rights) const;
     Korrin::AccessControlList makeACL(const Korrin::ACLTargetPtr& target, const QString& subject,
                                       const QStringList& rightSuffixes) const;

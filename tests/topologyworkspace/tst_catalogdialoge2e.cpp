@@ -9,7 +9,9 @@
 #include <TopologyCloneDialog.h>
 #include <TopologyDialog.h>
 #include <TopologyExportWidget.h>
+#include <TopologySaveAllDialog.h>
 #include <TopologySaveDialog.h>
+#include <TopologyViewArea.h>
 #include <WireAddToCatalogDialog.h>
 
 #include <ClientTestSupport.h>
@@ -30,6 +32,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QListWidget>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -480,15 +484,39 @@ private slots:
         trigger(*dialog, "actionExport");
         QTRY_COMPARE_WITH_TIMEOUT(size->text(), QStringLiteral("Error getting size"), 10000);
 
-        // Delete both clones.
+        // A row that the platform removes while the delete box is open
+        // aborts the box with a warning, and nothing is asked.
         select(*dialog, {"Web lab cloned", "../x"});
+        const qlonglong cloneId = entryNamed("Web lab cloned")->id();
+        CpnTest::answerModal([this, cloneId](QWidget* modal) {
+            if (!qobject_cast<QMessageBox*>(modal))
+                return false;
+            const Vsr::TopologyCatalogPrx platform = m_client.platformMaster()->getTopologyCatalog();
+            return platform->deleteEntry(platform->getTopologyEntry(cloneId));
+        });
+        QString warning;
+        m_control->clearCalls();
+        CpnTest::answerModal([&warning](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box || box->windowTitle() != QStringLiteral("Warning"))
+                return false;
+            warning = box->text();
+            QMetaObject::invokeMethod(box, [box] { box->button(QMessageBox::Ok)->click(); }, Qt::QueuedConnection);
+            return true;
+        });
+        trigger(*dialog, "action_Delete");
+        QCOMPARE(warning, QStringLiteral("One of the selected topology was deleted. Operation aborted."));
+        QVERIFY(tile(*dialog, "../x").isValid());
+        QVERIFY(!tile(*dialog, "Web lab cloned").isValid());
+
+        // Delete the other clone.
+        select(*dialog, {"../x"});
         BoxSeen deletion;
         answerBox(&deletion, QString(), QMessageBox::Yes);
         trigger(*dialog, "action_Delete");
-        QCOMPARE(deletion.text, QStringLiteral("Are you sure that you want to delete these topologies ?"));
+        QCOMPARE(deletion.text, QStringLiteral("Are you sure that you want to delete this topology ?"));
         QVERIFY(deletion.details.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(!tile(*dialog, "Web lab cloned").isValid() && !tile(*dialog, "../x").isValid(),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!tile(*dialog, "../x").isValid(), 10000);
     }
 
     void saveDialogStorages()
@@ -534,6 +562,56 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(entry.name(), QStringLiteral("Renamed"));
         QCOMPARE(entry.path(), storages.first() + QStringLiteral(":/"));
+    }
+
+    void saveAllDialog()
+    {
+        VsrClient::Topology* web = load("Web lab");
+        VsrClient::Topology* office = load("Office Wi-Fi");
+        QVERIFY(web && office);
+        TopologyViewArea webArea(web);
+        TopologyViewArea officeArea(office);
+        const QHash<QString, TopologyViewArea*> areas{{web->uuid(), &webArea}, {office->uuid(), &officeArea}};
+        auto names = [](QListWidget* list) {
+            QStringList checked;
+            for (int row = 0; row < list->count(); ++row)
+                checked << list->item(row)->text() + (list->item(row)->checkState() == Qt::Checked ? " [x]" : " [ ]");
+            checked.sort();
+            return checked;
+        };
+        struct Case
+        {
+            QStringList buttons;
+            bool accept;
+            QStringList selected;
+        };
+        const Case cases[] = {
+            {{}, true, {web->uuid(), office->uuid()}},
+            {{"pbDeselectAll"}, true, {}},
+            {{"pbDeselectAll", "pbSelectAll"}, true, {web->uuid(), office->uuid()}},
+            {{}, false, {}},
+        };
+        for (const Case& c : cases) {
+            TopologySaveAllDialog dialog(areas);
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Save Topology"));
+            QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("warningLabel"))->text(),
+                     QStringLiteral("One or more topologies are modified, select the ones you want to save"));
+            auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lwModifiedTopo"));
+            QCOMPARE(names(list), QStringList({"Office Wi-Fi [x]", "Web lab [x]"}));
+            for (const QString& button : c.buttons)
+                dialog.findChild<QPushButton*>(button)->click();
+            auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            box->button(c.accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+            QCOMPARE(dialog.result(), int(c.accept ? QDialog::Accepted : QDialog::Rejected));
+            QStringList selected = dialog.selectedTopologies();
+            selected.sort();
+            QStringList expected = c.selected;
+            expected.sort();
+            QCOMPARE(selected, expected);
+        }
+        session()->topologyManager()->unloadTopologyByUUID(web->uuid());
+        session()->topologyManager()->unloadTopologyByUUID(office->uuid());
+        QTRY_VERIFY_WITH_TIMEOUT(!session()->topologyManager()->topologyByEntryId(entryNamed("Web lab")->id()), 10000);
     }
 
     void wireAddedToTheCatalog()

@@ -13,6 +13,24 @@
     </message>
 </context>
 <context>
+    <name>AccessRightDialog</name>
+    <message>
+        <source>Access Rights</source>
+        <translation>Droits d&apos;accès</translation>
+    </message>
+</context>
+<context>
+    <name>AccessRightWidget</name>
+    <message>
+        <source>Access policies:</source>
+        <translation>Règles d&apos;accès :</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Partager</translation>
+    </message>
+</context>
+<context>
     <name>ApiKeyEditDialog</name>
     <message>
         <source>API key editor</source>
@@ -446,6 +464,13 @@
     </message>
 </context>
 <context>
+    <name>Cpn::EntityGraphics</name>
+    <message>
+        <source>Entity %1 has no layout: it is not drawn</source>
+        <translation>L&apos;entité %1 n&apos;a pas de disposition : elle n&apos;est pas dessinée</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::EntityItem</name>
     <message>
         <source>%1 (Exporting ...)</source>
@@ -595,6 +620,13 @@
     <message>
         <source>Users</source>
         <translation>Utilisateurs</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::HybridNetcardEntityGraphics</name>
+    <message>
+        <source>MAC address: %1</source>
+        <translation>Adresse MAC : %1</translation>
     </message>
 </context>
 <context>
@@ -1002,6 +1034,10 @@ Les entités manquantes seront définitivement retirées de la topologie.</trans
         <source>Error</source>
         <translation>Erreur</translation>
     </message>
+    <message>
+        <source>One of the selected topologies was deleted. Operation aborted.</source>
+        <translation>Une des topologies sélectionnées a été supprimée. Opération annulée.</translation>
+    </message>
 </context>
 <context>
     <name>Cpn::TopologyExportWidget</name>
@@ -1158,6 +1194,42 @@ Les entités manquantes seront définitivement retirées de la topologie.</trans
     <message>
         <source>Opened Topologies</source>
         <translation>Topologies ouvertes</translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation>Propriétés</translation>
+    </message>
+    <message>
+        <source>Display topology properties</source>
+        <translation>Afficher les propriétés de la topologie</translation>
+    </message>
+    <message>
+        <source>Close topology</source>
+        <translation>Fermer la topologie</translation>
+    </message>
+    <message>
+        <source>Close current topology</source>
+        <translation>Fermer la topologie courante</translation>
+    </message>
+    <message>
+        <source>Ctrl+W</source>
+        <translation>Ctrl+W</translation>
+    </message>
+    <message>
+        <source>Close all topologies</source>
+        <translation>Fermer toutes les topologies</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+W</source>
+        <translation>Ctrl+Shift+W</translation>
+    </message>
+    <message>
+        <source>Close all topologies except this one</source>
+        <translation>Fermer toutes les topologies sauf celle-ci</translation>
+    </message>
+    <message>
+        <source>Close all topologies except current topology</source>
+        <translation>Fermer toutes les topologies sauf la topologie courante</translation>
     </message>
 </context>
 <context>
@@ -1581,6 +1653,21 @@ Continuer ?</translation>
     </message>
 </context>
 <context>
+    <name>Cpn::WifiAPEntityGraphics</name>
+    <message>
+        <source>Display Connected Peers</source>
+        <translation>Afficher les pairs connectés</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was deleted. Operation aborted.</source>
+        <translation>« %1 » a été supprimé. Opération annulée.</translation>
+    </message>
+    <message>
+        <source>MAC address: %1</source>
+        <translation>Adresse MAC : %1</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::WifiAPPage</name>
     <message>
         <source>SSID</source>
@@ -1621,6 +1708,37 @@ Continuer ?</translation>
     <message>
         <source>between %1 and %2 characters</source>
         <translation>entre %1 et %2 caractères</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::WireGraphics</name>
+    <message>
+        <source>Can not draw a wire without two points</source>
+        <translation>Impossible de dessiner un câble sans deux points</translation>
+    </message>
+    <message>
+        <source>Wire %1 has no layout: it is not drawn</source>
+        <translation>Le câble %1 n&apos;a pas de disposition : il n&apos;est pas dessiné</translation>
+    </message>
+    <message>
+        <source>Change to 0 angle</source>
+        <translation>Passer à 0 angle</translation>
+    </message>
+    <message>
+        <source>Change to 1 angle</source>
+        <translation>Passer à 1 angle</translation>
+    </message>
+    <message>
+        <source>Change to 2 angles</source>
+        <translation>Passer à 2 angles</translation>
+    </message>
+    <message>
+        <source>Unplug from %1</source>
+        <translation>Débrancher de %1</translation>
+    </message>
+    <message>
+        <source>Add to catalog</source>
+        <translation>Ajouter au catalogue</translation>
     </message>
 </context>
 <context>
@@ -2387,6 +2505,45 @@ Continuer ?</translation>
     <message>
         <source>Quick Start</source>
         <translation>Démarrage rapide</translation>
+    </message>
+</context>
+<context>
+    <name>TopologyToolBarContent</name>
+    <message>
+        <source>Topology</source>
+        <translation>Topologie</translation>
+    </message>
+    <message>
+        <source>Load balancing</source>
+        <translation>Répartition de charge</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Outils</translation>
+    </message>
+    <message>
+        <source>Default wire color</source>
+        <translation>Couleur des câbles</translation>
+    </message>
+    <message>
+        <source>Topology properties</source>
+        <translation>Propriétés de la topologie</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Mise en page</translation>
+    </message>
+    <message>
+        <source>Grid mode</source>
+        <translation>Grille</translation>
+    </message>
+    <message>
+        <source>Show labels</source>
+        <translation>Afficher les noms</translation>
+    </message>
+    <message>
+        <source>Show statuses</source>
+        <translation>Afficher les états</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include "DiodeEntityGraphics.h"
 
+#include "ResourcePaths.h"
+
 namespace Cpn {
 
 DiodeEntityGraphics::DiodeEntityGraphics(VsrClient::Entity *entity, TopologyScene *scene, TopologyViewArea *viewArea, QGraphicsItem *parent)
@@ -9,6 +11,9 @@ DiodeEntityGraphics::DiodeEntityGraphics(VsrClient::Entity *entity, TopologyScen
 
 DiodeEntityGraphics::~DiodeEntityGraphics() = default;
 
-void DiodeEntityGraphics::setDefaultGraphic() {}
+void DiodeEntityGraphics::setDefaultGraphic()
+{
+    setGraphicPath(GRAPHIC_DIODE);
+}
 
 } // namespace Cpn

@@ -1,5 +1,7 @@
 #include "DomainEntityGraphics.h"
 
+#include "ResourcePaths.h"
+
 namespace Cpn {
 
 DomainEntityGraphics::DomainEntityGraphics(VsrClient::Entity *entity, TopologyScene *scene, TopologyViewArea *viewArea, QGraphicsItem *parent)
@@ -9,6 +11,9 @@ DomainEntityGraphics::DomainEntityGraphics(VsrClient::Entity *entity, TopologySc
 
 DomainEntityGraphics::~DomainEntityGraphics() = default;
 
-void DomainEntityGraphics::setDefaultGraphic() {}
+void DomainEntityGraphics::setDefaultGraphic()
+{
+    setGraphicPath(GRAPHIC_DOMAIN);
+}
 
 } // namespace Cpn

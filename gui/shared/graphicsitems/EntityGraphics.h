@@ -13,6 +13,7 @@
 
 #include <common/layout.h>
 
+#include <QByteArray>
 #include <QColor>
 #include <QGraphicsRectItem>
 #include <QHash>
@@ -149,6 +150,9 @@ public:
 
     // Layout fields compared one by one.
     static bool sameLayout(const Vsr::EntityLayoutPtr &a, const Vsr::EntityLayoutPtr &b);
+    // The SVG document with the width and height an entry asks for, each
+    // clamped into MinGraphicSize..MaxGraphicSize.
+    static QByteArray sizedGraphic(const QByteArray &content, int width, int height);
 
 Q_SIGNALS:
     void layoutChanged(Vsr::EntityLayoutPtr layout);
@@ -165,6 +169,10 @@ public Q_SLOTS:
     void _entityDestroyedSlot();
 
 protected:
+    // A small icon of the ring showing an address or a peer; the text is
+    // shown as it stands in its tool tip.
+    qlonglong addCommunicatingIcon(const QString &toolTip);
+
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 

@@ -1,12 +1,12 @@
 #include "EntityInfosGraphics.h"
 
+#include "EditorSettings.h"
 #include "StatusBarGraphics.h"
 
 #include <QFontMetrics>
 #include <QGraphicsTextItem>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QSettings>
 #include <QTextCursor>
 
 namespace Cpn {
@@ -35,9 +35,7 @@ EntityInfosGraphics::EntityInfosGraphics(QGraphicsItem *graphicItem, QGraphicsIt
 
 int EntityInfosGraphics::elideModeSetting()
 {
-    QSettings settings;
-    settings.setIniCodec("UTF-8");
-    const int mode = settings.value(QStringLiteral("Topology/ElideMode"), 0).toInt();
+    const int mode = editorSetting(QStringLiteral("Topology/ElideMode"), 0).toInt();
     return mode >= Qt::ElideLeft && mode <= Qt::ElideNone ? mode : int(Qt::ElideLeft);
 }
 
@@ -45,7 +43,7 @@ void EntityInfosGraphics::setText(const QString &name, const QFontMetrics &metri
                                   int maxWidth)
 {
     const QString shown = metrics.elidedText(name, Qt::TextElideMode(m_elideMode), maxWidth, 0);
-    m_textItem->setDefaultTextColor(colour);
+    setTextColor(colour);
     m_textItem->setPlainText(shown);
     m_textItem->setData(FullNameKey, name);
     updateLayout();
@@ -53,7 +51,9 @@ void EntityInfosGraphics::setText(const QString &name, const QFontMetrics &metri
 
 void EntityInfosGraphics::setTextColor(const QColor &colour)
 {
-    m_textItem->setDefaultTextColor(colour);
+    // A new colour lays the label's text out again.
+    if (m_textItem->defaultTextColor() != colour)
+        m_textItem->setDefaultTextColor(colour);
 }
 
 QRectF EntityInfosGraphics::boundingRect() const

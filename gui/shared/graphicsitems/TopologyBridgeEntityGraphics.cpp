@@ -1,5 +1,7 @@
 #include "TopologyBridgeEntityGraphics.h"
 
+#include "ResourcePaths.h"
+
 namespace Cpn {
 
 TopologyBridgeEntityGraphics::TopologyBridgeEntityGraphics(VsrClient::Entity *entity, TopologyScene *scene, TopologyViewArea *viewArea, QGraphicsItem *parent)
@@ -9,6 +11,9 @@ TopologyBridgeEntityGraphics::TopologyBridgeEntityGraphics(VsrClient::Entity *en
 
 TopologyBridgeEntityGraphics::~TopologyBridgeEntityGraphics() = default;
 
-void TopologyBridgeEntityGraphics::setDefaultGraphic() {}
+void TopologyBridgeEntityGraphics::setDefaultGraphic()
+{
+    setGraphicPath(GRAPHIC_TOPOLOGY_GATE);
+}
 
 } // namespace Cpn

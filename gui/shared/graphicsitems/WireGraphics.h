@@ -14,6 +14,7 @@
 #include <common/layout.h>
 
 #include <QAbstractGraphicsShapeItem>
+#include <QColor>
 #include <QList>
 #include <QPainterPath>
 #include <QPoint>
@@ -104,6 +105,10 @@ public:
 
     // Layout fields compared one by one.
     static bool sameLayout(const Vsr::WireLayoutPtr &a, const Vsr::WireLayoutPtr &b);
+    // The plug number shown at an end: "[M]" for a switch's mirror port.
+    static QString plugNumberText(const EntityGraphics *item, qlonglong port);
+    // White on a dark wire colour, black on a light one.
+    static QColor plugNumberTextColour(const QColor &wireColour);
 
 Q_SIGNALS:
     void layoutChanged(Vsr::WireLayoutPtr layout);

@@ -3,6 +3,7 @@
 
 #include "TopologyExportWidget.h"
 
+#include <AccessRightDialog.h>
 #include <CapronaSession.h>
 #include <CpnDialogHandler.h>
 #include <ResourceCache.h>
@@ -22,6 +23,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QVector>
 
 namespace Cpn
 {
@@ -149,7 +151,8 @@ void TopologyDialog::updateActions(TopologyItem* item)
     VsrClient::TopologyEntry* entry = item ? item->topologyEntry() : nullptr;
     const int status = entry ? entry->status() : -1;
     const bool loaded = item && item->isLoaded();
-    // The entry properties and access rights dialogs do not exist yet.
+    // The entry properties dialog does not exist yet, and the access rights
+    // dialog is still being built.
     ui->action_Properties->setEnabled(false);
     ui->actionRights->setEnabled(false);
     ui->loadButton->setEnabled(entry && status == 0);
@@ -262,8 +265,24 @@ void TopologyDialog::on_action_Properties_triggered()
 
 void TopologyDialog::on_actionRights_triggered()
 {
-    // Opens the access rights dialog, which does not exist yet: the action
-    // stays disabled.
+    const QList<TopologyItem*> items = selectedItems();
+    if (items.isEmpty())
+        return;
+    // The dialog edits copies; the catalog takes over each copy it sends.
+    QVector<VsrClient::CatalogItem*> copies;
+    for (TopologyItem* item : items)
+        copies.append(item->entry()->clone(this));
+    AccessRightDialog dialog(copies, this);
+    auto* handler = new CpnDialogHandler(items, &dialog, this);
+    handler->setMessage(tr("One of the selected topologies was deleted. Operation aborted."));
+    CapronaSession* session = CapronaSession::instance();
+    VsrClient::TopologyEntryCatalog* catalog = session ? session->topologyEntryCatalog() : nullptr;
+    if (dialog.exec() != QDialog::Accepted || !catalog) {
+        qDeleteAll(copies);
+        return;
+    }
+    for (VsrClient::CatalogItem* copy : copies)
+        catalog->setACLsForCatalogItem(copy);
 }
 
 void TopologyDialog::on_action_Delete_triggered()
@@ -282,9 +301,7 @@ void TopologyDialog::on_action_Delete_triggered()
         users << QStringLiteral("%1: %2").arg(item->entryName(), userNames(item->connectedUsers(), QStringLiteral(",")));
     }
     QMessageBox box(QMessageBox::Warning, tr("Delete Topology"), text, QMessageBox::Yes | QMessageBox::No, this);
-    auto* handler = new CpnDialogHandler(nullptr, &box, this);
-    for (TopologyItem* item : items)
-        handler->addSource(item);
+    auto* handler = new CpnDialogHandler(items, &box, this);
     handler->setMessage(tr("One of the selected topology was deleted. Operation aborted."));
     box.setDefaultButton(QMessageBox::No);
     if (!users.isEmpty())
@@ -331,9 +348,7 @@ void TopologyDialog::on_action_Unload_triggered()
     QPushButton* cancel = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
     cancel->setProperty("class", QStringLiteral("btn btn--secondary"));
     box.setStyleSheet(qApp->styleSheet());
-    auto* handler = new CpnDialogHandler(nullptr, &box, this);
-    for (TopologyItem* item : items)
-        handler->addSource(item);
+    auto* handler = new CpnDialogHandler(items, &box, this);
     handler->setMessage(tr("One of the selected topology was deleted. Operation aborted."));
     box.exec();
     if (box.clickedButton() != unload)

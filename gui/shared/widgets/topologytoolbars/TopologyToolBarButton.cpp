@@ -1,0 +1,13 @@
+#include "TopologyToolBarButton.h"
+
+namespace Cpn
+{
+
+TopologyToolBarButton::TopologyToolBarButton(QWidget* parent)
+    : QToolButton(parent)
+{
+}
+
+TopologyToolBarButton::~TopologyToolBarButton() = default;
+
+} // namespace Cpn

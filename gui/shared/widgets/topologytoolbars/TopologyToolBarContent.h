@@ -1,0 +1,43 @@
+// The content of the topology tool bar: the selector of the open topologies
+// (kept in step with the workspace's current topology both ways), the load
+// balancer, the editing tools, the default wire colour, and the properties,
+// layout and display toggles of the current topology. Each button shows one
+// action of the workspace, which decides everything.
+#ifndef CPN_TOPOLOGYTOOLBARCONTENT_H
+#define CPN_TOPOLOGYTOOLBARCONTENT_H
+
+#include <QWidget>
+
+namespace Ui
+{
+class TopologyToolBarContent;
+}
+
+namespace Cpn
+{
+
+class TopologyWidget;
+
+class TopologyToolBarContent : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The main window's workspace must exist.
+    explicit TopologyToolBarContent(QWidget* parent = nullptr);
+    ~TopologyToolBarContent() override;
+
+    // Takes the workspace's model of open topologies and binds the buttons
+    // to its actions; after the workspace's own initialisation.
+    void initialize();
+
+private:
+    void selectNeighbour(int step);
+
+    Ui::TopologyToolBarContent* ui;
+    TopologyWidget* _workspace;
+};
+
+} // namespace Cpn
+
+#endif // CPN_TOPOLOGYTOOLBARCONTENT_H
