@@ -12,6 +12,7 @@
 #include <common/LoggingCategories.h>
 #include <common/exceptions.h>
 #include <common/proxies_master.h>
+#include <QtIce/QIceCallFailureLogger.h>
 
 #include <QDebug>
 
@@ -710,7 +711,13 @@ Vsr::RemoteDisplayInfo GenericEntity::_storeRemoteDisplayInfo(Vsr::RemoteDisplay
             info.host = session->sessionInfo().serverAddress;
     }
     d_ptr->remoteDisplayInfo = info;
+    d_ptr->remoteDisplayInfo.password.clear();
     return info;
+}
+
+void GenericEntity::_logRemoteDisplayInfoFailure(const QSharedPointer<Ice::Exception>& exception)
+{
+    QIceCallFailureLogger("getRemoteDisplayInfo", __FILE__, __LINE__, Q_FUNC_INFO)(exception);
 }
 
 } // namespace VsrClient

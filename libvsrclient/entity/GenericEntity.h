@@ -103,7 +103,8 @@ public:
 
     // Asks the console's connection information; `callback` receives it
     // (a Vsr::RemoteDisplayInfo) once stored. A SPICE console is reached
-    // through the address the session logged in to.
+    // through the address the session logged in to. The stored copy keeps
+    // no password: only the callback gets it.
     template <typename F>
     void getRemoteDisplayInfo(F callback)
     {
@@ -111,6 +112,20 @@ public:
         d->proxy->begin_getRemoteDisplayInfo(this, [this, callback](Vsr::RemoteDisplayInfo info) mutable {
             callback(_storeRemoteDisplayInfo(info));
         });
+    }
+    // The same; `failure` (no argument) runs instead when the request
+    // fails, after the failure is logged.
+    template <typename F, typename G>
+    void getRemoteDisplayInfo(F callback, G failure)
+    {
+        GenericEntityPrivate* const d = d_ptr;
+        d->proxy->begin_getRemoteDisplayInfo(
+            this,
+            [this, callback](Vsr::RemoteDisplayInfo info) mutable { callback(_storeRemoteDisplayInfo(info)); },
+            [failure](QSharedPointer<Ice::Exception> exception) mutable {
+                _logRemoteDisplayInfoFailure(exception);
+                failure();
+            });
     }
 
     // Asks the platform to make every open display of the entity read-only;
@@ -222,6 +237,7 @@ private:
     void _loadRemoteDisplayInUseSlot(bool inUse);
     void _fetchCapture(int captureId);
     Vsr::RemoteDisplayInfo _storeRemoteDisplayInfo(Vsr::RemoteDisplayInfo info);
+    static void _logRemoteDisplayInfoFailure(const QSharedPointer<Ice::Exception>& exception);
 };
 
 } // namespace VsrClient

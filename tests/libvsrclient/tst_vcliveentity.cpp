@@ -60,6 +60,9 @@ public:
                                          &LiveSwitch::_createCaptureJobFailedSlot);
     }
 
+    // The console information the entity keeps.
+    Vsr::RemoteDisplayInfo storedDisplay() const { return d_ptr->remoteDisplayInfo; }
+
     bool capturing = false;
 };
 
@@ -682,7 +685,21 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, Wait);
             QCOMPARE(answers.first().host, c.expectedHost);
             QCOMPARE(answers.first().port, 5930);
+            // The console password reaches the caller only.
+            QCOMPARE(answers.first().password, QStringLiteral("secret"));
+            QCOMPARE(entity->storedDisplay().port, 5930);
+            QVERIFY(entity->storedDisplay().password.isEmpty());
         }
+
+        // A failed request runs the failure handler, once, after the log line.
+        MessageRecorder::clear();
+        _control->scriptException(_switchIdentity, "getRemoteDisplayInfo", "::Vsr::VsrError", "no console");
+        int answered = 0;
+        int failed = 0;
+        entity->getRemoteDisplayInfo([&](const Vsr::RemoteDisplayInfo&) { ++answered; }, [&] { ++failed; });
+        QTRY_COMPARE_WITH_TIMEOUT(failed, 1, Wait);
+        QCOMPARE(answered, 0);
+        QVERIFY(logged(QtCriticalMsg, QStringLiteral("in begin_getRemoteDisplayInfo")));
 
         _control->scriptResult(_switchIdentity, "setAllDisplaysAsRO", _control.marshalled(true));
         QList<bool> results;

@@ -2954,4 +2954,33 @@ Continuer ?</translation>
         <translation>Sélecteur de connecteur</translation>
     </message>
 </context>
+<context>
+    <name>RemoteAccess::KeyboardEventFilter</name>
+    <message>
+        <source>Console keyboard capture is off: the windowing system is not X11. Keys typed in a console still reach it.</source>
+        <translation>La capture du clavier des consoles est désactivée : le système de fenêtrage n'est pas X11. Les touches tapées dans une console lui parviennent toujours.</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteAccess::RemoteManager</name>
+    <message>
+        <source>Cannot handle this type of connection</source>
+        <translation>Impossible de gérer ce type de connexion</translation>
+    </message>
+    <message>
+        <source>Cannot open connection</source>
+        <translation>Impossible d'ouvrir la connexion</translation>
+    </message>
+    <message>
+        <source>Cannot reopen unexisting connection</source>
+        <translation>Impossible de rouvrir une connexion inexistante</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteAccess::RemoteViewFactory</name>
+    <message>
+        <source>the factory does not contains this type of display</source>
+        <translation>la fabrique ne contient pas ce type d'affichage</translation>
+    </message>
+</context>
 </TS>
