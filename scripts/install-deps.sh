@@ -13,12 +13,16 @@ packages=(
   # other libraries
   libspice-client-glib-2.0-dev libglib2.0-dev librsvg2-dev libcairo2-dev
   qtkeychain-qt5-dev
+  # the console keyboard capture: X11 lock keys through XKB
+  libxcb-xkb-dev
   # generic GUI icons, taken from the theme at build time
   adwaita-icon-theme
   # tests
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3
   # consoles of the local platform master: a SPICE server
   qemu-system-x86
+  # the console tests' TLS certificates
+  openssl
   # trying the GUI as a user: a virtual display, scripted input, screenshots
   xvfb xdotool imagemagick
 )

@@ -2983,4 +2983,23 @@ Continuer ?</translation>
         <translation>la fabrique ne contient pas ce type d'affichage</translation>
     </message>
 </context>
+<context>
+    <name>RemoteAccess::SpiceWorker</name>
+    <message>
+        <source>Unsupported console surface (format %1, %2 x %3, stride %4)</source>
+        <translation>Surface de console non prise en charge (format %1, %2 x %3, pas %4)</translation>
+    </message>
+    <message>
+        <source>Spice file transfer succeeded</source>
+        <translation>Transfert de fichier Spice réussi</translation>
+    </message>
+    <message>
+        <source>Spice file transfer failed with error: %1</source>
+        <translation>Échec du transfert de fichier Spice avec l'erreur : %1</translation>
+    </message>
+    <message>
+        <source>Spice file transfer failed with unspecified error</source>
+        <translation>Échec du transfert de fichier Spice avec une erreur non précisée</translation>
+    </message>
+</context>
 </TS>

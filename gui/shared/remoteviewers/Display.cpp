@@ -5,8 +5,7 @@ namespace RemoteAccess
 
 Display::Display(QObject* parent)
     : QObject(parent)
-{
-}
+{ }
 
 Display::~Display() = default;
 

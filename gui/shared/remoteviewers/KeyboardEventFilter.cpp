@@ -36,15 +36,15 @@ struct KeyCodePair
     quint32 scanCode;
 };
 const KeyCodePair OtherKeys[] = {
-    { 85, 0x76 },             // Zenkaku/Hankaku
-    { 89, 0x73 },             // Ro
-    { 92, 0x79 },             // Henkan
-    { 93, 0x70 },             // Katakana/Hiragana
-    { 94, 0x7B },             // Muhenkan
-    { 96, Extended | 0x1C },  // keypad Enter
-    { 97, Extended | 0x1D },  // Right Ctrl
-    { 98, Extended | 0x35 },  // keypad /
-    { 99, Extended | 0x37 },  // Print Screen
+    { 85, 0x76 }, // Zenkaku/Hankaku
+    { 89, 0x73 }, // Ro
+    { 92, 0x79 }, // Henkan
+    { 93, 0x70 }, // Katakana/Hiragana
+    { 94, 0x7B }, // Muhenkan
+    { 96, Extended | 0x1C }, // keypad Enter
+    { 97, Extended | 0x1D }, // Right Ctrl
+    { 98, Extended | 0x35 }, // keypad /
+    { 99, Extended | 0x37 }, // Print Screen
     { 100, Extended | 0x38 }, // Right Alt
     { 102, Extended | 0x47 }, // Home
     { 103, Extended | 0x48 }, // Up
@@ -60,9 +60,9 @@ const KeyCodePair OtherKeys[] = {
     { 114, Extended | 0x2E }, // Volume Down
     { 115, Extended | 0x30 }, // Volume Up
     { 116, Extended | 0x5E }, // Power
-    { 117, 0x59 },            // keypad =
-    { 121, 0x7E },            // keypad ,
-    { 124, 0x7D },            // Yen
+    { 117, 0x59 }, // keypad =
+    { 121, 0x7E }, // keypad ,
+    { 124, 0x7D }, // Yen
     { 125, Extended | 0x5B }, // Left Windows
     { 126, Extended | 0x5C }, // Right Windows
     { 127, Extended | 0x5D }, // Menu
@@ -153,8 +153,8 @@ KeyboardEventFilter::KeyboardEventFilter()
     if (isCaptureAvailable()) {
         s_x11.storeRelease(1);
     } else {
-        qInfo() << tr("Console keyboard capture is off: the windowing system is not X11. Keys typed in a "
-                      "console still reach it.");
+        qInfo().noquote() << tr("Console keyboard capture is off: the windowing system is not X11. Keys typed in a "
+                                "console still reach it.");
     }
 }
 

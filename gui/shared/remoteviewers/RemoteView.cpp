@@ -5,11 +5,10 @@ namespace RemoteAccess
 
 RemoteView::RemoteView(QWidget* parent)
     : QWidget(parent)
-{
-}
+{ }
 
 RemoteView::~RemoteView() = default;
 
-void RemoteView::unsetDisplay() {}
+void RemoteView::unsetDisplay() { }
 
 } // namespace RemoteAccess

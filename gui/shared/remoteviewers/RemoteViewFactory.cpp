@@ -27,7 +27,7 @@ RemoteView* RemoteViewFactory::createRemoteView(Display* display) const
         return nullptr;
     const auto found = m_viewClasses.constFind(QString::fromLatin1(display->metaObject()->className()));
     if (found == m_viewClasses.cend()) {
-        qDebug() << tr("the factory does not contains this type of display");
+        qDebug().noquote() << tr("the factory does not contains this type of display");
         return nullptr;
     }
     auto* view = qobject_cast<RemoteView*>(found.value().newInstance());

@@ -23,7 +23,7 @@ struct UsbDeviceInfo
     bool isSameDevice(const UsbDeviceInfo& other) const
     {
         return manufacturer == other.manufacturer && product == other.product && descriptor == other.descriptor
-               && bus == other.bus && address == other.address;
+            && bus == other.bus && address == other.address;
     }
 };
 

@@ -34,9 +34,8 @@ UsbDeviceInfo UsbManager::device(int index) const
 bool UsbManager::isDeviceConnected(const UsbDeviceInfo& info) const
 {
     QReadLocker locker(&m_lock);
-    return std::any_of(m_deviceList.cbegin(), m_deviceList.cend(), [&info](const UsbDeviceInfo& listed) {
-        return listed.connected && listed.isSameDevice(info);
-    });
+    return std::any_of(m_deviceList.cbegin(), m_deviceList.cend(),
+                       [&info](const UsbDeviceInfo& listed) { return listed.connected && listed.isSameDevice(info); });
 }
 
 bool UsbManager::hasConnectedDevice() const
@@ -44,11 +43,11 @@ bool UsbManager::hasConnectedDevice() const
     return false;
 }
 
-void UsbManager::connectDevice(const UsbDeviceInfo&) {}
+void UsbManager::connectDevice(const UsbDeviceInfo&) { }
 
-void UsbManager::disconnectDevice(const UsbDeviceInfo&) {}
+void UsbManager::disconnectDevice(const UsbDeviceInfo&) { }
 
-void UsbManager::disconnectAllDevices() {}
+void UsbManager::disconnectAllDevices() { }
 
 void UsbManager::setDevices(const QList<UsbDeviceInfo>& devices)
 {

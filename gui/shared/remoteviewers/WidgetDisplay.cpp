@@ -6,8 +6,7 @@ namespace RemoteAccess
 WidgetDisplay::WidgetDisplay(QWidget* widget, QObject* parent)
     : Display(parent)
     , m_widget(widget)
-{
-}
+{ }
 
 WidgetDisplay::~WidgetDisplay() = default;
 

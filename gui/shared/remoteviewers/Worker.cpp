@@ -17,8 +17,7 @@ Q_GLOBAL_STATIC(WorkerTable, workerRegistry)
 
 Worker::Worker(QObject* parent)
     : QObject(parent)
-{
-}
+{ }
 
 Worker::~Worker() = default;
 

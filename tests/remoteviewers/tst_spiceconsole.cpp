@@ -1,0 +1,177 @@
+// SPICE consoles against a real qemu on 127.0.0.1, through the remote
+// manager and the SPICE worker in a GLib thread: the firmware's picture
+// arrives, a wrong password and a dead port give their texts, and TLS works
+// with the given CA and subject and fails, without falling back to plain,
+// with another CA or subject.
+#include "ConsoleTestMain.h"
+
+#include <ImageRemoteView.h>
+#include <RemoteManager.h>
+#include <SpiceWorker.h>
+
+#include <SpiceServer.h>
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace RemoteAccess;
+
+namespace
+{
+
+const int Wait = 30000;
+const qlonglong ConsoleId = 0x100000011LL;
+
+// Some pixel of the picture is not black.
+bool hasPicture(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(row[x]) > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+Vsr::RemoteDisplayInfo spiceEndpoint(quint16 port, const QString& password)
+{
+    Vsr::RemoteDisplayInfo info;
+    info.host = QStringLiteral("127.0.0.1");
+    info.port = port;
+    info.protocol = Vsr::SPICE;
+    info.password = password;
+    info.tls = false;
+    return info;
+}
+
+QStringList texts(const QSignalSpy& spy)
+{
+    QStringList found;
+    for (const QList<QVariant>& arguments : spy)
+        found.append(arguments.at(1).toString());
+    return found;
+}
+
+} // namespace
+
+class tst_SpiceConsole : public QObject
+{
+    Q_OBJECT
+
+    SpiceServer _server;
+    RemoteManager* _manager = nullptr;
+
+    // Closes the console and waits for its release.
+    bool closeConsole()
+    {
+        _manager->closeConnection(ConsoleId);
+        return QTest::qWaitFor([this] { return !_manager->hasConnection(ConsoleId); }, Wait);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        SpiceServer::Options options;
+        options.tls = true;
+        QVERIFY2(_server.start(options), qPrintable(_server.errorString()));
+        RemoteManager::initialize(nullptr);
+        _manager = RemoteManager::instance();
+        QVERIFY(_manager);
+    }
+
+    void cleanup() { QVERIFY(closeConsole()); }
+
+    void cleanupTestCase()
+    {
+        delete _manager;
+        _server.stop();
+    }
+
+    // The firmware's screen reaches the display and the view at the
+    // console's size; the close ends the connection once.
+    void picture()
+    {
+        QSignalSpy errors(_manager, &RemoteManager::connectionError);
+        QSignalSpy ended(_manager, &RemoteManager::connectionEnded);
+        QVERIFY(_manager->openConnection(ConsoleId, spiceEndpoint(_server.port(), _server.password())));
+        QScopedPointer<RemoteView> view(_manager->createView(ConsoleId));
+        QVERIFY(qobject_cast<ImageRemoteView*>(view.data()));
+        QTRY_VERIFY_WITH_TIMEOUT(hasPicture(_manager->screenshot(ConsoleId)), Wait);
+        const QImage shot = _manager->screenshot(ConsoleId);
+        QCOMPARE(view->size(), shot.size());
+        QTRY_VERIFY_WITH_TIMEOUT(hasPicture(view->grab().toImage()), Wait);
+        QVERIFY(errors.isEmpty());
+
+        QVERIFY(closeConsole());
+        QTest::qWait(200);
+        QCOMPARE(ended.count(), 1);
+    }
+
+    // A wrong password: the authentication text once, then the end.
+    void wrongPassword()
+    {
+        QSignalSpy errors(_manager, &RemoteManager::connectionError);
+        QSignalSpy ended(_manager, &RemoteManager::connectionEnded);
+        QVERIFY(_manager->openConnection(ConsoleId, spiceEndpoint(_server.port(), QStringLiteral("not it"))));
+        QVERIFY(ended.wait(Wait));
+        QTRY_VERIFY_WITH_TIMEOUT(!_manager->hasConnection(ConsoleId), Wait);
+        QTest::qWait(300);
+        QCOMPARE(texts(errors), QStringList{ QStringLiteral("Spice authentication error") });
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(!hasPicture(_manager->screenshot(ConsoleId)));
+    }
+
+    // Nothing listens: the connect text, and the connection waits for its
+    // owner to close it.
+    void noListener()
+    {
+        QSignalSpy errors(_manager, &RemoteManager::connectionError);
+        QSignalSpy ended(_manager, &RemoteManager::connectionEnded);
+        QVERIFY(_manager->openConnection(ConsoleId, spiceEndpoint(SpiceServer::unusedPort(), QStringLiteral("x"))));
+        QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), Wait);
+        QCOMPARE(texts(errors).first(), QStringLiteral("Spice channel failed to connect"));
+        QCOMPARE(errors.at(0).at(0).toLongLong(), ConsoleId);
+        QVERIFY(ended.isEmpty());
+        QVERIFY(_manager->hasConnection(ConsoleId));
+    }
+
+    // TLS with the CA and subject given: the picture. Another CA or another
+    // subject: no picture and the end, never the plain port (which this
+    // server also has).
+    void tls_data()
+    {
+        QTest::addColumn<bool>("rightCa");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("the CA and subject") << true << _server.certificateSubject() << true;
+        QTest::newRow("another CA") << false << _server.certificateSubject() << false;
+        QTest::newRow("another subject") << true << QStringLiteral("O=Caprona test,CN=console.example") << false;
+    }
+
+    void tls()
+    {
+        QFETCH(bool, rightCa);
+        QFETCH(QString, subject);
+        QFETCH(bool, connects);
+        Vsr::RemoteDisplayInfo info = spiceEndpoint(_server.tlsPort(), _server.password());
+        info.tls = true;
+        info.caCertificate = rightCa ? _server.caCertificate() : _server.otherCaCertificate();
+        info.certificateSubject = subject;
+        QVERIFY(!info.caCertificate.isEmpty());
+        QSignalSpy ended(_manager, &RemoteManager::connectionEnded);
+        QVERIFY(_manager->openConnection(ConsoleId, info));
+        if (connects) {
+            QTRY_VERIFY_WITH_TIMEOUT(hasPicture(_manager->screenshot(ConsoleId)), Wait);
+            QVERIFY(ended.isEmpty());
+        } else {
+            QVERIFY(ended.wait(Wait));
+            QVERIFY(!hasPicture(_manager->screenshot(ConsoleId)));
+        }
+    }
+};
+
+CONSOLE_TEST_MAIN(tst_SpiceConsole)
+#include "tst_spiceconsole.moc"

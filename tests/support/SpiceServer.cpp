@@ -1,0 +1,236 @@
+#include "SpiceServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+namespace
+{
+
+const int StartTimeoutMs = 20000;
+const int StopTimeoutMs = 5000;
+const int OpensslTimeoutMs = 20000;
+const char* const Subject = "/O=Caprona test/CN=127.0.0.1";
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return file.write(bytes) == bytes.size();
+}
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool listening(quint16 port)
+{
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, port);
+    const bool connected = probe.waitForConnected(100);
+    probe.abort();
+    return connected;
+}
+
+} // namespace
+
+SpiceServer::SpiceServer() = default;
+
+SpiceServer::~SpiceServer()
+{
+    stop();
+}
+
+quint16 SpiceServer::unusedPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return server.serverPort();
+}
+
+bool SpiceServer::_fail(const QString& error)
+{
+    _error = error;
+    stop();
+    return false;
+}
+
+bool SpiceServer::_openssl(const QStringList& arguments)
+{
+    QProcess openssl;
+    openssl.setWorkingDirectory(_dir.path());
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start(QStringLiteral("openssl"), arguments);
+    if (!openssl.waitForFinished(OpensslTimeoutMs) || openssl.exitCode() != 0) {
+        _error = QStringLiteral("openssl %1 failed: %2")
+                     .arg(arguments.join(QLatin1Char(' ')), QString::fromLocal8Bit(openssl.readAll()));
+        return false;
+    }
+    return true;
+}
+
+bool SpiceServer::_makeCertificates()
+{
+    const QStringList ecKey{ QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                             QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes") };
+    const QString extensions = _dir.filePath(QStringLiteral("server.ext"));
+    if (!writeFile(extensions, "subjectAltName=IP:127.0.0.1\n"))
+        return false;
+    return _openssl(QStringList{ QStringLiteral("req"), QStringLiteral("-x509") } + ecKey
+                    + QStringList{ QStringLiteral("-keyout"), QStringLiteral("ca-key.pem"), QStringLiteral("-out"),
+                                   QStringLiteral("ca-cert.pem"), QStringLiteral("-days"), QStringLiteral("2"),
+                                   QStringLiteral("-subj"), QStringLiteral("/CN=Caprona test CA") })
+        && _openssl(QStringList{ QStringLiteral("req") } + ecKey
+                    + QStringList{ QStringLiteral("-keyout"), QStringLiteral("server-key.pem"), QStringLiteral("-out"),
+                                   QStringLiteral("server.csr"), QStringLiteral("-subj"),
+                                   QString::fromLatin1(Subject) })
+        && _openssl({ QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                      QStringLiteral("server.csr"), QStringLiteral("-CA"), QStringLiteral("ca-cert.pem"),
+                      QStringLiteral("-CAkey"), QStringLiteral("ca-key.pem"), QStringLiteral("-CAcreateserial"),
+                      QStringLiteral("-out"), QStringLiteral("server-cert.pem"), QStringLiteral("-days"),
+                      QStringLiteral("2"), QStringLiteral("-extfile"), extensions });
+}
+
+bool SpiceServer::start(const Options& options)
+{
+    stop();
+    _error.clear();
+    if (!_dir.isValid())
+        return _fail(QStringLiteral("no temporary directory"));
+    if (options.tls && !_makeCertificates())
+        return _fail(_error);
+
+    QString password;
+    const QString alphabet = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789");
+    for (int i = 0; i < 16; ++i)
+        password.append(alphabet.at(int(QRandomGenerator::system()->bounded(quint32(alphabet.size())))));
+    const QString secret = _dir.filePath(QStringLiteral("password.secret"));
+    if (!writeFile(secret, password.toUtf8()))
+        return _fail(QStringLiteral("cannot write the password file"));
+
+    // Two distinct ports: both listeners stay open until both are chosen.
+    QTcpServer first;
+    QTcpServer second;
+    if (!first.listen(QHostAddress::LocalHost, 0) || !second.listen(QHostAddress::LocalHost, 0))
+        return _fail(QStringLiteral("no free port"));
+    const quint16 port = first.serverPort();
+    const quint16 tlsPort = options.tls ? second.serverPort() : 0;
+    first.close();
+    second.close();
+
+    QString spice = QStringLiteral("port=%1,addr=127.0.0.1,password-secret=sec0").arg(port);
+    if (options.tls)
+        spice += QStringLiteral(",tls-port=%1,x509-dir=%2").arg(tlsPort).arg(_dir.path());
+    QStringList arguments{ QStringLiteral("-machine"),
+                           QStringLiteral("pc"),
+                           QStringLiteral("-m"),
+                           QStringLiteral("64"),
+                           QStringLiteral("-nodefaults"),
+                           QStringLiteral("-vga"),
+                           QStringLiteral("qxl"),
+                           QStringLiteral("-display"),
+                           QStringLiteral("none"),
+                           QStringLiteral("-spice"),
+                           spice,
+                           QStringLiteral("-object"),
+                           QStringLiteral("secret,id=sec0,file=%1").arg(secret) };
+    if (!options.bootImage.isEmpty()) {
+        const QString image = _dir.filePath(QStringLiteral("boot.img"));
+        if (!writeFile(image, options.bootImage))
+            return _fail(QStringLiteral("cannot write the boot image"));
+        arguments << QStringLiteral("-drive") << QStringLiteral("file=%1,format=raw,if=floppy").arg(image);
+    }
+
+    _qemu = new QProcess;
+    _qemu->setProcessChannelMode(QProcess::MergedChannels);
+    // qemu dies with the test process, even when the test crashes.
+    _qemu->start(QStringLiteral("/usr/bin/setpriv"),
+                 QStringList{ QStringLiteral("--pdeathsig"), QStringLiteral("KILL"), QStringLiteral("--"),
+                              QStringLiteral("qemu-system-x86_64") }
+                     + arguments);
+    if (!_qemu->waitForStarted(StartTimeoutMs))
+        return _fail(QStringLiteral("qemu did not start: %1").arg(_qemu->errorString()));
+    for (int waited = 0; waited < StartTimeoutMs; waited += 200) {
+        if (listening(port) && (!options.tls || listening(tlsPort))) {
+            _port = port;
+            _tlsPort = tlsPort;
+            _password = password;
+            return true;
+        }
+        if (_qemu->waitForFinished(100))
+            return _fail(QStringLiteral("qemu ended: %1").arg(QString::fromLocal8Bit(_qemu->readAll())));
+    }
+    return _fail(QStringLiteral("qemu does not listen on port %1").arg(port));
+}
+
+void SpiceServer::stop()
+{
+    if (_qemu) {
+        if (_qemu->state() != QProcess::NotRunning) {
+            _qemu->terminate();
+            if (!_qemu->waitForFinished(StopTimeoutMs)) {
+                _qemu->kill();
+                _qemu->waitForFinished(StopTimeoutMs);
+            }
+        }
+        delete _qemu;
+        _qemu = nullptr;
+    }
+    _port = 0;
+    _tlsPort = 0;
+    _password.clear();
+}
+
+QString SpiceServer::errorString() const
+{
+    return _error;
+}
+
+quint16 SpiceServer::port() const
+{
+    return _port;
+}
+
+quint16 SpiceServer::tlsPort() const
+{
+    return _tlsPort;
+}
+
+QString SpiceServer::password() const
+{
+    return _password;
+}
+
+QString SpiceServer::caCertificate() const
+{
+    return readText(_dir.filePath(QStringLiteral("ca-cert.pem")));
+}
+
+QString SpiceServer::certificateSubject() const
+{
+    // The client's form: comma-separated, in the certificate's order.
+    return QStringLiteral("O=Caprona test,CN=127.0.0.1");
+}
+
+QString SpiceServer::otherCaCertificate()
+{
+    const QString path = _dir.filePath(QStringLiteral("other-ca-cert.pem"));
+    if (!QFile::exists(path)
+        && !_openssl({ QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                       QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+                       QStringLiteral("-nodes"), QStringLiteral("-keyout"), QStringLiteral("other-ca-key.pem"),
+                       QStringLiteral("-out"), path, QStringLiteral("-days"), QStringLiteral("2"),
+                       QStringLiteral("-subj"), QStringLiteral("/CN=Caprona other CA") }))
+        return QString();
+    return readText(path);
+}

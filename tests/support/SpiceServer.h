@@ -1,0 +1,69 @@
+// A SPICE server for console tests: qemu-system-x86_64 with no disk (the
+// firmware's screen is the picture) on free 127.0.0.1 ports, behind a
+// password, and with TLS when asked, using a CA made for the test with
+// openssl. An optional boot image (a raw floppy) gives a moving screen.
+//
+//   SpiceServer server;
+//   QVERIFY2(server.start(), qPrintable(server.errorString()));
+//   info.port = server.port(); info.password = server.password();
+//
+// Every wait is bounded; the destructor stops qemu and removes its files.
+// qemu also ends with the test process, however that ends.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+class QProcess;
+
+class SpiceServer
+{
+public:
+    struct Options
+    {
+        // Also listen with TLS on tlsPort(), beside the plain port.
+        bool tls = false;
+        // A raw boot sector image to boot from; none by default.
+        QByteArray bootImage;
+    };
+
+    SpiceServer();
+    ~SpiceServer();
+
+    SpiceServer(const SpiceServer&) = delete;
+    SpiceServer& operator=(const SpiceServer&) = delete;
+
+    /// True once every port accepts connections; on false errorString()
+    /// says why and nothing is left running.
+    bool start(const Options& options);
+    bool start() { return start(Options()); }
+    void stop();
+    QString errorString() const;
+
+    quint16 port() const;
+    /// 0 without TLS.
+    quint16 tlsPort() const;
+    QString password() const;
+    /// The PEM text of the CA that signed the server's certificate, and the
+    /// certificate's subject as the SPICE client checks it.
+    QString caCertificate() const;
+    QString certificateSubject() const;
+    /// The PEM text of a CA that signed nothing of this server.
+    QString otherCaCertificate();
+
+    /// A loopback port that nothing listens on.
+    static quint16 unusedPort();
+
+private:
+    bool _fail(const QString& error);
+    bool _makeCertificates();
+    bool _openssl(const QStringList& arguments);
+
+    QTemporaryDir _dir;
+    QProcess* _qemu = nullptr;
+    QString _error;
+    quint16 _port = 0;
+    quint16 _tlsPort = 0;
+    QString _password;
+};
