@@ -148,7 +148,7 @@ bool SpiceServer::start(const Options& options)
         const QString image = _dir.filePath(QStringLiteral("boot.img"));
         if (!writeFile(image, options.bootImage))
             return _fail(QStringLiteral("cannot write the boot image"));
-        arguments << QStringLiteral("-drive") << QStringLiteral("file=%1,format=raw,if=floppy").arg(image);
+        arguments << QStringLiteral("-drive") << QStringLiteral("file=%1,format=raw,if=ide").arg(image);
     }
 
     _qemu = new QProcess;

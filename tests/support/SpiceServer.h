@@ -1,7 +1,7 @@
 // A SPICE server for console tests: qemu-system-x86_64 with no disk (the
 // firmware's screen is the picture) on free 127.0.0.1 ports, behind a
 // password, and with TLS when asked, using a CA made for the test with
-// openssl. An optional boot image (a raw floppy) gives a moving screen.
+// openssl. An optional boot image (a raw disk) gives a moving screen.
 //
 //   SpiceServer server;
 //   QVERIFY2(server.start(), qPrintable(server.errorString()));
@@ -24,7 +24,7 @@ public:
     {
         // Also listen with TLS on tlsPort(), beside the plain port.
         bool tls = false;
-        // A raw boot sector image to boot from; none by default.
+        // A raw disk image (a boot sector and what follows) to boot from; none by default.
         QByteArray bootImage;
     };
 
