@@ -18,6 +18,9 @@
 #include "TopologyWidget.h"
 #include "UsersModel.h"
 
+#include <RemoteManager.h>
+#include <SpiceWorker.h>
+
 #include <libvsrclient/EntityEntryCatalog.h>
 #include <libvsrclient/Session.h>
 #include <libvsrclient/TracerManager.h>
@@ -285,6 +288,9 @@ void CpnMainWindow::createDocks()
 
 void CpnMainWindow::_initWindow()
 {
+    // The workspace and its areas connect to the console manager when they
+    // are made, so it comes first.
+    RemoteAccess::RemoteManager::initialize(this);
     setupForm();
     setWindowTitle(tr("caprona %1 MIRAL - OSTRELLE").arg(QCoreApplication::applicationVersion()));
     setWindowIcon(iconFromResource(ICON_APP_32));

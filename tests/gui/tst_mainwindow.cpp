@@ -11,6 +11,7 @@
 #include "TopologyCatalogModel.h"
 
 #include <LoopbackFramework.h>
+#include <RemoteManager.h>
 
 #include <libvsrclient/EntityEntryCatalog.h>
 #include <libvsrclient/TopologyEntryCatalog.h>
@@ -145,6 +146,9 @@ private slots:
         QCOMPARE(CpnMainWindow::instance(nullptr), m_window);
         QCOMPARE(CpnMainWindow::mainWindow(), m_window);
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        // Consoles can be opened from the first topology on.
+        QVERIFY(RemoteAccess::RemoteManager::instance());
+        QCOMPARE(RemoteAccess::RemoteManager::instance()->parent(), m_window);
     }
 
     void firstStartLayout()
