@@ -230,7 +230,13 @@ void GenericEntity::_loadStatusSlot(::Vsr::Status currentStatus)
 
 void GenericEntity::_loadAllowedStatusesSlot(::Vsr::StatusList allowedStatus)
 {
+    const bool changed = d_ptr->allowedStatuses != allowedStatus;
     d_ptr->allowedStatuses = allowedStatus;
+    // Once loaded, a new list usually follows a status push that the windows
+    // have already handled with the old one: tell them again, so that the
+    // actions it allows are offered without waiting for another change.
+    if (d_ptr->pendingLoads <= 0 && changed)
+        Q_EMIT refreshed(this);
     _decrementPendingLoads();
 }
 

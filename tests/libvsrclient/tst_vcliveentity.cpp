@@ -406,9 +406,16 @@ private slots:
         QVERIFY(logged(QtDebugMsg,
                        QStringLiteral("Aborting 'define' operation. Entity core-switch (%1) is already defined.").arg(id)));
 
+        // The allowed statuses arrive after the status push, and are
+        // announced too: what the windows offer follows them.
+        QList<Vsr::StatusList> announced;
+        const QMetaObject::Connection announce = connect(
+            entity.data(), &GenericEntity::refreshed, this, [&] { announced << entity->allowedStatuses(); });
         entity->start();
         QTRY_COMPARE_WITH_TIMEOUT(entity->status(), int(Vsr::STARTED), Wait);
         QVERIFY(entity->isStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(announced.contains(Vsr::StatusList{ Vsr::STOPPED }), Wait);
+        disconnect(announce);
         // A switch cannot be shut down: the platform answers false. The
         // client sends it whatever the status.
         entity->shutdown();

@@ -1,8 +1,9 @@
 // The topology workspace in the main window, against the local platform
 // master through the router: the catalog dialog after login, opening a
-// topology (once), creating, saving and reopening one, the question about
-// unsaved changes, a refused save, Close All with the save-all dialog
-// cancelled, an unload pushed by the platform and a disconnection.
+// topology (once), the entity actions on the selection, creating, saving and
+// reopening one, save as (accepted and refused), the question about unsaved
+// changes, a refused save, Close All with the save-all dialog cancelled, an
+// unload pushed by the platform and a disconnection.
 #include <CapronaSession.h>
 #include <CpnMainWindow.h>
 #include <LoadedTopologyModel.h>
@@ -15,6 +16,7 @@
 #include <MasterControl.h>
 #include <ModalAnswer.h>
 
+#include <libvsrclient/entity/GenericEntity.h>
 #include <libvsrclient/Topology.h>
 #include <libvsrclient/TopologyEntry.h>
 #include <libvsrclient/TopologyEntryCatalog.h>
@@ -30,6 +32,8 @@
 #include <QMessageBox>
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QToolButton>
+#include <QMenu>
 #include <QtTest>
 
 using namespace Cpn;
@@ -214,6 +218,54 @@ private slots:
         QCOMPARE(calls("loadTopology"), loads);
     }
 
+    // The entity actions act on the selected live entity, and follow its
+    // status as the platform pushes it: defined, started, stopped and
+    // undefined again.
+    void entityActionsFollowTheSelectedEntity()
+    {
+        TopologyViewArea* area = areaNamed(kWebLab);
+        QVERIFY(area);
+        VsrClient::GenericEntity* entity = nullptr;
+        for (VsrClient::GenericEntity* candidate : area->topology()->entities(false)) {
+            if (!candidate->isDefined() && !candidate->supportedNodes().isEmpty()) {
+                entity = candidate;
+                break;
+            }
+        }
+        QVERIFY(entity);
+        QPointer<VsrClient::GenericEntity> guarded(entity);
+        workspace()->setSelection({entity->id()});
+        QTRY_VERIFY(action("action_Define_entity")->isEnabled());
+        QVERIFY(!action("action_Start_entity")->isEnabled());
+        QVERIFY(!action("action_Undefine_entity")->isEnabled());
+
+        // Two nodes: the Define button gets a menu, its default entry defines.
+        QVERIFY(workspace()->defineButton()->menu());
+        QVERIFY(!workspace()->defineButton()->menu()->actions().isEmpty());
+        action("action_Define_entity")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(guarded && guarded->isDefined(), 15000);
+        QVERIFY(entity->supportedNodes().contains(entity->nodeName()));
+        QTRY_VERIFY_WITH_TIMEOUT(action("action_Start_entity")->isEnabled(), 15000);
+        QVERIFY(!action("action_Define_entity")->isEnabled());
+
+        action("action_Start_entity")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(entity->status(), int(Vsr::STARTED), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(action("action_Stop_entity")->isEnabled(), 15000);
+        QVERIFY(!action("action_Start_entity")->isEnabled());
+
+        action("action_Stop_entity")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(entity->status(), int(Vsr::STOPPED), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(action("action_Undefine_entity")->isEnabled(), 15000);
+
+        action("action_Undefine_entity")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!entity->isDefined(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(action("action_Define_entity")->isEnabled(), 15000);
+        // Nothing selected, nothing to act on.
+        workspace()->setSelection({});
+        QTRY_VERIFY(!action("action_Define_entity")->isEnabled());
+        QCOMPARE(m_window->serverOperationCount(), 0);
+    }
+
     void createSaveCloseAndReopen()
     {
         answerDialog("Cpn::TopologySizeDialog", clickOk);
@@ -243,6 +295,45 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(areaNamed(QStringLiteral("Bench lab")), 15000);
         QCOMPARE(workspace()->currentTopologyArea(), areaNamed(QStringLiteral("Bench lab")));
         QCOMPARE(m_window->serverOperationCount(), 0);
+    }
+
+    // Save as keeps the page, now under the new entry's UUID; a refused
+    // save as shows the platform's reason and ends its busy count.
+    void saveAsKeepsThePage()
+    {
+        TopologyViewArea* area = workspace()->currentTopologyArea();
+        QVERIFY(area && !area->topologyEntry()->isNew());
+        const QString oldUuid = area->topologyEntry()->uuid();
+        answerDialog("Cpn::TopologySaveDialog", [](QDialog* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("saveAsLineEdit"))->setText(QStringLiteral("Bench lab 2"));
+            clickOk(dialog);
+        });
+        action("action_Save_topology_as")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(area->topologyEntry()->uuid() != oldUuid, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->serverOperationCount(), 0, 15000);
+        const QString newUuid = area->topologyEntry()->uuid();
+        QCOMPARE(area->topologyEntry()->name(), QStringLiteral("Bench lab 2"));
+        QCOMPARE(workspace()->currentTopologyArea(newUuid), area);
+        QVERIFY(!workspace()->currentTopologyArea(oldUuid));
+        QCOMPARE(workspace()->currentTopologyArea(), area);
+        QTRY_VERIFY(loadedNames().contains(QStringLiteral("Bench lab 2")));
+
+        m_control->scriptException("", "saveTopologyAs", "::Vsr::SaveError", "no room for a copy");
+        QSignalSpy failed(workspace(), &TopologyWidget::topologySaveFailed);
+        answerDialog("Cpn::TopologySaveDialog", [](QDialog* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("saveAsLineEdit"))->setText(QStringLiteral("Bench lab 3"));
+            clickOk(dialog);
+        });
+        QString title;
+        QString text;
+        CpnTest::answerMessageBox(QMessageBox::Ok, &title, &text);
+        action("action_Save_topology_as")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(title, QStringLiteral("Error"), 15000);
+        QVERIFY2(text.endsWith(QStringLiteral("\nno room for a copy")), qPrintable(text));
+        QCOMPARE(m_window->serverOperationCount(), 0);
+        QVERIFY(failed.isEmpty());
+        QCOMPARE(area->topologyEntry()->uuid(), newUuid);
+        QCOMPARE(workspace()->currentTopologyArea(newUuid), area);
     }
 
     void reopenedAfterCloseAllIsShown()
