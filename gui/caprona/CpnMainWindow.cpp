@@ -5,6 +5,7 @@
 #include "CapronaSession.h"
 #include "CapronaStatusBar.h"
 #include "ConnectionDialog.h"
+#include "EntityToolBar.h"
 #include "EntityCatalogModel.h"
 #include "GroupsModel.h"
 #include "LogMessageHandler.h"
@@ -14,7 +15,11 @@
 #include "ResourceCache.h"
 #include "ResourcePaths.h"
 #include "TopologyCatalogModel.h"
+#include "TopologyContentWidget.h"
+#include "TopologyListWidget.h"
+#include "TopologyOverviewWidget.h"
 #include "TopologyTabBarContent.h"
+#include "TopologyToolBarContent.h"
 #include "TopologyWidget.h"
 #include "UsersModel.h"
 
@@ -236,11 +241,12 @@ void CpnMainWindow::createToolBars()
     // these bars.
     auto *topologyToolBar = new QToolBar(this);
     topologyToolBar->setProperty("class", QStringLiteral("main-toolbar"));
-    topologyToolBar->addWidget(new QWidget(topologyToolBar));
+    m_topologyToolBarContent = new TopologyToolBarContent(topologyToolBar);
+    topologyToolBar->addWidget(m_topologyToolBarContent);
     toolBar(topologyToolBar, "topologyToolBar", QT_TRANSLATE_NOOP("CpnMainWindow", "Topology Toolbar"), true);
 
-    auto *entityToolBar = new QToolBar(this);
-    toolBar(entityToolBar, "entityToolBar", QT_TRANSLATE_NOOP("CpnMainWindow", "Entity Toolbar"), true);
+    m_entityToolBar = new EntityToolBar(this);
+    toolBar(m_entityToolBar, "entityToolBar", QT_TRANSLATE_NOOP("CpnMainWindow", "Entity Toolbar"), true);
 
     auto *tabBar = new QToolBar(this);
     tabBar->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -276,8 +282,15 @@ void CpnMainWindow::createDocks()
         dock->setObjectName(QString::fromLatin1(dockInfo.name));
         dock->setAllowedAreas(dockInfo.allowed);
         QWidget *content = nullptr;
+        const QLatin1String name(dockInfo.name);
         if (m_dockWidgets.size() == 5)
             content = new LogMessageWidget(m_logMessageModel, dock);
+        else if (name == QLatin1String("topologyListDockWidget"))
+            content = new TopologyListWidget(dock);
+        else if (name == QLatin1String("topologyOverviewDockWidget"))
+            content = new TopologyOverviewWidget(this);
+        else if (name == QLatin1String("topologyContentDockWidget"))
+            content = new TopologyContentWidget(dock);
         else
             content = new QWidget(dock); // filled by the subsystem that owns the dock
         dock->setWidget(content);
@@ -321,6 +334,8 @@ void CpnMainWindow::_initWindow()
     // The workspace fills the File and Edit menus and follows this window's
     // sessions; the tool bars and docks made after it fetch it.
     m_topologyWidget->initialize(m_tabBarContent);
+    m_topologyToolBarContent->initialize();
+    m_entityToolBar->initialize();
 
     createDocks();
 

@@ -35,10 +35,12 @@ namespace Cpn {
 class CapronaSession;
 class CapronaStatusBar;
 class EntityCatalogModel;
+class EntityToolBar;
 class LogMessageModel;
 class LoginService;
 class TopologyCatalogModel;
 class TopologyTabBarContent;
+class TopologyToolBarContent;
 class TopologyWidget;
 class UsersModel;
 class GroupsModel;
@@ -184,6 +186,8 @@ private:
     QAction *m_actionHideDockableWidgets = nullptr;
     TopologyWidget *m_topologyWidget = nullptr;
     TopologyTabBarContent *m_tabBarContent = nullptr;
+    TopologyToolBarContent *m_topologyToolBarContent = nullptr;
+    EntityToolBar *m_entityToolBar = nullptr;
     QMenuBar *m_menubar = nullptr;
     QMenu *m_menuFile = nullptr;
     QMenu *m_menuView = nullptr;

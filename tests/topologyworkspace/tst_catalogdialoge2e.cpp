@@ -242,9 +242,9 @@ private slots:
                   [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
         QCOMPARE(tiles(*dialog), sorted);
         QVERIFY(tiles(*dialog).contains("Web lab") && tiles(*dialog).contains("Office Wi-Fi"));
-        // The first tile is selected; no properties or rights dialog yet.
+        // The first tile is selected; no rights dialog yet.
         QVERIFY(view(*dialog)->selectionModel()->isSelected(view(*dialog)->model()->index(0, 0)));
-        QCOMPARE(enabled(*dialog), QStringLiteral("load delete clone export"));
+        QCOMPARE(enabled(*dialog), QStringLiteral("load delete clone export properties"));
 
         auto* search = dialog->findChild<QLineEdit*>(QStringLiteral("catalogFilterEdit"));
         QCOMPARE(search->placeholderText(), QStringLiteral("Search ..."));
@@ -289,14 +289,14 @@ private slots:
         QTest::addColumn<QString>("single");
         QTest::addColumn<QString>("withAnother");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("entity conflicts") << 1 << "delete fix" << "delete"
+        QTest::newRow("entity conflicts") << 1 << "delete fix properties" << "delete"
                                           << "The topology contains entities with UUID conflicts";
-        QTest::newRow("uuid conflict") << 2 << "delete fix" << "delete" << "The topology has an UUID conflict";
+        QTest::newRow("uuid conflict") << 2 << "delete fix properties" << "delete" << "The topology has an UUID conflict";
         QTest::newRow("loading error")
-            << 3 << "delete fix" << "delete"
+            << 3 << "delete fix properties" << "delete"
             << "The topology has a loading error. Please check that all entities are available for use.";
-        QTest::newRow("exported") << 4 << "" << "" << "The topology is currently being exported";
-        QTest::newRow("cloned") << 5 << "" << "" << "The topology is currently being cloned";
+        QTest::newRow("exported") << 4 << "properties" << "" << "The topology is currently being exported";
+        QTest::newRow("cloned") << 5 << "properties" << "" << "The topology is currently being cloned";
     }
 
     void statusRulesAndRefusals()
@@ -326,7 +326,7 @@ private slots:
 
         scriptStatus(web, 0);
         select(*dialog, {"Web lab"});
-        QCOMPARE(enabled(*dialog), QStringLiteral("load delete clone export"));
+        QCOMPARE(enabled(*dialog), QStringLiteral("load delete clone export properties"));
     }
 
     void openTopologies()
@@ -336,7 +336,7 @@ private slots:
         auto dialog = openDialog();
         QTRY_COMPARE(tile(*dialog, "Office Wi-Fi").data(Qt::DisplayRole).toString(), QStringLiteral("Office Wi-Fi"));
         select(*dialog, {"Office Wi-Fi"});
-        QTRY_COMPARE(enabled(*dialog), QStringLiteral("load delete unload"));
+        QTRY_COMPARE(enabled(*dialog), QStringLiteral("load delete unload properties"));
         select(*dialog, {"Office Wi-Fi", "Web lab"});
         QCOMPARE(enabled(*dialog), QStringLiteral("load delete"));
 
@@ -371,7 +371,7 @@ private slots:
         QVERIFY(unload.detailsShown);
         QTRY_VERIFY_WITH_TIMEOUT(!session()->topologyManager()->topologyByEntryId(entryNamed("Office Wi-Fi")->id()),
                                  10000);
-        QTRY_COMPARE(enabled(*dialog), QStringLiteral("load delete clone export"));
+        QTRY_COMPARE(enabled(*dialog), QStringLiteral("load delete clone export properties"));
     }
 
     void fixAndRights()
@@ -393,7 +393,7 @@ private slots:
         trigger(*dialog, "action_Fix");
         QTRY_COMPARE(m_control.callCount(m_catalogIdentity, "fixTopologyEntry"), 1);
         QTRY_COMPARE_WITH_TIMEOUT(web->status(), 0, 10000);
-        QCOMPARE(enabled(*dialog), QStringLiteral("load delete clone export"));
+        QCOMPARE(enabled(*dialog), QStringLiteral("load delete clone export properties"));
 
         // A refused access-list change is shown.
         BoxSeen error;
@@ -458,7 +458,7 @@ private slots:
         QVERIFY(panel->findChild<QProgressBar*>(QStringLiteral("progressBar"))->isVisible());
         QVERIFY(!panel->findChild<QPushButton*>(QStringLiteral("exportPushButton"))->isEnabled());
         // Being exported, the tile keeps the panel and blocks deletion.
-        QCOMPARE(enabled(*dialog), QString());
+        QCOMPARE(enabled(*dialog), QStringLiteral("properties"));
         QVERIFY(panel->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(odd->status(), 0, 10000);
         QVERIFY(panel->findChild<QPushButton*>(QStringLiteral("exportPushButton"))->isEnabled());

@@ -1,14 +1,20 @@
 // The topology workspace in the main window, against the local platform
 // master through the router: the catalog dialog after login, opening a
-// topology (once), the entity actions on the selection, creating, saving and
-// reopening one, save as (accepted and refused), the question about unsaved
-// changes, a refused save, Close All with the save-all dialog cancelled, an
-// unload pushed by the platform and a disconnection.
+// topology (once), its properties, the entity actions and the immutability
+// toggle on the selection, creating, saving and reopening one, save as
+// (accepted and refused), the question about unsaved changes, a refused
+// save, Close All with the save-all dialog cancelled, an unload pushed by the
+// platform and a disconnection.
 #include <CapronaSession.h>
 #include <CpnMainWindow.h>
+#include <EntryPropertiesDialog.h>
+#include <Page.h>
 #include <LoadedTopologyModel.h>
 #include <LoginService.h>
 #include <TopologyContainer.h>
+#include <TopologyContentWidget.h>
+#include <TopologyListWidget.h>
+#include <TopologyOverviewWidget.h>
 #include <TopologyViewArea.h>
 #include <TopologyWidget.h>
 
@@ -17,6 +23,7 @@
 #include <ModalAnswer.h>
 
 #include <libvsrclient/entity/GenericEntity.h>
+#include <libvsrclient/DomainEntry.h>
 #include <libvsrclient/Topology.h>
 #include <libvsrclient/TopologyEntry.h>
 #include <libvsrclient/TopologyEntryCatalog.h>
@@ -26,12 +33,16 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QToolBar>
+#include <QTreeView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QMenu>
 #include <QtTest>
@@ -124,6 +135,12 @@ private:
         return nullptr;
     }
     int openPages() const { return workspace()->count() - 1; }
+    template <typename T>
+    T* dockContent(const char* dock) const
+    {
+        auto* holder = m_window->findChild<QDockWidget*>(QString::fromLatin1(dock));
+        return holder ? qobject_cast<T*>(holder->widget()) : nullptr;
+    }
     QStringList loadedNames() const
     {
         QStringList names;
@@ -205,10 +222,23 @@ private slots:
         QCOMPARE(loadedNames(), QStringList{kWebLab});
         QTRY_COMPARE_WITH_TIMEOUT(area->topology()->entities(false).size(), 3, 15000);
         for (const char* name : {"action_Close_topology", "action_Close_all_topologies", "action_Save_topology",
-                                 "action_Resize_Scene", "action_Draw_wire"})
+                                 "action_Resize_Scene", "action_Draw_wire", "action_Topology_properties"})
             QVERIFY2(action(name)->isEnabled(), name);
-        // Properties of the topology need a window that does not exist yet.
-        QVERIFY(!action("action_Topology_properties")->isEnabled());
+
+        // The tool bars, the side bars and the overview follow the page.
+        auto* selector = m_window->findChild<QToolBar*>(QStringLiteral("topologyToolBar"))
+                             ->findChild<QComboBox*>(QStringLiteral("topologyComboBox"));
+        QVERIFY(selector);
+        QCOMPARE(selector->currentText(), QString::fromLatin1(kWebLab));
+        QVERIFY(m_window->findChild<QToolBar*>(QStringLiteral("entityToolBar"))->isAncestorOf(workspace()->defineButton()));
+        auto* content = dockContent<TopologyContentWidget>("topologyContentDockWidget");
+        QVERIFY(content);
+        QTRY_VERIFY(content->view()->model() && content->view()->model()->rowCount() > 0);
+        QCOMPARE(dockContent<TopologyOverviewWidget>("topologyOverviewDockWidget")->shownPreview(),
+                 area->zoomPreviewView());
+        auto* opened = dockContent<TopologyListWidget>("topologyListDockWidget");
+        QVERIFY(opened);
+        QCOMPARE(opened->view()->model()->rowCount(), 1);
 
         // Chosen again: the same page, nothing loaded.
         const int loads = calls("loadTopology");
@@ -216,6 +246,41 @@ private slots:
         QCOMPARE(openPages(), 1);
         QCOMPARE(workspace()->currentTopologyArea(), area);
         QCOMPARE(calls("loadTopology"), loads);
+    }
+
+    // Topology properties edit a copy of the open topology's entry: Apply
+    // sends it to the topology, and the entry changes when the platform
+    // pushes it back.
+    void topologyPropertiesSendTheEditedCopy()
+    {
+        TopologyViewArea* area = areaNamed(kWebLab);
+        QVERIFY(area);
+        VsrClient::TopologyEntry* entry = area->topologyEntry();
+        const QString before = entry->description();
+        const QString edited = QStringLiteral("<b>edited</b> from the workspace");
+        const int updates = calls("updateEntry");
+        bool applied = false;
+        answerDialog("Cpn::EntryPropertiesDialog", [&](QDialog* dialog) {
+            auto* properties = static_cast<EntryPropertiesDialog*>(dialog);
+            auto* description = QTest::qWaitFor([properties] { return properties->currentPage(); }, 15000)
+                                    ? properties->currentPage()->findChild<QTextEdit*>()
+                                    : nullptr;
+            if (!description) {
+                dialog->reject();
+                return;
+            }
+            description->setPlainText(edited);
+            // Nothing reaches the cached entry before the platform has it.
+            applied = entry->description() == before;
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (button->text() == QLatin1String("Apply"))
+                    button->click();
+            }
+        });
+        action("action_Topology_properties")->trigger();
+        QVERIFY(applied);
+        QTRY_COMPARE_WITH_TIMEOUT(calls("updateEntry"), updates + 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(entry->description(), edited, 15000);
     }
 
     // The entity actions act on the selected live entity, and follow its
@@ -264,6 +329,43 @@ private slots:
         workspace()->setSelection({});
         QTRY_VERIFY(!action("action_Define_entity")->isEnabled());
         QCOMPARE(m_window->serverOperationCount(), 0);
+    }
+
+    // The immutability toggle sends a changed copy of the entry: the entry
+    // the client holds changes only when the platform pushes it back.
+    void immutabilityToggleSendsACopy()
+    {
+        TopologyViewArea* area = areaNamed(kWebLab);
+        QVERIFY(area);
+        VsrClient::GenericEntity* entity = nullptr;
+        for (VsrClient::GenericEntity* candidate : area->topology()->entities(false)) {
+            if (!candidate->isDefined() && qobject_cast<VsrClient::DomainEntry*>(candidate->entry()))
+                entity = candidate;
+        }
+        QVERIFY(entity);
+        workspace()->setSelection({entity->id()});
+        QAction* toggle = action("action_Toggle_Entity_Immutability");
+        QTRY_VERIFY(toggle->isEnabled());
+
+        for (const bool immutable : {true, false}) {
+            auto* entry = qobject_cast<VsrClient::DomainEntry*>(entity->entry());
+            QCOMPARE(entry->isImmutable(), !immutable);
+            const int updates = calls("updateEntry");
+            toggle->trigger();
+            QCOMPARE(entry->isImmutable(), !immutable);
+            QTRY_COMPARE_WITH_TIMEOUT(calls("updateEntry"), updates + 1, 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(qobject_cast<VsrClient::DomainEntry*>(entity->entry())->isImmutable(),
+                                      immutable, 15000);
+        }
+        workspace()->setSelection({});
+
+        // What the platform did to the lab's entities is saved, so that the
+        // flows below start from an unmodified lab.
+        if (area->topology()->isModified()) {
+            action("action_Save_topology")->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(!area->topology()->isModified(), 15000);
+            QTRY_COMPARE(m_window->serverOperationCount(), 0);
+        }
     }
 
     void createSaveCloseAndReopen()

@@ -6,6 +6,7 @@
 #include <AccessRightDialog.h>
 #include <CapronaSession.h>
 #include <CpnDialogHandler.h>
+#include <EntryPropertiesDialog.h>
 #include <ResourceCache.h>
 #include <TopologyAdministrator.h>
 #include <TopologyCatalogModel.h>
@@ -151,9 +152,8 @@ void TopologyDialog::updateActions(TopologyItem* item)
     VsrClient::TopologyEntry* entry = item ? item->topologyEntry() : nullptr;
     const int status = entry ? entry->status() : -1;
     const bool loaded = item && item->isLoaded();
-    // The entry properties dialog does not exist yet, and the access rights
-    // dialog is still being built.
-    ui->action_Properties->setEnabled(false);
+    // The access rights dialog is still being built.
+    ui->action_Properties->setEnabled(entry != nullptr);
     ui->actionRights->setEnabled(false);
     ui->loadButton->setEnabled(entry && status == 0);
     ui->action_Delete->setEnabled(entry && !blocksCatalogOperations(status));
@@ -257,10 +257,35 @@ void TopologyDialog::on_newTopoButton_clicked()
     emit createTopologyRequested();
 }
 
+void TopologyDialog::showEntryProperties(TopologyAdministrator* administrator, VsrClient::TopologyEntry* copy,
+                                         QWidget* parent, QObject* source, const QString& message)
+{
+    if (!copy)
+        return;
+    const bool restricted = copy->isNew() || copy->status() != 0;
+    EntryPropertiesDialog dialog(copy, parent, restricted, false);
+    auto* handler = new CpnDialogHandler(source, &dialog, parent);
+    handler->setMessage(message);
+    QPointer<TopologyAdministrator> guarded(administrator);
+    connect(
+        &dialog, &EntryPropertiesDialog::entryValidated, &dialog,
+        [guarded, copy] {
+            if (guarded)
+                guarded->updateTopologyEntry(copy);
+        },
+        Qt::DirectConnection);
+    dialog.exec();
+}
+
 void TopologyDialog::on_action_Properties_triggered()
 {
-    // Opens the entry properties dialog, which does not exist yet: the
-    // action stays disabled.
+    TopologyItem* item = currentItem();
+    if (!item || !item->topologyEntry() || !_administrator)
+        return;
+    // The copy stays with this dialog: the requests sent keep what they need.
+    VsrClient::TopologyEntry* copy = _administrator->cloneTopologyEntry(item->topologyEntry()->uuid(), this);
+    showEntryProperties(_administrator, copy, this, item,
+                        tr("\"%1\" was deleted. Operation aborted.").arg(item->entryName()));
 }
 
 void TopologyDialog::on_actionRights_triggered()

@@ -43,6 +43,14 @@ public:
     // the dialog was accepted.
     QList<VsrClient::TopologyEntry*> selectedTopologyEntries() const;
 
+    // Runs the entry properties dialog on copy, an editable copy of a
+    // topology entry that the caller keeps: read-only for a topology never
+    // saved or not in its normal status. Each change the user validates is
+    // sent at once through the administrator (to the open topology, else to
+    // the catalog). The dialog is closed with message when source goes.
+    static void showEntryProperties(TopologyAdministrator* administrator, VsrClient::TopologyEntry* copy,
+                                    QWidget* parent, QObject* source, const QString& message);
+
 Q_SIGNALS:
     void createTopologyRequested();
 

@@ -6,6 +6,7 @@
 #include <TopologyWidget.h>
 
 #include <QAction>
+#include <QLayout>
 
 namespace Cpn
 {
@@ -27,6 +28,10 @@ TopologyToolBarContent::TopologyToolBarContent(QWidget* parent)
     , _workspace(nullptr)
 {
     ui->setupUi(this);
+    // A narrow window cuts the groups off on the right instead of being
+    // widened to show them all.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
 
     // The longest of the right-hand captions sets the width of all three.
     QLabel* widest = ui->showLabelsLabel;

@@ -127,7 +127,7 @@ bool TopologyWidget::isAvailable(QAction* action) const
     if (action == ui->action_Remote_display || action == ui->action_Usb_redirection)
         return RemoteAccess::RemoteManager::instance() != nullptr;
     static const char* const unavailable[] = {
-        "action_Topology_properties", "action_Properties",     "action_Display_Capture_Job",
+        "action_Properties",          "action_Display_Capture_Job",
         "action_Load_Balancer",       "action_Create_snapshot", "actionSnapshot_manager",
         "action_display_memory_dump", "action_Custom_Graphic",
     };
@@ -1020,15 +1020,31 @@ void TopologyWidget::on_action_Close_all_topologies_triggered()
 
 void TopologyWidget::on_action_Topology_properties_triggered()
 {
-    // The entry properties dialog comes with its own change; the action stays
-    // disabled until then.
-    if (!currentTopologyArea())
+    TopologyViewArea* area = currentTopologyArea();
+    if (!area) {
         qCritical() << "Unable to retrieve topology area.";
+        return;
+    }
+    showTopologyProperties(this, area->topologyEntry(), area->topology());
 }
 
 void TopologyWidget::showTopologyPropertiesOf(const QString& uuid)
 {
-    Q_UNUSED(uuid)
+    if (uuid.isEmpty())
+        return;
+    if (TopologyViewArea* area = currentTopologyArea(uuid))
+        showTopologyProperties(this, area->topologyEntry(), area->topology());
+}
+
+void TopologyWidget::showTopologyProperties(QWidget* parent, VsrClient::TopologyEntry* entry, QObject* source)
+{
+    CapronaSession* session = CapronaSession::instance();
+    if (!entry || !session)
+        return;
+    // The requests sent keep what they need: the copy goes with the dialog.
+    std::unique_ptr<VsrClient::TopologyEntry> copy(entry->clone(parent));
+    TopologyDialog::showEntryProperties(session->topologyAdministrator(), copy.get(), parent, source,
+                                        tr("\"%1\" was deleted. Operation aborted.").arg(entry->name()));
 }
 
 void TopologyWidget::on_action_Resize_Scene_triggered()

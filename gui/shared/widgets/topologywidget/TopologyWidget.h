@@ -91,7 +91,11 @@ public:
     // The edited copy of the topology's entry, or null when cancelled.
     VsrClient::TopologyEntry* askTopologySaveEntry(VsrClient::Topology* topology);
     bool confirmCloseTopology(TopologyViewArea* area, bool forceClose);
+    // The properties of an open topology's entry; nothing for an empty or
+    // unknown UUID.
     void showTopologyPropertiesOf(const QString& uuid);
+    // The entry properties dialog on a copy of entry, closed if source goes.
+    void showTopologyProperties(QWidget* parent, VsrClient::TopologyEntry* entry, QObject* source);
 
     // Whether the selection can be defined; builds the Define button's menu.
     bool updateDefineMenu();
