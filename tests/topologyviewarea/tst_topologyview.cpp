@@ -218,7 +218,9 @@ void TestTopologyView::dropRequestsEntities()
     // folders in the payload are skipped.
     QMimeData data;
     data.setData(Cpn::MIME_CATALOG_MIXED_SELECTION, payload({{1, true}}));
-    QByteArray entries = payload({{7, true}}, 2) + payload({{8, true}, {9, true}});
+    // Entry ids are 64-bit all the way to the request.
+    const qlonglong wideId = 8589934601LL;
+    QByteArray entries = payload({{7, true}}, 2) + payload({{8, true}, {wideId, true}});
     data.setData(Cpn::MIME_CATALOG_ENTRY, entries);
     const QPointF dropPoint(600, 500);
     sendDrop(editor.view()->viewport(), editor.at(dropPoint), &data);
@@ -226,7 +228,7 @@ void TestTopologyView::dropRequestsEntities()
     QCOMPARE(requests.count(), 2);
     QCOMPARE(requests.at(0).at(0).toLongLong(), 8LL);
     QCOMPARE(requests.at(0).at(1).toPoint(), editor.view()->mapToScene(editor.at(dropPoint)).toPoint());
-    QCOMPARE(requests.at(1).at(0).toLongLong(), 9LL);
+    QCOMPARE(requests.at(1).at(0).toLongLong(), wideId);
     QCOMPARE(requests.at(1).at(1).toPoint(), requests.at(0).at(1).toPoint() + QPoint(256, 0));
 
     // Without drops enabled nothing is asked.

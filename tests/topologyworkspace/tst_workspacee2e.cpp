@@ -239,6 +239,9 @@ private slots:
         auto* opened = dockContent<TopologyListWidget>("topologyListDockWidget");
         QVERIFY(opened);
         QCOMPARE(opened->view()->model()->rowCount(), 1);
+        // Screenshots are as transparent as the checked menu entry says.
+        QVERIFY(action("action_Toggle_Snapshot_Transparent_Background")->isChecked());
+        QVERIFY(area->isSnapshotTransparentBackground());
 
         // Chosen again: the same page, nothing loaded.
         const int loads = calls("loadTopology");

@@ -268,6 +268,11 @@ void TopologyViewArea::setSnapshotTransparentBackground(bool transparent)
     m_snapshotTransparentBackground = transparent;
 }
 
+bool TopologyViewArea::isSnapshotTransparentBackground() const
+{
+    return m_snapshotTransparentBackground;
+}
+
 QList<qlonglong> TopologyViewArea::pendingEntryIds() const
 {
     return m_pendingEntryIds;

@@ -90,6 +90,7 @@ public:
     void setStatusIconVisible(bool visible);
     bool isStatusIconVisible() const;
     void setSnapshotTransparentBackground(bool transparent);
+    bool isSnapshotTransparentBackground() const;
     // Catalog entries whose entity was asked for and has not arrived yet.
     QList<qlonglong> pendingEntryIds() const;
 

@@ -437,6 +437,8 @@ void TopologyWidget::addTopologyTab(VsrClient::Topology* topology)
 
     area->setInsertMode(insertModeOf(_insertModeGroup ? _insertModeGroup->checkedAction() : nullptr));
     area->initLabelsDisplayed(ui->action_Toggle_Entity_Label->isChecked());
+    // The menu shows whether screenshots are transparent: a new page follows it.
+    area->setSnapshotTransparentBackground(ui->action_Toggle_Snapshot_Transparent_Background->isChecked());
     area->setStatusIconVisible(ui->action_Toggle_Status_Icons->isChecked());
     if (_wireDefaultColor.isValid())
         area->setWireDefaultColor(_wireDefaultColor);
