@@ -4,6 +4,7 @@
 #include <QtIce/QIceObjectProxy.h>
 #include <korrin/proxies_sessionManager.h>
 #include <korrin/proxies_usermanager.h>
+#include <korrin/RequestContextKeys.h>
 
 #include <Ice/Ice.h>
 
@@ -550,6 +551,113 @@ void UserManager::cloneUser(const Korrin::UserPtr& user, const QString& password
             Q_EMIT userErrorOccured(tr("Could not clone user %1 (ID:%2)").arg(name, idText(id)));
         }
     });
+}
+
+void UserManager::addUser(const Korrin::UserPtr& user, const QString& password, QObject* context,
+                          std::function<void(qlonglong)> done)
+{
+    if(!d->userManager || !user || !context)
+    {
+        return;
+    }
+    const QString name = user->name;
+    d->userManager->begin_addUser(user, password, context, [this, name, done](qint64 id) {
+        if(id == 0)
+        {
+            Q_EMIT userErrorOccured(tr("Could not add user %1. Please contact your administrator.").arg(name));
+        }
+        if(done)
+        {
+            done(id);
+        }
+    });
+}
+
+void UserManager::updateUser(const Korrin::UserPtr& user, const QString& password, QObject* context,
+                             std::function<void(bool)> done)
+{
+    if(!d->userManager || !user || !context)
+    {
+        return;
+    }
+    const QString name = user->name;
+    const qlonglong id = user->id;
+    d->userManager->begin_updateUser(user, password, context, [this, name, id, done](bool updated) {
+        if(!updated)
+        {
+            Q_EMIT userErrorOccured(tr("Could not update user %1 (ID:%2)").arg(name, idText(id)));
+        }
+        if(done)
+        {
+            done(updated);
+        }
+    });
+}
+
+void UserManager::updateOwnAccount(const Korrin::UserPtr& user, const QString& password,
+                                   const QString& currentPassword, QObject* context, std::function<void(bool)> done)
+{
+    if(!d->userManager || !user || !context)
+    {
+        return;
+    }
+    // The current password travels in the request context of this one call
+    // only, over a proxy of its own that keeps the shared proxy's context
+    // (the session's); the shared proxy never carries it.
+    // An explicit context replaces the communicator's implicit one (the
+    // session's), which is copied in first.
+    const Korrin::UserManagerPrx shared = Korrin::UserManagerPrx::uncheckedCast(d->userManager->iceObjectProxy());
+    const Ice::ImplicitContextPtr implicit = shared->ice_getCommunicator()->getImplicitContext();
+    Ice::Context iceContext = implicit ? implicit->getContext() : Ice::Context();
+    for(const auto& entry : shared->ice_getContext())
+    {
+        iceContext[entry.first] = entry.second;
+    }
+    if(!password.isEmpty())
+    {
+        iceContext[Korrin::CurrentPasswordContextKey] = currentPassword.toStdString();
+    }
+    const Korrin::UserManagerPrx prx = shared->ice_context(iceContext);
+    const QSharedPointer<Korrin::ProxyUserManager> call(
+        new Korrin::ProxyUserManager(prx, d->userManager->objectAdapter()), deleteQIceObjectProxy);
+    call->begin_updateUser(
+        user, password, context,
+        [call, done](bool updated) {
+            if(done)
+            {
+                done(updated);
+            }
+        },
+        [call, done](QSharedPointer<Ice::Exception> exception) {
+            QIceCallFailureLogger("updateUser", __FILE__, __LINE__, Q_FUNC_INFO)(exception);
+            if(done)
+            {
+                done(false);
+            }
+        });
+}
+
+void UserManager::fetchUser(qlonglong id, QObject* context, std::function<void(Korrin::UserPtr)> done)
+{
+    if(!d->userManager || !context)
+    {
+        return;
+    }
+    d->userManager->begin_getUser(
+        id, context,
+        [done](Korrin::UserPtr user) {
+            if(done)
+            {
+                done(user);
+            }
+        },
+        [done](QSharedPointer<Ice::Exception> exception) {
+            QIceCallFailureLogger("getUser", __FILE__, __LINE__, Q_FUNC_INFO)(exception);
+            if(done)
+            {
+                done(Korrin::UserPtr());
+            }
+        });
 }
 
 void UserManager::disconnectUser(qlonglong userId)

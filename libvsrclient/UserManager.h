@@ -81,6 +81,26 @@ public:
     void deleteUser(qlonglong id);
     // The password is handed to the server unchanged, for the clones.
     void cloneUser(const Korrin::UserPtr& user, const QString& password, int count);
+    // Sends the framework's addUser; `done` receives the new user's id, 0
+    // when the server refused it (also reported through userErrorOccured),
+    // while `context` exists. A remote failure is only logged and `done` is
+    // not called.
+    void addUser(const Korrin::UserPtr& user, const QString& password, QObject* context,
+                 std::function<void(qlonglong)> done);
+    // Sends the framework's updateUser (an empty password keeps the stored
+    // one); `done` receives the server's answer, a refusal being reported
+    // through userErrorOccured as well, while `context` exists.
+    void updateUser(const Korrin::UserPtr& user, const QString& password, QObject* context,
+                    std::function<void(bool)> done);
+    // The logged-in user's change of their own account. A new password goes
+    // with the current one, which the server checks before it stores
+    // anything. `done` receives the answer, false also for a remote
+    // failure, while `context` exists; nothing goes to userErrorOccured.
+    void updateOwnAccount(const Korrin::UserPtr& user, const QString& password, const QString& currentPassword,
+                          QObject* context, std::function<void(bool)> done);
+    // The account as the server holds it now; `done` receives null when the
+    // server does not know it or the call failed, while `context` exists.
+    void fetchUser(qlonglong id, QObject* context, std::function<void(Korrin::UserPtr)> done);
     void disconnectUser(qlonglong userId);
     // Sends the framework's deleteApiKey. `done` receives the id and the
     // server's answer in this thread, unless the manager is gone by then; a

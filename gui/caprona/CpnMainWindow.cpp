@@ -1,6 +1,7 @@
 #include "CpnMainWindow.h"
 
 #include "AboutDialog.h"
+#include "AccountDialog.h"
 #include "ApplicationSettingsDialog.h"
 #include "CapronaSession.h"
 #include "CapronaStatusBar.h"
@@ -21,6 +22,7 @@
 #include "TopologyTabBarContent.h"
 #include "TopologyToolBarContent.h"
 #include "TopologyWidget.h"
+#include "UserManagerTabs.h"
 #include "UsersModel.h"
 
 #include <RemoteManager.h>
@@ -157,9 +159,10 @@ void CpnMainWindow::setupForm()
     m_actionUserManager = action("actionUser_Manager", QT_TRANSLATE_NOOP("CpnMainWindow", "&User Manager"));
     // These open windows that do not exist yet; each stays disabled until
     // the change that builds its window gives it its slot and enables it.
-    for (QAction *a : {m_actionImport, m_actionIsoManager, m_actionEntryMaker, m_actionSettings,
-                       m_actionPlatformMonitor, m_actionUserManager})
+    for (QAction *a : {m_actionImport, m_actionIsoManager, m_actionEntryMaker, m_actionPlatformMonitor})
         a->setEnabled(false);
+    // The own account exists only while a session is connected.
+    m_actionSettings->setEnabled(false);
     m_actionRestoreDefaultView = action("actionRestore_Default_View", QT_TRANSLATE_NOOP("CpnMainWindow", "Restore Default View"));
     m_actionHideDockableWidgets = action("actionHideDockableWidgets", QT_TRANSLATE_NOOP("CpnMainWindow", "Hide dockable widgets"));
     m_actionHideDockableWidgets->setCheckable(true);
@@ -397,6 +400,7 @@ void CpnMainWindow::setSessionActionsEnabled(bool connected)
 {
     m_actionConnect->setEnabled(!connected);
     m_actionDisconnect->setEnabled(connected);
+    m_actionSettings->setEnabled(connected);
 }
 
 void CpnMainWindow::disconnectIfIdle()
@@ -650,6 +654,22 @@ void CpnMainWindow::_disconnectTriggered()
 void CpnMainWindow::on_action_About_triggered()
 {
     AboutDialog dialog(this);
+    dialog.exec();
+}
+
+void CpnMainWindow::on_actionUser_Manager_triggered()
+{
+    auto *window = new UserManagerTabs(this);
+    window->setWindowFlag(Qt::Window);
+    window->setWindowTitle(tr("User Manager"));
+    window->showMaximized();
+}
+
+void CpnMainWindow::on_actionSettings_triggered()
+{
+    if (!m_session || !m_session->currentUser())
+        return;
+    AccountDialog dialog(this);
     dialog.exec();
 }
 

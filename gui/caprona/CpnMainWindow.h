@@ -127,6 +127,8 @@ private slots:
     void _closeTopologiesFailedSlot();
     void on_action_About_triggered();
     void on_action_Options_triggered();
+    void on_actionUser_Manager_triggered();
+    void on_actionSettings_triggered();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

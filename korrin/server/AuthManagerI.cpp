@@ -136,4 +136,9 @@ bool AuthManagerI::setPassword(const std::string& userName, const std::string& p
     return true;
 }
 
+bool AuthManagerI::verifyPassword(const QString& name, const QString& password) const
+{
+    return !password.isEmpty() && _accounts->getUserId(name) != 0 && _storage->checkPermissions(name, password, false);
+}
+
 } // namespace Korrin

@@ -41,6 +41,10 @@ public:
     /// "korrin.user.password" on that user.
     bool setPassword(const std::string& userName, const std::string& password, const UserPtr& caller);
 
+    // Whether password is the stored password of the user account name
+    // (API keys never match).
+    bool verifyPassword(const QString& name, const QString& password) const;
+
 signals:
     void userPasswordSet(Ice::Long userId);
 

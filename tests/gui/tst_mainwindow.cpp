@@ -197,10 +197,12 @@ private slots:
     void actionsBeforeLogin()
     {
         QVERIFY(action("actionConnect")->isEnabled());
-        for (const char *name : {"actionDisconnect", "actionSettings", "actionPlatform_Monitor", "actionUser_Manager",
+        for (const char *name : {"actionDisconnect", "actionSettings", "actionPlatform_Monitor",
                                  "action_Import", "action_Iso_Manager", "action_Entry_Maker", "actionConnectionStatus"})
             QVERIFY2(!action(name)->isEnabled(), name);
         QVERIFY(action("action_Options")->isEnabled());
+        // The user manager window opens unbound before a login.
+        QVERIFY(action("actionUser_Manager")->isEnabled());
         QCOMPARE(action("actionConnect")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+K")));
     }
 
@@ -220,11 +222,33 @@ private slots:
         QCOMPARE(m_window->capronaStatusBar()->connectionStatus()->text(), status);
         QVERIFY(!action("actionConnect")->isEnabled());
         // Only actions whose windows exist are offered.
-        for (const char *name : {"actionDisconnect", "action_Options", "action_About"})
+        for (const char *name : {"actionDisconnect", "action_Options", "action_About", "actionSettings",
+                                 "actionUser_Manager"})
             QVERIFY2(action(name)->isEnabled(), name);
-        for (const char *name : {"actionSettings", "actionPlatform_Monitor", "actionUser_Manager", "action_Import",
-                                 "action_Iso_Manager", "action_Entry_Maker"})
+        for (const char *name : {"actionPlatform_Monitor", "action_Import", "action_Iso_Manager", "action_Entry_Maker"})
             QVERIFY2(!action(name)->isEnabled(), name);
+
+        // Each User Manager opens a window of its own, owned by the main
+        // window; Settings runs the own-account dialog.
+        const int windows = m_window->findChildren<QWidget *>(QStringLiteral("UserManagerTabs")).size();
+        action("actionUser_Manager")->trigger();
+        action("actionUser_Manager")->trigger();
+        const QList<QWidget *> managers = m_window->findChildren<QWidget *>(QStringLiteral("UserManagerTabs"));
+        QCOMPARE(managers.size(), windows + 2);
+        QVERIFY(managers.last()->isWindow());
+        QCOMPARE(managers.last()->windowTitle(), QStringLiteral("User Manager"));
+        for (QWidget *manager : managers)
+            manager->close();
+        QString accountTitle;
+        CpnTest::answerModal([&accountTitle](QWidget *modal) {
+            if (modal->objectName() != QLatin1String("AccountDialog"))
+                return false;
+            accountTitle = modal->windowTitle();
+            QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+            return true;
+        });
+        action("actionSettings")->trigger();
+        QCOMPARE(accountTitle, QStringLiteral("Account settings"));
         // The loading box closed with the last loading step; the shared
         // models show the session's catalogs.
         QVERIFY(messageBoxes().isEmpty());
@@ -257,7 +281,8 @@ private slots:
         QCOMPARE(action("actionConnectionStatus")->text(), QStringLiteral("Disconnected"));
         QCOMPARE(m_window->capronaStatusBar()->connectionStatus()->text(), QStringLiteral("Disconnected"));
         QVERIFY(action("actionConnect")->isEnabled());
-        for (const char *name : {"actionDisconnect", "action_Import", "action_Iso_Manager", "action_Entry_Maker"})
+        for (const char *name : {"actionDisconnect", "actionSettings", "action_Import", "action_Iso_Manager",
+                                 "action_Entry_Maker"})
             QVERIFY2(!action(name)->isEnabled(), name);
         QCOMPARE(m_window->entityCatalogModel()->rowCount(), 0);
         QCOMPARE(m_window->topologyCatalogModel()->rowCount(), 0);

@@ -244,7 +244,7 @@ private slots:
         QVERIFY(tiles(*dialog).contains("Web lab") && tiles(*dialog).contains("Office Wi-Fi"));
         // The first tile is selected; no rights dialog yet.
         QVERIFY(view(*dialog)->selectionModel()->isSelected(view(*dialog)->model()->index(0, 0)));
-        QCOMPARE(enabled(*dialog), QStringLiteral("load delete clone export properties"));
+        QCOMPARE(enabled(*dialog), QStringLiteral("load delete clone export properties rights"));
 
         auto* search = dialog->findChild<QLineEdit*>(QStringLiteral("catalogFilterEdit"));
         QCOMPARE(search->placeholderText(), QStringLiteral("Search ..."));
@@ -269,7 +269,7 @@ private slots:
 
         auto both = openDialog();
         select(*both, {"Web lab", "Office Wi-Fi"});
-        QCOMPARE(enabled(*both), QStringLiteral("load delete"));
+        QCOMPARE(enabled(*both), QStringLiteral("load delete rights"));
         both->findChild<QPushButton*>(QStringLiteral("loadButton"))->click();
         QCOMPARE(both->result(), int(QDialog::Accepted));
         QCOMPARE(both->selectedTopologyEntries(),
@@ -289,14 +289,14 @@ private slots:
         QTest::addColumn<QString>("single");
         QTest::addColumn<QString>("withAnother");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("entity conflicts") << 1 << "delete fix properties" << "delete"
+        QTest::newRow("entity conflicts") << 1 << "delete fix properties rights" << "delete rights"
                                           << "The topology contains entities with UUID conflicts";
-        QTest::newRow("uuid conflict") << 2 << "delete fix properties" << "delete" << "The topology has an UUID conflict";
+        QTest::newRow("uuid conflict") << 2 << "delete fix properties rights" << "delete rights" << "The topology has an UUID conflict";
         QTest::newRow("loading error")
-            << 3 << "delete fix properties" << "delete"
+            << 3 << "delete fix properties rights" << "delete rights"
             << "The topology has a loading error. Please check that all entities are available for use.";
-        QTest::newRow("exported") << 4 << "properties" << "" << "The topology is currently being exported";
-        QTest::newRow("cloned") << 5 << "properties" << "" << "The topology is currently being cloned";
+        QTest::newRow("exported") << 4 << "properties rights" << "rights" << "The topology is currently being exported";
+        QTest::newRow("cloned") << 5 << "properties rights" << "rights" << "The topology is currently being cloned";
     }
 
     void statusRulesAndRefusals()
@@ -326,7 +326,7 @@ private slots:
 
         scriptStatus(web, 0);
         select(*dialog, {"Web lab"});
-        QCOMPARE(enabled(*dialog), QStringLiteral("load delete clone export properties"));
+        QCOMPARE(enabled(*dialog), QStringLiteral("load delete clone export properties rights"));
     }
 
     void openTopologies()
@@ -336,9 +336,9 @@ private slots:
         auto dialog = openDialog();
         QTRY_COMPARE(tile(*dialog, "Office Wi-Fi").data(Qt::DisplayRole).toString(), QStringLiteral("Office Wi-Fi"));
         select(*dialog, {"Office Wi-Fi"});
-        QTRY_COMPARE(enabled(*dialog), QStringLiteral("load delete unload properties"));
+        QTRY_COMPARE(enabled(*dialog), QStringLiteral("load delete unload properties rights"));
         select(*dialog, {"Office Wi-Fi", "Web lab"});
-        QCOMPARE(enabled(*dialog), QStringLiteral("load delete"));
+        QCOMPARE(enabled(*dialog), QStringLiteral("load delete rights"));
 
         // Exporting an open topology is refused and sends nothing.
         m_control->clearCalls();
@@ -371,7 +371,7 @@ private slots:
         QVERIFY(unload.detailsShown);
         QTRY_VERIFY_WITH_TIMEOUT(!session()->topologyManager()->topologyByEntryId(entryNamed("Office Wi-Fi")->id()),
                                  10000);
-        QTRY_COMPARE(enabled(*dialog), QStringLiteral("load delete clone export properties"));
+        QTRY_COMPARE(enabled(*dialog), QStringLiteral("load delete clone export properties rights"));
     }
 
     void fixAndRights()
@@ -393,7 +393,7 @@ private slots:
         trigger(*dialog, "action_Fix");
         QTRY_COMPARE(m_control.callCount(m_catalogIdentity, "fixTopologyEntry"), 1);
         QTRY_COMPARE_WITH_TIMEOUT(web->status(), 0, 10000);
-        QCOMPARE(enabled(*dialog), QStringLiteral("load delete clone export properties"));
+        QCOMPARE(enabled(*dialog), QStringLiteral("load delete clone export properties rights"));
 
         // A refused access-list change is shown.
         BoxSeen error;
@@ -458,7 +458,7 @@ private slots:
         QVERIFY(panel->findChild<QProgressBar*>(QStringLiteral("progressBar"))->isVisible());
         QVERIFY(!panel->findChild<QPushButton*>(QStringLiteral("exportPushButton"))->isEnabled());
         // Being exported, the tile keeps the panel and blocks deletion.
-        QCOMPARE(enabled(*dialog), QStringLiteral("properties"));
+        QCOMPARE(enabled(*dialog), QStringLiteral("properties rights"));
         QVERIFY(panel->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(odd->status(), 0, 10000);
         QVERIFY(panel->findChild<QPushButton*>(QStringLiteral("exportPushButton"))->isEnabled());

@@ -317,6 +317,10 @@
         <source>Error</source>
         <translation>Erreur</translation>
     </message>
+    <message>
+        <source>User Manager</source>
+        <translation>Gestionnaire d&apos;utilisateurs</translation>
+    </message>
 </context>
 <context>
     <name>Cpn::DetailsPage</name>
@@ -3000,6 +3004,361 @@ Continuer ?</translation>
     <message>
         <source>Spice file transfer failed with unspecified error</source>
         <translation>Échec du transfert de fichier Spice avec une erreur non précisée</translation>
+    </message>
+</context>
+<context>
+    <name>AccountDialog</name>
+    <message>
+        <source>Account settings</source>
+        <translation>Paramètres du compte</translation>
+    </message>
+    <message>
+        <source>First name:</source>
+        <translation>Prénom :</translation>
+    </message>
+    <message>
+        <source>Last name:</source>
+        <translation>Nom :</translation>
+    </message>
+    <message>
+        <source>Current password:</source>
+        <translation>Mot de passe actuel :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Confirm password:</source>
+        <translation>Confirmer le mot de passe :</translation>
+    </message>
+    <message>
+        <source>Generate password</source>
+        <translation>Générer un mot de passe</translation>
+    </message>
+    <message>
+        <source>Generate a random password</source>
+        <translation>Générer un mot de passe aléatoire</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::AccessRightDialog</name>
+    <message>
+        <source>Apply to all</source>
+        <translation>Appliquer à tous</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::AccessRightModel</name>
+    <message>
+        <source>ERROR:Invalid</source>
+        <translation>ERREUR:Invalide</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Permission Level</source>
+        <translation>Niveau d&apos;autorisation</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::AccessRightSubjectModel</name>
+    <message>
+        <source>Everyone</source>
+        <translation>Tout le monde</translation>
+    </message>
+    <message>
+        <source>User/%1</source>
+        <translation>Utilisateur/%1</translation>
+    </message>
+    <message>
+        <source>Group/%1</source>
+        <translation>Groupe/%1</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::AccessRightWidget</name>
+    <message>
+        <source>You are not allowed to modify access policies for this entry.</source>
+        <translation>Vous n&apos;êtes pas autorisé à modifier les règles d&apos;accès de cette entrée.</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::AccountDialog</name>
+    <message>
+        <source>At least %1 characters</source>
+        <translation>Au moins %1 caractères</translation>
+    </message>
+    <message>
+        <source>Needed to change the password</source>
+        <translation>Nécessaire pour changer le mot de passe</translation>
+    </message>
+    <message>
+        <source>Account settings</source>
+        <translation>Paramètres du compte</translation>
+    </message>
+    <message>
+        <source>Your account could not be read from the server.</source>
+        <translation>Votre compte n&apos;a pas pu être lu sur le serveur.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Your account was not changed. When you change your password, check the current password.</source>
+        <translation>Votre compte n&apos;a pas été modifié. Si vous changez votre mot de passe, vérifiez le mot de passe actuel.</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::UserCloneDialog</name>
+    <message>
+        <source>At least %1 characters</source>
+        <translation>Au moins %1 caractères</translation>
+    </message>
+    <message>
+        <source>Clone %1</source>
+        <translation>Cloner %1</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::UserEditDialog</name>
+    <message>
+        <source>At least %1 characters</source>
+        <translation>Au moins %1 caractères</translation>
+    </message>
+    <message>
+        <source>New user</source>
+        <translation>Nouvel utilisateur</translation>
+    </message>
+    <message>
+        <source>%1 properties</source>
+        <translation>Propriétés de %1</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::UsersManagerWidget</name>
+    <message>
+        <source>Filter these users...</source>
+        <translation>Filtrer ces utilisateurs...</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete theses users ?</source>
+        <translation>Voulez-vous vraiment supprimer ces utilisateurs ?</translation>
+    </message>
+    <message>
+        <source>WARNING: Some users are currently connected and will be forcefully disconnected</source>
+        <translation>ATTENTION : certains utilisateurs sont connectés et seront déconnectés de force</translation>
+    </message>
+    <message>
+        <source>Connected users: %1</source>
+        <translation>Utilisateurs connectés : %1</translation>
+    </message>
+    <message>
+        <source>Do you really want to disconnect theses users ?</source>
+        <translation>Voulez-vous vraiment déconnecter ces utilisateurs ?</translation>
+    </message>
+    <message>
+        <source>Could not set the global rights of %1: the access rights are not loaded yet.</source>
+        <translation>Impossible de définir les droits globaux de %1 : les droits d&apos;accès ne sont pas encore chargés.</translation>
+    </message>
+    <message>
+        <source>Could not set the global rights of %1</source>
+        <translation>Impossible de définir les droits globaux de %1</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+</context>
+<context>
+    <name>UserCloneDialog</name>
+    <message>
+        <source>User clone</source>
+        <translation>Clonage d&apos;utilisateur</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Nom d&apos;utilisateur :</translation>
+    </message>
+    <message>
+        <source>Number of clone:</source>
+        <translation>Nombre de clones :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Generate password</source>
+        <translation>Générer un mot de passe</translation>
+    </message>
+    <message>
+        <source>Confirm password:</source>
+        <translation>Confirmer le mot de passe :</translation>
+    </message>
+</context>
+<context>
+    <name>UserEditDialog</name>
+    <message>
+        <source>User editor</source>
+        <translation>Éditeur d&apos;utilisateur</translation>
+    </message>
+    <message>
+        <source>&amp;Username:</source>
+        <translation>Nom d&apos;&amp;utilisateur :</translation>
+    </message>
+    <message>
+        <source>First name:</source>
+        <translation>Prénom :</translation>
+    </message>
+    <message>
+        <source>Last name:</source>
+        <translation>Nom :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Confirm password:</source>
+        <translation>Confirmer le mot de passe :</translation>
+    </message>
+    <message>
+        <source>Creation:</source>
+        <translation>Création :</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>N/D</translation>
+    </message>
+    <message>
+        <source>Last modification:</source>
+        <translation>Dernière modification :</translation>
+    </message>
+    <message>
+        <source>Status:</source>
+        <translation>Statut :</translation>
+    </message>
+    <message>
+        <source>&amp;Enabled</source>
+        <translation>&amp;Activé</translation>
+    </message>
+    <message>
+        <source>Global rights</source>
+        <translation>Droits globaux</translation>
+    </message>
+    <message>
+        <source>Manage ISO files</source>
+        <translation>Gérer les fichiers ISO</translation>
+    </message>
+    <message>
+        <source>Manage custom icons</source>
+        <translation>Gérer les icônes personnalisées</translation>
+    </message>
+    <message>
+        <source>Available groups:</source>
+        <translation>Groupes disponibles :</translation>
+    </message>
+    <message>
+        <source>Groups:</source>
+        <translation>Groupes :</translation>
+    </message>
+    <message>
+        <source>Generate password</source>
+        <translation>Générer un mot de passe</translation>
+    </message>
+    <message>
+        <source>Generate a random password</source>
+        <translation>Générer un mot de passe aléatoire</translation>
+    </message>
+</context>
+<context>
+    <name>UserManagerTabs</name>
+    <message>
+        <source>Users</source>
+        <translation>Utilisateurs</translation>
+    </message>
+    <message>
+        <source>Manage users</source>
+        <translation>Gérer les utilisateurs</translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation>Groupes</translation>
+    </message>
+    <message>
+        <source>Manage groups</source>
+        <translation>Gérer les groupes</translation>
+    </message>
+    <message>
+        <source>API keys</source>
+        <translation>Clés d&apos;API</translation>
+    </message>
+</context>
+<context>
+    <name>UsersManagerWidget</name>
+    <message>
+        <source>New user</source>
+        <translation>Nouvel utilisateur</translation>
+    </message>
+    <message>
+        <source>Clone user</source>
+        <translation>Cloner l&apos;utilisateur</translation>
+    </message>
+    <message>
+        <source>Edit user</source>
+        <translation>Modifier l&apos;utilisateur</translation>
+    </message>
+    <message>
+        <source>Delete user</source>
+        <translation>Supprimer l&apos;utilisateur</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>En ligne</translation>
+    </message>
+    <message>
+        <source>Display online users</source>
+        <translation>Afficher les utilisateurs en ligne</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Activés</translation>
+    </message>
+    <message>
+        <source>Display enabled users</source>
+        <translation>Afficher les utilisateurs activés</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Désactivés</translation>
+    </message>
+    <message>
+        <source>Display disabled users</source>
+        <translation>Afficher les utilisateurs désactivés</translation>
+    </message>
+    <message>
+        <source>Check All</source>
+        <translation>Tout cocher</translation>
+    </message>
+    <message>
+        <source>Display all users</source>
+        <translation>Afficher tous les utilisateurs</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Hors ligne</translation>
+    </message>
+    <message>
+        <source>Display offline users</source>
+        <translation>Afficher les utilisateurs hors ligne</translation>
+    </message>
+    <message>
+        <source>Disconnect user</source>
+        <translation>Déconnecter l&apos;utilisateur</translation>
     </message>
 </context>
 </TS>

@@ -33,6 +33,11 @@ public:
 public Q_SLOTS:
     void accept() override;
 
+private Q_SLOTS:
+    // Gives every other tab the lists of the current one, rewritten for
+    // its item.
+    void _applyToAll();
+
 private:
     Ui::AccessRightDialog* ui;
     QVector<VsrClient::CatalogItem*> items;

@@ -50,6 +50,10 @@ private Q_SLOTS:
     void on_accessPoliciesTableView_clicked(QModelIndex index);
 
 private:
+    // The selector and Share follow the candidates while the user may
+    // edit; otherwise both stay off and Share tells why.
+    void _updateControls();
+
     Ui::AccessRightWidget* ui;
     AccessRightModel* rightsModel = nullptr;
     AccessRightSubjectModel* subjectModel = nullptr;

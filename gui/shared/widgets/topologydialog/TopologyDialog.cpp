@@ -152,9 +152,8 @@ void TopologyDialog::updateActions(TopologyItem* item)
     VsrClient::TopologyEntry* entry = item ? item->topologyEntry() : nullptr;
     const int status = entry ? entry->status() : -1;
     const bool loaded = item && item->isLoaded();
-    // The access rights dialog is still being built.
     ui->action_Properties->setEnabled(entry != nullptr);
-    ui->actionRights->setEnabled(false);
+    ui->actionRights->setEnabled(entry != nullptr);
     ui->loadButton->setEnabled(entry && status == 0);
     ui->action_Delete->setEnabled(entry && !blocksCatalogOperations(status));
     ui->action_Unload->setEnabled(entry && loaded);
@@ -171,8 +170,10 @@ void TopologyDialog::updateActionsForSelection(const QList<TopologyItem*>& items
     bool allLoadable = true;
     bool allLoaded = true;
     bool noneBlocked = true;
+    bool allEntries = true;
     for (TopologyItem* item : items) {
         VsrClient::TopologyEntry* entry = item->topologyEntry();
+        allEntries = allEntries && entry;
         const int status = entry ? entry->status() : -1;
         allLoadable = allLoadable && status == 0;
         allLoaded = allLoaded && item->isLoaded();
@@ -184,7 +185,7 @@ void TopologyDialog::updateActionsForSelection(const QList<TopologyItem*>& items
     ui->actionExport->setEnabled(false);
     ui->loadButton->setEnabled(allLoadable);
     ui->action_Unload->setEnabled(allLoaded);
-    ui->actionRights->setEnabled(false);
+    ui->actionRights->setEnabled(allEntries);
     ui->action_Delete->setEnabled(noneBlocked);
 }
 

@@ -1,0 +1,168 @@
+#include "AccountDialog.h"
+
+#include "ui_AccountDialog.h"
+
+#include <AccountFormChecks.h>
+#include <CapronaSession.h>
+#include <ResourceCache.h>
+#include <ResourcePaths.h>
+
+#include <libvsrclient/UserManager.h>
+
+#include <IceUtil/Exception.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace Cpn
+{
+
+AccountDialog::AccountDialog(QWidget* parent) :
+    QDialog(parent),
+    ui(new Ui::AccountDialog)
+{
+    ui->setupUi(this);
+    CapronaSession* session = CapronaSession::instance();
+    const Korrin::UserPtr current = session ? session->currentUser() : Korrin::UserPtr();
+    if(!current)
+    {
+        delete ui;
+        throw IceUtil::NullHandleException(__FILE__, __LINE__);
+    }
+    user = Korrin::UserPtr::dynamicCast(current->ice_clone());
+    ui->leFirstName->setText(user->firstname);
+    ui->leLastName->setText(user->lastname);
+
+    ui->toolButton->setDefaultAction(ui->action_Generate_password);
+    ui->action_Generate_password->setIcon(iconFromResource(ICON_GENERATE_14));
+    ui->lePassword->setPlaceholderText(QStringLiteral("********"));
+    ui->leConfirmPassword->setPlaceholderText(QStringLiteral("********"));
+    ui->lePassword->setToolTip(tr("At least %1 characters").arg(MinimumPasswordLength));
+    ui->leCurrentPassword->setToolTip(tr("Needed to change the password"));
+
+    okButton()->setProperty("class", QStringLiteral("btn--primary"));
+    ui->buttonBox->button(QDialogButtonBox::Cancel)->setProperty("class", QStringLiteral("btn--secondary"));
+    ui->buttonBox->setStyleSheet(qApp->styleSheet());
+
+    // The copy made at login may be stale: edit the server's state.
+    okButton()->setEnabled(false);
+    VsrClient::UserManager* manager = session->userManager();
+    if(manager)
+    {
+        manager->fetchUser(user->id, this, [this](Korrin::UserPtr fresh) { _userArrived(fresh); });
+    }
+}
+
+AccountDialog::~AccountDialog()
+{
+    delete ui;
+}
+
+QPushButton* AccountDialog::okButton() const
+{
+    return ui->buttonBox->button(QDialogButtonBox::Ok);
+}
+
+void AccountDialog::_userArrived(const Korrin::UserPtr& fresh)
+{
+    if(!fresh)
+    {
+        QMessageBox::warning(this, tr("Account settings"), tr("Your account could not be read from the server."));
+        reject();
+        return;
+    }
+    // Names already typed stay as typed.
+    if(ui->leFirstName->text() == user->firstname)
+    {
+        ui->leFirstName->setText(fresh->firstname);
+    }
+    if(ui->leLastName->text() == user->lastname)
+    {
+        ui->leLastName->setText(fresh->lastname);
+    }
+    user = fresh;
+    okButton()->setEnabled(true);
+}
+
+void AccountDialog::on_action_Generate_password_triggered()
+{
+    showGeneratedPassword(ui->lePassword, ui->leConfirmPassword);
+}
+
+void AccountDialog::on_lePassword_textEdited(QString)
+{
+    hidePasswords(ui->lePassword, ui->leConfirmPassword);
+}
+
+void AccountDialog::on_leConfirmPassword_textEdited(QString)
+{
+    hidePasswords(ui->lePassword, ui->leConfirmPassword);
+}
+
+void AccountDialog::on_buttonBox_accepted()
+{
+    CapronaSession* session = CapronaSession::instance();
+    VsrClient::UserManager* manager = session ? session->userManager() : nullptr;
+    if(!okButton()->isEnabled() || !manager)
+    {
+        return;
+    }
+    const QString lastName = ui->leLastName->text();
+    const QString firstName = ui->leFirstName->text();
+    const QString password = ui->lePassword->text();
+    const QString confirmation = ui->leConfirmPassword->text();
+    const QString currentPassword = ui->leCurrentPassword->text();
+
+    QString trimmed = lastName;
+    bool valid = checkNotEmpty(ui->labelLastName, trimmed);
+    trimmed = firstName;
+    valid = checkNotEmpty(ui->labelFirstName, trimmed) && valid;
+    if(!password.isEmpty() && password != confirmation)
+    {
+        setLabelValid(ui->labelPassword, false);
+        setLabelValid(ui->labelConfirmPassword, false);
+        return;
+    }
+    setLabelValid(ui->labelConfirmPassword, true);
+    setLabelValid(ui->labelCurrentPassword, true);
+    if(!password.isEmpty())
+    {
+        valid = checkPasswordLength(ui->labelPassword, password) && valid;
+        if(currentPassword.isEmpty())
+        {
+            setLabelValid(ui->labelCurrentPassword, false);
+            valid = false;
+        }
+    }
+    else
+    {
+        setLabelValid(ui->labelPassword, true);
+    }
+    if(!valid)
+    {
+        return;
+    }
+
+    Korrin::UserPtr changed = Korrin::UserPtr::dynamicCast(user->ice_clone());
+    changed->firstname = firstName;
+    changed->lastname = lastName;
+    okButton()->setEnabled(false);
+    manager->updateOwnAccount(changed, password, currentPassword, this, [this](bool updated) { _answered(updated); });
+}
+
+void AccountDialog::_answered(bool updated)
+{
+    if(updated)
+    {
+        accept();
+        return;
+    }
+    okButton()->setEnabled(true);
+    QMessageBox box(QMessageBox::Warning, tr("Error"),
+                    tr("Your account was not changed. When you change your password, check the current password."),
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
+} // namespace Cpn

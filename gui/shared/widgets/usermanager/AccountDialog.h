@@ -1,0 +1,51 @@
+// "Account settings": the logged-in user changes their own first name, last
+// name and password. The dialog edits the account as the server holds it
+// when the dialog opens, not the copy made at login, and OK stays off until
+// that state has arrived. A new password goes with the current one, which
+// the server checks; the dialog closes once the server has stored the
+// change and stays open, with the refusal shown, when it has not.
+#ifndef CPN_ACCOUNTDIALOG_H
+#define CPN_ACCOUNTDIALOG_H
+
+#include <korrin/usermanager.h>
+
+#include <QDialog>
+#include <QString>
+
+namespace Ui
+{
+class AccountDialog;
+}
+
+class QPushButton;
+
+namespace Cpn
+{
+
+class AccountDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Needs a connected session with a current user.
+    explicit AccountDialog(QWidget* parent = nullptr);
+    ~AccountDialog() override;
+
+private Q_SLOTS:
+    void on_action_Generate_password_triggered();
+    void on_lePassword_textEdited(QString);
+    void on_leConfirmPassword_textEdited(QString);
+    void on_buttonBox_accepted();
+
+private:
+    void _userArrived(const Korrin::UserPtr& current);
+    void _answered(bool updated);
+    QPushButton* okButton() const;
+
+    Ui::AccountDialog* ui;
+    Korrin::UserPtr user;
+};
+
+} // namespace Cpn
+
+#endif // CPN_ACCOUNTDIALOG_H

@@ -1,0 +1,31 @@
+// What the account dialogs share: marking a checked field's label, the
+// shortest password they accept, and the pair of password fields that a
+// generated password fills in clear until the next keystroke.
+#ifndef CPN_ACCOUNTFORMCHECKS_H
+#define CPN_ACCOUNTFORMCHECKS_H
+
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+
+namespace Cpn
+{
+
+// The shortest password that the account dialogs send.
+constexpr int MinimumPasswordLength = 8;
+
+// Red label for a failed check, plain again for a passed one.
+void setLabelValid(QLabel* label, bool valid);
+// Trims text in place, marks the label and tells whether text is not empty.
+bool checkNotEmpty(QLabel* label, QString& text);
+// Marks the label and tells whether text is long enough to be a password.
+bool checkPasswordLength(QLabel* label, const QString& text);
+// Fills both fields with one generated password, shown in clear.
+void showGeneratedPassword(QLineEdit* password, QLineEdit* confirmation);
+// Hides both fields again.
+void hidePasswords(QLineEdit* password, QLineEdit* confirmation);
+
+} // namespace Cpn
+
+#endif // CPN_ACCOUNTFORMCHECKS_H
