@@ -4,7 +4,8 @@
 # framework's master with every platform service, seeded from
 # localmaster/seed), and Debian's glacier2router in front of it. Prints the administrator's password and
 # the router's endpoint; Ctrl-C (or any exit) stops both and removes the
-# directory.
+# directory. When one daemon ends by itself, the script says which, stops
+# the other, keeps both logs in a directory of their own and exits with 1.
 #
 #   BUILD_DIR=build ROUTER_PORT=4062 scripts/run-framework.sh
 #
@@ -69,6 +70,14 @@ wait_for_port() { # port pid name
   exit 1
 }
 
+# The router reaches the master's login objects under identities carrying
+# this secret; it is written to the two configurations (mode 0600) only.
+login_secret="$(python3 -c 'import secrets; print(secrets.token_hex(24))')"
+# Address rules refusing every port but the master's, whatever the host.
+other_ports=""
+[ "$master_port" -gt 0 ] && other_ports="*:[0-$((master_port - 1))]"
+[ "$master_port" -lt 65535 ] && other_ports="$other_ports *:[$((master_port + 1))-65535]"
+
 db="$dir/korrin.db"
 password="$("$schema" --db "$db" --admin "$admin" | sed -n 's/^Password of .*: //p')"
 
@@ -84,6 +93,7 @@ Ice.ThreadPool.Server.SizeMax=16
 [Korrin]
 defaultDb=$db
 masterName=Master
+loginSecret=$login_secret
 LogMethod=stderr
 LogFilter=korrin.*.debug=false
 
@@ -97,18 +107,22 @@ cat > "$dir/glacier2router.cfg" <<CFG
 Glacier2.InstanceName=Glacier2
 Glacier2.Client.Endpoints=tcp -h 127.0.0.1 -p $router_port
 Glacier2.Server.Endpoints=tcp -h 127.0.0.1 -p $router_server_port
-Glacier2.PermissionsVerifier=PermissionsVerifier:tcp -h 127.0.0.1 -p $login_port
-Glacier2.SessionManager=SessionManager:tcp -h 127.0.0.1 -p $login_port
-Glacier2.Client.ForwardContext=1
+Glacier2.PermissionsVerifier=$login_secret/PermissionsVerifier:tcp -h 127.0.0.1 -p $login_port
+Glacier2.SessionManager=$login_secret/SessionManager:tcp -h 127.0.0.1 -p $login_port
+Glacier2.Client.ForwardContext=0
 Glacier2.AddConnectionContext=1
-Glacier2.Filter.Address.Reject=127.0.0.1:$login_port
+Glacier2.Filter.Address.Accept=127.0.0.1:$master_port
+Glacier2.Filter.Address.Reject=$other_ports
 CFG
 
+names=()
 "$master" "$dir/localmaster.ini" > "$dir/master.log" 2>&1 &
 pids+=($!)
+names+=(master)
 wait_for_port "$login_port" "${pids[-1]}" master
 "$router" --Ice.Config="$dir/glacier2router.cfg" > "$dir/router.log" 2>&1 &
 pids+=($!)
+names+=(router)
 wait_for_port "$router_port" "${pids[-1]}" router
 
 cat <<INFO
@@ -120,6 +134,21 @@ Platform running on loopback (logs in $dir).
 Press Ctrl-C to stop.
 INFO
 
-wait -n "${pids[@]}" || true
-echo "run-framework: a daemon stopped; logs:" >&2
-tail -n 20 "$dir/master.log" "$dir/router.log" >&2
+status=0
+wait -n "${pids[@]}" || status=$?
+ended=daemon
+for i in "${!pids[@]}"; do
+  if ! kill -0 "${pids[$i]}" 2>/dev/null; then
+    ended="${names[$i]}"
+    break
+  fi
+done
+# The logs outlive the temporary directory, for the user to read.
+logs="$(mktemp -d -t caprona-platform-logs.XXXXXX)"
+cp "$dir/master.log" "$dir/router.log" "$logs/" 2>/dev/null || true
+{
+  echo "run-framework: the $ended ended (exit status $status); the other daemon is stopped."
+  echo "run-framework: logs kept in $logs (master.log, router.log); the last lines of $ended.log:"
+  tail -n 20 "$logs/$ended.log"
+} >&2
+exit 1

@@ -53,6 +53,11 @@ AuthManagerI::~AuthManagerI()
 bool AuthManagerI::checkPermissions(const std::string& userId, const std::string& password, std::string& reason,
                                     const Ice::Current& current) const
 {
+    if (current.adapter && !_loginPath.admits(current)) {
+        qCWarning(lcKorrinAcl) << "checkPermissions: refused a request that did not come from the router";
+        reason = "Permission denied";
+        return false;
+    }
     const QString login = QString::fromStdString(userId);
     const bool isApiKey = current.ctx.find("isApiKey") != current.ctx.end();
     // An API key is a secret: log lines, and the reason that goes back through
@@ -99,6 +104,11 @@ bool AuthManagerI::checkPermissions(const std::string& userId, const std::string
     reason = tr("Unable to authenticate user %1").arg(shown).toStdString();
     qCDebug(lcKorrinAcl).noquote() << tr("Unable to authenticate user %1").arg(shown);
     return false;
+}
+
+void AuthManagerI::setLoginPath(const LoginPath& path)
+{
+    _loginPath = path;
 }
 
 bool AuthManagerI::setPassword(const std::string& userName, const std::string& password, const UserPtr& caller)

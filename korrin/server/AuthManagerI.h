@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LoginPath.h"
+
 #include <korrin/authmanager.h>
 #include <korrin/usermanager.h>
 
@@ -34,8 +36,11 @@ public:
     AuthManagerI(const QString& configFile, AccountDirectory* accounts, QObject* userManager);
     ~AuthManagerI() override;
 
+    /// Refuses every dispatched request that does not come by the router's
+    /// login path; calls made in this process (no adapter) are answered.
     bool checkPermissions(const std::string& userId, const std::string& password, std::string& reason,
                           const Ice::Current& current) const override;
+    void setLoginPath(const LoginPath& path);
 
     /// Sets the password of userName on behalf of caller, who needs the right
     /// "korrin.user.password" on that user.
@@ -54,6 +59,7 @@ private:
     QScopedPointer<AccountDirectory> _ownedAccounts;
     SqlPermissionsStorage* _storage;
     AccountDirectory* _accounts;
+    LoginPath _loginPath;
 };
 
 typedef IceUtil::Handle<AuthManagerI> AuthManagerIPtr;

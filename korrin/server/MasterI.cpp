@@ -4,7 +4,9 @@
 #include <korrin/AccessRightsHelper.h>
 #include "AuthManagerI.h"
 #include "Constants.h"
+#include "ForwarderGate.h"
 #include "HSetManagerI.h"
+#include "LoginPath.h"
 #include "NodeInfoI.h"
 #include "NodePoller.h"
 #include "SessionManagerI.h"
@@ -38,6 +40,14 @@ QReadWriteLock& nodeTableLock()
 {
     static QReadWriteLock lock;
     return lock;
+}
+
+// Outlives the master: a delivery that fails while the master goes may
+// still report to it.
+ForwarderGate& forwarderGate()
+{
+    static ForwarderGate gate;
+    return gate;
 }
 
 Ice::ObjectAdapterPtr createLoginAdapter(const Ice::CommunicatorPtr& communicator)
@@ -113,6 +123,8 @@ MasterI::~MasterI()
             // The communicator is gone already: so are its adapters.
         }
     }
+    QtIce::SubscriptionGate::set(nullptr);
+    forwarderGate().configure(nullptr, 0);
     _authManager = 0;
     delete _sessionManager;
     delete _userManager;
@@ -165,15 +177,34 @@ bool MasterI::_init()
     if (!_adapter || !_communicator) {
         throw IceUtil::NullHandleException(__FILE__, __LINE__);
     }
+    // The router's login objects answer under a secret identity too, so
+    // that a filter mistake alone does not open them to clients.
+    const QString secret = _settings->value(QStringLiteral("loginSecret")).toString();
+    if (!LoginPath::isValidSecret(secret)) {
+        qCCritical(lcKorrinMaster).noquote()
+            << tr("loginSecret is not set, or is shorter than 16 letters, digits, '-', '_' or '.': the router reaches "
+                  "the login objects under it. Unable to start");
+        return false;
+    }
+    const LoginPath loginPath(_loginAdapter, secret);
     _authManager = new AuthManagerI(_settings->fileName(), _userManager);
-    _loginAdapter->add(_authManager, Ice::stringToIdentity("PermissionsVerifier"));
+    _authManager->setLoginPath(loginPath);
+    _loginAdapter->add(_authManager, loginPath.identity("PermissionsVerifier"));
 
     _sessionManager = new SessionManagerI(_settings->fileName(), _authManager.get(), _userManager);
-    _sessionManager->setLoginAdapter(_loginAdapter);
-    // The router calls create() on the login adapter; clients list and end
+    _sessionManager->setLoginPath(loginPath);
+    // The router calls create() by the login path; clients list and end
     // sessions through the master's adapter, where create() is refused.
-    _loginAdapter->add(_sessionManager, Ice::stringToIdentity("SessionManager"));
+    _loginAdapter->add(_sessionManager, loginPath.identity("SessionManager"));
     _adapter->add(_sessionManager, Ice::stringToIdentity("SessionManager"));
+    // Bounded so that the 10,000 entries of a large catalog can each be
+    // followed by one session.
+    forwarderGate().configure(_sessionManager,
+                              _settings->value(QStringLiteral("SessionManager/maxSubscriptions"), 50000).toInt());
+    QObject::connect(_sessionManager, &SessionManagerI::sessionDestroyed, _sessionManager,
+                     [](const QString& sessionId) { forwarderGate().sessionEnded(sessionId); });
+    QtIce::SubscriptionGate::set(&forwarderGate());
+    _authManagerIdentity = loginPath.identity("PermissionsVerifier");
     return true;
 }
 
@@ -267,7 +298,7 @@ AuthManagerPrx MasterI::getAuthManager(const Ice::Current& current)
     if (!_loginAdapter || !_communicator) {
         throw IceUtil::NullHandleException(__FILE__, __LINE__);
     }
-    return AuthManagerPrx::uncheckedCast(_loginAdapter->createProxy(Ice::stringToIdentity("PermissionsVerifier")));
+    return AuthManagerPrx::uncheckedCast(_loginAdapter->createProxy(_authManagerIdentity));
 }
 
 SessionManagerPrx MasterI::getSessionManager(const Ice::Current&)

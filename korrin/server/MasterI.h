@@ -35,7 +35,9 @@ class UserManagerI;
 ///
 /// The router's permissions verifier and session manager are served on an
 /// adapter of their own, "Login", which the router's filter keeps clients
-/// away from; clients get no proxy of the verifier.
+/// away from, under identities whose category is the "loginSecret" setting
+/// (the router's configuration names them); clients get no proxy of the
+/// verifier.
 class MasterI : public _Korrin_Master
 {
     Q_OBJECT
@@ -106,6 +108,7 @@ private:
     Ice::ObjectAdapterPtr _adapter;
     Ice::ObjectAdapterPtr _loginAdapter;
     Ice::Identity _identity;
+    Ice::Identity _authManagerIdentity;
     QString _name;
     QHash<QString, QSharedPointer<NodeInfoI>> _nodes;
     QStringList _authorizedNodes;

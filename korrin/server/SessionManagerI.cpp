@@ -21,10 +21,22 @@ namespace Korrin
 
 namespace
 {
-QString contextValue(const Ice::Current& current, const char* key)
+QString contextValue(const Ice::Context& context, const char* key)
 {
-    const auto it = current.ctx.find(key);
-    return it == current.ctx.end() ? QString() : QString::fromStdString(it->second);
+    const auto it = context.find(key);
+    return it == context.end() ? QString() : QString::fromStdString(it->second);
+}
+
+// The client connection to the router that a request arrived on, as the
+// router describes it; empty when the router did not describe one.
+QString routerConnection(const Ice::Context& context)
+{
+    const QString address = contextValue(context, "_con.remoteAddress");
+    const QString port = contextValue(context, "_con.remotePort");
+    if (address.isEmpty() || port.isEmpty()) {
+        return QString();
+    }
+    return address + QLatin1Char(' ') + port;
 }
 } // namespace
 
@@ -45,9 +57,15 @@ SessionManagerI::SessionManagerI(const QString& settingsFile, AuthManagerI* auth
     if (onPasswordSet) {
         QObject::connect(_authManager, &AuthManagerI::userPasswordSet, this, disconnect);
     }
-    QObject::connect(_userManager, &UserManagerI::userDisabled, this, disconnect);
+    // A disabled or removed account keeps no session at all, not even those
+    // opened with its API keys.
+    auto disconnectAll = [this](Ice::Long id) {
+        disconnectUser(id);
+        _disconnectApiKeysOf(id);
+    };
+    QObject::connect(_userManager, &UserManagerI::userDisabled, this, disconnectAll);
     QObject::connect(_userManager, static_cast<void (_Korrin_UserManager::*)(Ice::Long)>(&_Korrin_UserManager::userRemoved),
-                     this, disconnect);
+                     this, disconnectAll);
     QObject::connect(_userManager,
                      static_cast<void (_Korrin_UserManager::*)(Ice::Long)>(&_Korrin_UserManager::apiKeyRemoved), this,
                      [this](Ice::Long id) { _disconnectApiKey(id); });
@@ -58,9 +76,9 @@ SessionManagerI::~SessionManagerI()
     delete _lock;
 }
 
-void SessionManagerI::setLoginAdapter(const Ice::ObjectAdapterPtr& adapter)
+void SessionManagerI::setLoginPath(const LoginPath& path)
 {
-    _loginAdapter = adapter;
+    _loginPath = path;
 }
 
 QString SessionManagerI::maskedId(const QString& sessionId)
@@ -71,7 +89,7 @@ QString SessionManagerI::maskedId(const QString& sessionId)
 Glacier2::SessionPrx SessionManagerI::create(const std::string& userId, const Glacier2::SessionControlPrx& control,
                                              const Ice::Current& current)
 {
-    if (!_loginAdapter || current.adapter != _loginAdapter) {
+    if (!_loginPath.admits(current)) {
         qCWarning(lcKorrinSession) << "create: refused a request that did not come from the router";
         throw Glacier2::CannotCreateSessionException("Permission denied");
     }
@@ -119,6 +137,13 @@ Glacier2::SessionPrx SessionManagerI::create(const std::string& userId, const Gl
     {
         QWriteLocker locker(_lock);
         _sessions.insert(sessionId, session);
+        // The router writes the connection context of its own calls and,
+        // since it forwards no context of its clients, of every request it
+        // forwards: the client connection names the session.
+        const QString connection = routerConnection(context);
+        if (!connection.isEmpty()) {
+            _connectionSessions.insert(connection, sessionId);
+        }
         if (isApiKey) {
             _apiKeySessions.insert(keyId, sessionId);
         } else {
@@ -188,6 +213,13 @@ SessionI* SessionManagerI::session(const QString& sessionId)
     return _getSession(sessionId, UserPtr());
 }
 
+Glacier2::SessionControlPrx SessionManagerI::sessionControl(const QString& sessionId)
+{
+    QReadLocker locker(_lock);
+    const IceUtil::Handle<SessionI> session = _sessions.value(sessionId);
+    return session ? session->control() : Glacier2::SessionControlPrx();
+}
+
 void SessionManagerI::connect(const QtIce::SignalForwarderPrx& forwarder, const std::string& signal,
                               const Ice::Current& current)
 {
@@ -208,7 +240,7 @@ void SessionManagerI::disconnectUser(Ice::Long userId, const Ice::Current& curre
 {
     QReadLocker locker(_lock);
     const UserPtr caller = userFromCurrent(current);
-    const QString callerSession = caller ? contextValue(current, "auth") : QString();
+    const QString callerSession = caller ? sessionIdFromCurrent(current) : QString();
     qCDebug(lcKorrinSession) << "disconnectUser" << userId;
 
     const LongList visible = _userManager->getUsers(current);
@@ -262,11 +294,40 @@ void SessionManagerI::_disconnectApiKey(Ice::Long apiKeyId)
     }
 }
 
+void SessionManagerI::_disconnectApiKeysOf(Ice::Long userId)
+{
+    QReadLocker locker(_lock);
+    for (const QString& id : _apiKeySessions.values()) {
+        const IceUtil::Handle<SessionI> session = _sessions.value(id);
+        if (!session || session->userId() != userId) {
+            continue;
+        }
+        qCWarning(lcKorrinSession) << "disconnecting session" << maskedId(id);
+        const Glacier2::SessionControlPrx control = session->control();
+        if (!control) {
+            continue;
+        }
+        try {
+            control->destroy();
+        } catch (const Ice::Exception& e) {
+            // The others still end; calls on this one are refused anyway.
+            qCWarning(lcKorrinSession) << "cannot end session" << maskedId(id) << e.what();
+        }
+    }
+}
+
 void SessionManagerI::_sessionDestroyed(Ice::Long userId, const QString& sessionId)
 {
     QWriteLocker locker(_lock);
     _sessions.remove(sessionId);
     _userSessions.remove(userId, sessionId);
+    for (auto it = _connectionSessions.begin(); it != _connectionSessions.end();) {
+        if (it.value() == sessionId) {
+            it = _connectionSessions.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = _apiKeySessions.begin(); it != _apiKeySessions.end(); ++it) {
         if (it.value() == sessionId) {
             _apiKeySessions.erase(it);
@@ -291,23 +352,16 @@ Ice::Long SessionManagerI::_sessionUserId(const QString& sessionId)
 QString SessionManagerI::sessionIdFromCurrent(const Ice::Current& current)
 {
     try {
-        const auto auth = current.ctx.find("auth");
-        if (auth == current.ctx.end()) {
-            return QString();
-        }
-        const QString sessionId = QString::fromStdString(auth->second);
         QReadLocker locker(_lock);
-        const IceUtil::Handle<SessionI> session = _sessions.value(sessionId);
-        if (!session) {
-            return QString();
-        }
         if (isClientRequest(current)) {
-            if (session->clientAddress().isEmpty() || session->clientAddress() != contextValue(current, "_con.remoteAddress")
-                || session->clientPort() != contextValue(current, "_con.remotePort")) {
-                return QString();
-            }
+            // Only what the router says of the connection counts: an "auth"
+            // entry is the client's own word.
+            const QString connection = routerConnection(current.ctx);
+            return connection.isEmpty() ? QString() : _connectionSessions.value(connection);
         }
-        return sessionId;
+        // The platform's own calls name the session they act for.
+        const QString sessionId = contextValue(current.ctx, "auth");
+        return _sessions.contains(sessionId) ? sessionId : QString();
     } catch (const std::exception&) {
         return QString();
     }
@@ -317,7 +371,9 @@ UserPtr SessionManagerI::userFromCurrent(const Ice::Current& current)
 {
     try {
         const Ice::Long id = _sessionUserId(sessionIdFromCurrent(current));
-        return id == 0 ? UserPtr() : _userManager->getUser(id, Ice::emptyCurrent);
+        const UserPtr user = id == 0 ? UserPtr() : _userManager->getUser(id, Ice::emptyCurrent);
+        // A session outliving its account's disabling acts for nobody.
+        return user && user->isEnabled ? user : UserPtr();
     } catch (const std::exception&) {
         return UserPtr();
     }

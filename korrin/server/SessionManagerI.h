@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LoginPath.h"
+
 #include <korrin/qiceobj_sessionManager.h>
 
 #include <IceUtil/Handle.h>
@@ -19,9 +21,10 @@ class UserManagerI;
 /// The router's session manager: one session per accepted login, the
 /// registry of open sessions, and the calling user of every request.
 ///
-/// The router reaches create() on an adapter of its own (the master's
-/// login adapter), which the router's filter keeps clients away from;
-/// create() refuses every request that arrives elsewhere.
+/// The router reaches create() by its login path (the master's login
+/// adapter, which the router's filter keeps clients away from, under an
+/// identity only the router's configuration knows); create() refuses every
+/// request that arrives another way.
 class SessionManagerI : public _Korrin_SessionManager
 {
     Q_OBJECT
@@ -40,16 +43,20 @@ public:
                  const Ice::Current& current) override;
 
     void _sessionDestroyed(Ice::Long userId, const QString& sessionId);
-    /// The id of the session a request runs in: empty for the platform's
-    /// own calls and for a request without a valid session.
+    /// The id of the session a request runs in: for a client request, the
+    /// session opened on the client connection that the router names in the
+    /// request's connection context; for the platform's own calls, the one
+    /// named by "auth"; empty for a request without a valid session.
     QString sessionIdFromCurrent(const Ice::Current& current);
     UserPtr userFromCurrent(const Ice::Current& current);
     static bool isClientRequest(const Ice::Current& current);
     Ice::Long _sessionUserId(const QString& sessionId);
     SessionI* session(const QString& sessionId);
+    /// The router's control of a session; null for an unknown session.
+    Glacier2::SessionControlPrx sessionControl(const QString& sessionId);
 
-    /// The adapter on which the router calls create().
-    void setLoginAdapter(const Ice::ObjectAdapterPtr& adapter);
+    /// The way the router calls create().
+    void setLoginPath(const LoginPath& path);
 
     /// A session id as it may appear in a log line.
     static QString maskedId(const QString& sessionId);
@@ -57,6 +64,8 @@ public:
 public slots:
     void disconnectUser(Ice::Long userId, const Ice::Current& current = Ice::emptyCurrent) override;
     void _disconnectApiKey(Ice::Long apiKeyId);
+    /// Ends the sessions opened with any API key of a user.
+    void _disconnectApiKeysOf(Ice::Long userId);
 
 private:
     SessionI* _getSession(const QString& sessionId, const UserPtr& user);
@@ -67,9 +76,11 @@ private:
     QHash<QString, IceUtil::Handle<SessionI>> _sessions;
     QMultiHash<Ice::Long, QString> _userSessions;
     QMultiHash<Ice::Long, QString> _apiKeySessions;
+    // "address port" of a client's connection to the router -> its session.
+    QHash<QString, QString> _connectionSessions;
     AuthManagerI* _authManager;
     UserManagerI* _userManager;
-    Ice::ObjectAdapterPtr _loginAdapter;
+    LoginPath _loginPath;
 };
 
 } // namespace Korrin

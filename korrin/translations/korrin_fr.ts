@@ -296,6 +296,10 @@
         <translation>%1.Endpoints n&apos;est pas défini : les objets de connexion du routeur ont besoin de leur propre adaptateur. Impossible de démarrer</translation>
     </message>
     <message>
+        <source>loginSecret is not set, or is shorter than 16 letters, digits, &apos;-&apos;, &apos;_&apos; or &apos;.&apos;: the router reaches the login objects under it. Unable to start</source>
+        <translation>loginSecret n&apos;est pas défini, ou compte moins de 16 lettres, chiffres, « - », « _ » ou « . » : le routeur atteint les objets de connexion sous ce secret. Impossible de démarrer</translation>
+    </message>
+    <message>
         <source>A node failed to authenticate with the following id: %1</source>
         <translation>Échec de l&apos;authentification d&apos;un nœud avec l&apos;identifiant suivant : %1</translation>
     </message>

@@ -7,6 +7,7 @@
 #include <Ice/Initialize.h>
 #include <Ice/Endpoint.h>
 #include <Ice/Proxy.h>
+#include <IceUtil/UUID.h>
 
 #include <QFile>
 #include <QHostAddress>
@@ -95,8 +96,13 @@ bool ControlComponent::install(Platform& platform, QSettings& settings)
     Ice::ObjectPrx proxy;
     try {
         adapter = communicator->createObjectAdapterWithEndpoints(AdapterName, endpoints);
-        proxy = adapter->add(new ControlI(platform.adapter(), platform.callControl()),
-                             Ice::stringToIdentity(ObjectName));
+        // A random identity: only whoever reads the proxy file (the owner of
+        // the master's files) reaches the control, whatever path leads to
+        // its port.
+        Ice::Identity identity;
+        identity.name = ObjectName;
+        identity.category = IceUtil::generateUUID();
+        proxy = adapter->add(new ControlI(platform.adapter(), platform.callControl()), identity);
         // The bound endpoints: a port 0 asked for becomes the real one.
         proxy = proxy->ice_endpoints(adapter->getEndpoints());
         adapter->activate();
@@ -126,7 +132,9 @@ bool ControlComponent::install(Platform& platform, QSettings& settings)
         adapter->destroy();
         return false;
     }
-    qCInfo(lcControl).noquote() << QStringLiteral("test control at %1").arg(proxyText);
+    // The proxy names the secret identity: the log gets the endpoints only.
+    qCInfo(lcControl).noquote() << QStringLiteral("test control on %1")
+                                       .arg(QString::fromStdString(adapter->getEndpoints().front()->toString()));
     return true;
 }
 

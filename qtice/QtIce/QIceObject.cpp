@@ -2,6 +2,7 @@
 #include <QtIce/QtIceLogging.h>
 #include <QtIce/QtIceMetaTypes.h>
 #include <QtIce/SignalPayload.h>
+#include <QtIce/SubscriptionGate.h>
 
 #include <Ice/Ice.h>
 
@@ -26,6 +27,20 @@ Ice::CommunicatorPtr& storedCommunicator()
 {
     static Ice::CommunicatorPtr communicator;
     return communicator;
+}
+
+// Ended subscriptions no longer count at the process's gate.
+void releaseAtGate(const QList<QtIce::SignalForwarderPrx>& targets)
+{
+    QtIce::SubscriptionGate* gate = QtIce::SubscriptionGate::current();
+    if(!gate)
+    {
+        return;
+    }
+    for(const QtIce::SignalForwarderPrx& target : targets)
+    {
+        gate->release(target);
+    }
 }
 
 struct StartupRegistration
@@ -66,11 +81,11 @@ QIceObject::QIceObject(QObject* parent) :
 
 QIceObject::~QIceObject()
 {
+    releaseAtGate(_forwarders.values());
 }
 
 void QIceObject::connect(const QtIce::SignalForwarderPrx& forwarder, const std::string& signal, const Ice::Current& current)
 {
-    QWriteLocker locker(&_lock);
     qCDebug(lcQtIce) << "QIceObject::connect" << signal.c_str();
     const QByteArray key(signal.data(), static_cast<int>(signal.size()));
     if(!forwarder)
@@ -78,29 +93,50 @@ void QIceObject::connect(const QtIce::SignalForwarderPrx& forwarder, const std::
         throw IceUtil::NullHandleException(__FILE__, __LINE__);
     }
     QtIce::SignalForwarderPrx target = forwarder;
+    // Asked outside the table's lock: the gate keeps locks of its own.
+    QtIce::SubscriptionGate* gate = QtIce::SubscriptionGate::current();
+    if(gate)
+    {
+        target = gate->admit(forwarder, current);
+        if(!target)
+        {
+            qCWarning(lcQtIce) << "QIceObject::connect: subscription refused for" << signal.c_str();
+            return;
+        }
+    }
     if(target->ice_getEndpoints().empty())
     {
         if(!current.con)
         {
+            releaseAtGate({ target });
             throw IceUtil::NullHandleException(__FILE__, __LINE__);
         }
         target = target->ice_fixed(current.con);
     }
     target = target->ice_oneway();
-    for(QMultiHash<QByteArray, QtIce::SignalForwarderPrx>::const_iterator p = _forwarders.constFind(key);
-        p != _forwarders.constEnd() && p.key() == key; ++p)
     {
-        if(p.value() == target)
+        QWriteLocker locker(&_lock);
+        bool known = false;
+        for(QMultiHash<QByteArray, QtIce::SignalForwarderPrx>::const_iterator p = _forwarders.constFind(key);
+            p != _forwarders.constEnd() && p.key() == key; ++p)
         {
+            if(p.value() == target)
+            {
+                known = true;
+                break;
+            }
+        }
+        if(!known)
+        {
+            _forwarders.insert(key, target);
             return;
         }
     }
-    _forwarders.insert(key, target);
+    releaseAtGate({ target });
 }
 
 void QIceObject::disconnect(const QtIce::SignalForwarderPrx& forwarder, const std::string& signal, const Ice::Current&)
 {
-    QWriteLocker locker(&_lock);
     qCDebug(lcQtIce) << "QIceObject::disconnect" << signal.c_str();
     const QByteArray key(signal.data(), static_cast<int>(signal.size()));
     if(!forwarder)
@@ -108,17 +144,23 @@ void QIceObject::disconnect(const QtIce::SignalForwarderPrx& forwarder, const st
         throw IceUtil::NullHandleException(__FILE__, __LINE__);
     }
     const Ice::Identity identity = forwarder->ice_getIdentity();
-    for(QMultiHash<QByteArray, QtIce::SignalForwarderPrx>::iterator p = _forwarders.begin(); p != _forwarders.end();)
+    QList<QtIce::SignalForwarderPrx> removed;
     {
-        if((key.isEmpty() || p.key() == key) && p.value()->ice_getIdentity() == identity)
+        QWriteLocker locker(&_lock);
+        for(QMultiHash<QByteArray, QtIce::SignalForwarderPrx>::iterator p = _forwarders.begin(); p != _forwarders.end();)
         {
-            p = _forwarders.erase(p);
-        }
-        else
-        {
-            ++p;
+            if((key.isEmpty() || p.key() == key) && p.value()->ice_getIdentity() == identity)
+            {
+                removed.append(p.value());
+                p = _forwarders.erase(p);
+            }
+            else
+            {
+                ++p;
+            }
         }
     }
+    releaseAtGate(removed);
 }
 
 void QIceObject::forwardSignal(const char* signal, const char* method, const QVariantList& arguments)
@@ -170,15 +212,15 @@ void QIceObject::_forwardCompleted(const Ice::AsyncResultPtr& result)
 
 void QIceObject::_dropForwarder(const QtIce::SignalForwarderPrx& forwarder, const Ice::Exception& reason)
 {
-    int dropped = 0;
+    QList<QtIce::SignalForwarderPrx> removed;
     {
         QWriteLocker locker(&_lock);
         for(QMultiHash<QByteArray, QtIce::SignalForwarderPrx>::iterator p = _forwarders.begin(); p != _forwarders.end();)
         {
             if(p.value() == forwarder)
             {
+                removed.append(p.value());
                 p = _forwarders.erase(p);
-                ++dropped;
             }
             else
             {
@@ -186,9 +228,10 @@ void QIceObject::_dropForwarder(const QtIce::SignalForwarderPrx& forwarder, cons
             }
         }
     }
+    releaseAtGate(removed);
     // Emissions already under way may fail once more: only the first
     // failure finds the forwarder still subscribed.
-    if(dropped > 0)
+    if(!removed.isEmpty())
     {
         qCWarning(lcQtIce) << "dropping a signal forwarder that failed:" << reason.what();
     }

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QtTest>
 
 #include <csignal>
@@ -115,16 +116,20 @@ private slots:
     void repeatedNodeKeyStopsTheMaster();
     void defaultMasterName();
     void missingDatabaseStopsTheMaster();
+    void unusableLoginSecretStopsTheMaster_data();
+    void unusableLoginSecretStopsTheMaster();
     void nodeWithoutKeyStops();
     void nodeFollowsARestartedMaster();
 
 private:
+    // loginSecret: null for the run's own secret.
     QString writeMasterConfig(const QString& name, quint16 port, const QStringList& keys, const QString& masterName,
-                              const QString& database);
+                              const QString& database, const QString& loginSecret = QString());
     QString writeNodeConfig(const QString& key);
     bool waitForNodes(const QStringList& names, int timeout = 10000);
 
     QTemporaryDir _dir;
+    const QString _loginSecret = QUuid::createUuid().toString(QUuid::Id128);
     quint16 _masterPort = 0;
     std::unique_ptr<Daemon> _master;
     Ice::CommunicatorPtr _communicator;
@@ -134,7 +139,8 @@ private:
 };
 
 QString tst_MasterDaemon::writeMasterConfig(const QString& name, quint16 port, const QStringList& keys,
-                                            const QString& masterName, const QString& database)
+                                            const QString& masterName, const QString& database,
+                                            const QString& loginSecret)
 {
     const QString path = _dir.filePath(name);
     QSettings settings(path, QSettings::IniFormat);
@@ -143,6 +149,7 @@ QString tst_MasterDaemon::writeMasterConfig(const QString& name, quint16 port, c
     settings.setValue(QStringLiteral("Ice/Ice.Warn.Connections"), QStringLiteral("0"));
     settings.beginGroup(QStringLiteral("Korrin"));
     settings.setValue(QStringLiteral("defaultDb"), database);
+    settings.setValue(QStringLiteral("loginSecret"), loginSecret.isNull() ? _loginSecret : loginSecret);
     if(!masterName.isEmpty())
     {
         settings.setValue(QStringLiteral("masterName"), masterName);
@@ -252,7 +259,7 @@ void tst_MasterDaemon::masterAnswers()
     const Korrin::AuthManagerPrx auth = _masterPrx->getAuthManager();
     QVERIFY(auth);
     QCOMPARE(auth->ice_getIdentity().name, std::string("PermissionsVerifier"));
-    QCOMPARE(auth->ice_getIdentity().category, std::string());
+    QCOMPARE(auth->ice_getIdentity().category, _loginSecret.toStdString());
 }
 
 void tst_MasterDaemon::nodeRegistersAndLeaves()
@@ -405,6 +412,29 @@ void tst_MasterDaemon::missingDatabaseStopsTheMaster()
     QCOMPARE(master.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(master.process().exitCode(), 1);
     QVERIFY2(master.output().contains(QStringLiteral("The database file does not exist")), qPrintable(master.output()));
+}
+
+void tst_MasterDaemon::unusableLoginSecretStopsTheMaster_data()
+{
+    QTest::addColumn<QString>("secret");
+    QTest::newRow("empty") << QStringLiteral("");
+    QTest::newRow("15 characters") << QStringLiteral("0123456789abcde");
+    QTest::newRow("a slash") << QStringLiteral("0123456789abcdef/SessionManager");
+    QTest::newRow("a space") << QStringLiteral("0123456789 abcdef");
+}
+
+// The router's login objects are never served under a guessable identity.
+void tst_MasterDaemon::unusableLoginSecretStopsTheMaster()
+{
+    QFETCH(QString, secret);
+    QTemporaryDir dir;
+    const QString config = writeMasterConfig(QStringLiteral("nosecret.ini"), freePort(), {}, QString(),
+                                             SchemaFixture::createDatabase(dir), secret);
+    Daemon master(QStringLiteral(KORRIN_MASTER), config);
+    QVERIFY(master.waitForExit());
+    QCOMPARE(master.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(master.process().exitCode(), 1);
+    QVERIFY2(master.output().contains(QStringLiteral("loginSecret is not set")), qPrintable(master.output()));
 }
 
 void tst_MasterDaemon::nodeWithoutKeyStops()

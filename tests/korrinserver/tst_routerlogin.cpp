@@ -546,15 +546,19 @@ private slots:
         key->userId = id;
         const Ice::Long keyId = _admin->users->addApiKey(key);
         const QString text = _admin->users->getApiKey(keyId)->key;
+        // A new key reaches the verifier's table a moment after addApiKey.
+        const auto keyLogin = [this](Client& client, const QString& key) {
+            return waitFor([&] {
+                try {
+                    client.login(_framework.routerEndpoint(), key, QString(), true);
+                    return true;
+                } catch (const Glacier2::PermissionDeniedException&) {
+                    return false;
+                }
+            });
+        };
         Client robot;
-        QVERIFY(waitFor([&] {
-            try {
-                robot.login(_framework.routerEndpoint(), text, QString(), true);
-                return true;
-            } catch (const Glacier2::PermissionDeniedException&) {
-                return false;
-            }
-        }));
+        QVERIFY(keyLogin(robot, text));
         Client third;
         third.login(_framework.routerEndpoint(), QStringLiteral("frank"), QStringLiteral("pw-frank"));
         // The key's session is not frank's password session, and back.
@@ -564,12 +568,19 @@ private slots:
         QVERIFY(_admin->users->deleteApiKey(keyId));
         QVERIFY(ended(robot));
 
+        // Disabling the account ends every session, its keys' too.
         Client fourth;
         fourth.login(_framework.routerEndpoint(), QStringLiteral("frank"), QStringLiteral("pw-frank"));
+        ApiKeyPtr secondKey = new ApiKey;
+        secondKey->userId = id;
+        const QString secondText = _admin->users->getApiKey(_admin->users->addApiKey(secondKey))->key;
+        Client secondRobot;
+        QVERIFY(keyLogin(secondRobot, secondText));
         UserPtr account = _admin->users->getUser(id);
         account->isEnabled = false;
         QVERIFY(_admin->users->updateUser(account, QString()));
         QVERIFY(ended(fourth));
+        QVERIFY(ended(secondRobot));
         Client refused;
         try {
             refused.login(_framework.routerEndpoint(), QStringLiteral("frank"), QStringLiteral("pw-frank"));

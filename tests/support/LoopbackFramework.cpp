@@ -1,6 +1,7 @@
 #include "LoopbackFramework.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
@@ -9,6 +10,7 @@
 #include <QTcpSocket>
 #include <QTextStream>
 #include <QThread>
+#include <QUuid>
 
 #include <memory>
 #include <vector>
@@ -17,6 +19,7 @@ namespace
 {
 const int StartTimeout = 20000;
 const int StopTimeout = 5000;
+const int StartAttempts = 3;
 
 QString randomPassword()
 {
@@ -26,6 +29,24 @@ QString randomPassword()
         password.append(alphabet.at(int(QRandomGenerator::system()->bounded(quint32(alphabet.size())))));
     }
     return password;
+}
+
+QString randomSecret()
+{
+    return QString::fromLatin1(QUuid::createUuid().toRfc4122().toHex() + QUuid::createUuid().toRfc4122().toHex());
+}
+
+// Router address rules refusing every port but port, on any host.
+QString portsOtherThan(quint16 port)
+{
+    QStringList rules;
+    if (port > 0) {
+        rules << QStringLiteral("*:[0-%1]").arg(port - 1);
+    }
+    if (port < 65535) {
+        rules << QStringLiteral("*:[%1-65535]").arg(port + 1);
+    }
+    return rules.join(QLatin1Char(' '));
 }
 
 // Distinct free ports: every listener stays open until all are chosen.
@@ -94,6 +115,21 @@ bool waitForPort(quint16 port, QProcess* process, int timeout)
     }
     return false;
 }
+// Waits until the log file holds line, while process keeps running.
+bool waitForLine(const QString& path, const QByteArray& line, QProcess* process, int timeout)
+{
+    QDeadlineTimer deadline(timeout);
+    while (!deadline.hasExpired()) {
+        if (readFile(path).contains(line)) {
+            return true;
+        }
+        if (process->state() != QProcess::Running) {
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return false;
+}
 } // namespace
 
 LoopbackFramework::LoopbackFramework() : _adminName(QStringLiteral("admin")) {}
@@ -138,9 +174,35 @@ bool LoopbackFramework::start()
         return _fail(QStringLiteral("korrin-schema failed: %1").arg(QString::fromLocal8Bit(schema.readAll())));
     }
 
+    // A free port is chosen, released, and only then taken by the daemon:
+    // another process may take it in between. Fresh ports then, a bounded
+    // number of times.
+    QString errors;
+    for (int attempt = 1; attempt <= StartAttempts; ++attempt) {
+        QString error;
+        if (_startDaemons(&error)) {
+            return true;
+        }
+        stop();
+        errors += QStringLiteral("attempt %1: %2\n").arg(attempt).arg(error);
+    }
+    return _fail(errors);
+}
+
+bool LoopbackFramework::_startDaemons(QString* error)
+{
+    const auto fail = [error](const QString& text) {
+        *error = text;
+        return false;
+    };
+    // Nothing of a failed attempt stays for the next one.
+    QDir(_dir.filePath(QStringLiteral("data"))).removeRecursively();
     const QList<quint16> ports = freePorts(5);
     if (ports.size() != 5) {
-        return _fail(QStringLiteral("no free loopback ports"));
+        return fail(QStringLiteral("no free loopback ports"));
+    }
+    if (_portsChosenHook) {
+        _portsChosenHook(ports);
     }
     _routerPort = ports.at(0);
     const quint16 routerServerPort = ports.at(1);
@@ -150,11 +212,13 @@ bool LoopbackFramework::start()
     // it before the master has started.
     _controlPort = ports.at(4);
 
-    QString nodes;
+    // Shared by the master and the router's configuration only.
+    const QString loginSecret = randomSecret();
+    QString korrinSettings = _masterSettings;
     if (!_authorizedNodes.isEmpty()) {
-        nodes = QStringLiteral("authorizedNodes\\size=%1\n").arg(_authorizedNodes.size());
+        korrinSettings += QStringLiteral("authorizedNodes\\size=%1\n").arg(_authorizedNodes.size());
         for (int i = 0; i < _authorizedNodes.size(); ++i) {
-            nodes += QStringLiteral("authorizedNodes\\%1\\key=%2\n").arg(i + 1).arg(_authorizedNodes.at(i));
+            korrinSettings += QStringLiteral("authorizedNodes\\%1\\key=%2\n").arg(i + 1).arg(_authorizedNodes.at(i));
         }
     }
     const QString master = QStringLiteral("[Ice]\n"
@@ -166,6 +230,7 @@ bool LoopbackFramework::start()
                                           "\n[Korrin]\n"
                                           "defaultDb=%3\n"
                                           "masterName=Master\n"
+                                          "loginSecret=%10\n"
                                           "LogMethod=stderr\n"
                                           "%4"
                                           "\n[LocalMaster]\n"
@@ -176,29 +241,36 @@ bool LoopbackFramework::start()
                                           "controlProxyFile=%9\n")
                                .arg(_masterPort)
                                .arg(_privatePort)
-                               .arg(databasePath(), nodes, _dir.filePath(QStringLiteral("data")),
+                               .arg(databasePath(), korrinSettings, _dir.filePath(QStringLiteral("data")),
                                     QStringLiteral(CAPRONA_LOCALMASTER_SEED),
                                     _controlEnabled ? QStringLiteral("true") : QStringLiteral("false"))
                                .arg(_controlPort)
-                               .arg(_controlProxyFile());
+                               .arg(_controlProxyFile(), loginSecret);
     if (!writeFile(masterConfigPath(), master)) {
-        return _fail(QStringLiteral("cannot write %1").arg(masterConfigPath()));
+        return fail(QStringLiteral("cannot write %1").arg(masterConfigPath()));
     }
+    // Clients reach the master's adapter and nothing else, whatever spelling
+    // of an address they try: every other port is refused outright. The
+    // master names a request's session by the client connection that the
+    // router describes; clients' own context entries are not passed on.
     const QString router = QStringLiteral("Glacier2.InstanceName=Glacier2\n"
                                           "Glacier2.Client.Endpoints=tcp -h 127.0.0.1 -p %1\n"
                                           "Glacier2.Server.Endpoints=tcp -h 127.0.0.1 -p %2\n"
-                                          "Glacier2.PermissionsVerifier=PermissionsVerifier:tcp -h 127.0.0.1 -p %3\n"
-                                          "Glacier2.SessionManager=SessionManager:tcp -h 127.0.0.1 -p %3\n"
-                                          "Glacier2.Client.ForwardContext=1\n"
+                                          "Glacier2.PermissionsVerifier=%3/PermissionsVerifier:tcp -h 127.0.0.1 -p %4\n"
+                                          "Glacier2.SessionManager=%3/SessionManager:tcp -h 127.0.0.1 -p %4\n"
+                                          "Glacier2.Client.ForwardContext=0\n"
                                           "Glacier2.AddConnectionContext=1\n"
-                                          "Glacier2.Filter.Address.Reject=127.0.0.1:%3 127.0.0.1:%4\n")
+                                          "Glacier2.Filter.Address.Accept=127.0.0.1:%5\n"
+                                          "Glacier2.Filter.Address.Reject=%6\n")
                                .arg(_routerPort)
                                .arg(routerServerPort)
+                               .arg(loginSecret)
                                .arg(_privatePort)
-                               .arg(_controlPort);
+                               .arg(_masterPort)
+                               .arg(portsOtherThan(_masterPort));
     const QString routerConfig = _dir.filePath(QStringLiteral("glacier2router.cfg"));
     if (!writeFile(routerConfig, router)) {
-        return _fail(QStringLiteral("cannot write %1").arg(routerConfig));
+        return fail(QStringLiteral("cannot write %1").arg(routerConfig));
     }
 
     _master = new QProcess;
@@ -206,16 +278,19 @@ bool LoopbackFramework::start()
     _master->setStandardOutputFile(_dir.filePath(QStringLiteral("master.log")));
     QFile::remove(_controlProxyFile());
     startDaemon(_master, QStringLiteral(CAPRONA_LOCALMASTER), { masterConfigPath() });
-    if (!_master->waitForStarted(StartTimeout) || !waitForPort(_privatePort, _master, StartTimeout)) {
-        return _fail(QStringLiteral("localmaster did not start:\n%1").arg(QString::fromLocal8Bit(masterLog())));
+    if (!_master->waitForStarted(StartTimeout) || !waitForPort(_privatePort, _master, StartTimeout)
+        || !waitForLine(_dir.filePath(QStringLiteral("master.log")), "localmaster: ready", _master, StartTimeout)) {
+        return fail(QStringLiteral("localmaster did not start:\n%1").arg(QString::fromLocal8Bit(masterLog())));
     }
 
     _router = new QProcess;
     _router->setProcessChannelMode(QProcess::MergedChannels);
     _router->setStandardOutputFile(_dir.filePath(QStringLiteral("router.log")));
     startDaemon(_router, QStringLiteral(CAPRONA_GLACIER2ROUTER), { QStringLiteral("--Ice.Config=%1").arg(routerConfig) });
-    if (!_router->waitForStarted(StartTimeout) || !waitForPort(_routerPort, _router, StartTimeout)) {
-        return _fail(QStringLiteral("glacier2router did not start:\n%1").arg(QString::fromLocal8Bit(routerLog())));
+    // A router that could not bind its ports has ended by now.
+    if (!_router->waitForStarted(StartTimeout) || !waitForPort(_routerPort, _router, StartTimeout)
+        || !waitForPort(routerServerPort, _router, StartTimeout) || _router->waitForFinished(200)) {
+        return fail(QStringLiteral("glacier2router did not start:\n%1").arg(QString::fromLocal8Bit(routerLog())));
     }
     return true;
 }
@@ -290,6 +365,16 @@ quint16 LoopbackFramework::masterPort() const
 QString LoopbackFramework::masterConfigPath() const
 {
     return _dir.filePath(QStringLiteral("localmaster.ini"));
+}
+
+void LoopbackFramework::setPortsChosenHook(const std::function<void(const QList<quint16>&)>& hook)
+{
+    _portsChosenHook = hook;
+}
+
+void LoopbackFramework::setMasterSetting(const QString& key, const QString& value)
+{
+    _masterSettings += QStringLiteral("%1=%2\n").arg(key, value);
 }
 
 void LoopbackFramework::setControlEnabled(bool enabled)

@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 class QProcess;
 
 class LoopbackFramework
@@ -34,10 +36,18 @@ public:
     /// Serves the master's test control on a loopback port that the router
     /// refuses to forward to; set before start(). Off by default.
     void setControlEnabled(bool enabled);
+    /// Called with the ports chosen for each start attempt (router, router
+    /// server, master, login, control), before the daemons take them.
+    void setPortsChosenHook(const std::function<void(const QList<quint16>&)>& hook);
+    /// One more line "key=value" in the master's [Korrin] settings (e.g.
+    /// "SessionManager\\maxSubscriptions"); set before start().
+    void setMasterSetting(const QString& key, const QString& value);
 
     /// Creates the database and starts the master and the router; true once
-    /// the router accepts connections. On false, errorString() says why and
-    /// nothing is left running.
+    /// the router accepts connections. A daemon that does not come up on its
+    /// ports (another process may have taken one) is started again on fresh
+    /// ports, a bounded number of times. On false, errorString() says why
+    /// and nothing is left running.
     bool start();
     /// Stops the router, then the master.
     void stop();
@@ -78,11 +88,16 @@ public:
 
 private:
     bool _fail(const QString& error);
+    // Chooses ports, writes the configurations, starts the master and the
+    // router; false with the reason when one does not come up.
+    bool _startDaemons(QString* error);
     static void _stopProcess(QProcess*& process);
     QString _controlProxyFile() const;
 
     QTemporaryDir _dir;
     QStringList _authorizedNodes;
+    QString _masterSettings;
+    std::function<void(const QList<quint16>&)> _portsChosenHook;
     QString _error;
     QString _adminName;
     QString _adminPassword;

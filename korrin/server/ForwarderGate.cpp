@@ -1,0 +1,96 @@
+#include "ForwarderGate.h"
+
+#include "SessionManagerI.h"
+
+#include <korrin/Logging.h>
+
+#include <Glacier2/Session.h>
+#include <Ice/Communicator.h>
+#include <Ice/Locator.h>
+#include <Ice/Router.h>
+
+namespace Korrin
+{
+
+void ForwarderGate::configure(SessionManagerI* sessions, int maxPerSession)
+{
+    QMutexLocker locker(&_mutex);
+    _sessions = sessions;
+    _maxPerSession = maxPerSession;
+    _counts.clear();
+    _owners.clear();
+}
+
+QtIce::SignalForwarderPrx ForwarderGate::admit(const QtIce::SignalForwarderPrx& forwarder, const Ice::Current& current)
+{
+    if (!SessionManagerI::isClientRequest(current)) {
+        return forwarder;
+    }
+    SessionManagerI* sessions = nullptr;
+    {
+        QMutexLocker locker(&_mutex);
+        sessions = _sessions;
+    }
+    const QString sessionId = sessions ? sessions->sessionIdFromCurrent(current) : QString();
+    Glacier2::SessionControlPrx control;
+    if (!sessionId.isEmpty()) {
+        control = sessions->sessionControl(sessionId);
+    }
+    if (!control) {
+        qCWarning(lcKorrinSession) << "subscription refused: no router session to deliver it through";
+        return QtIce::SignalForwarderPrx();
+    }
+    const QtIce::SignalForwarderPrx target = forwarder->ice_endpoints(control->ice_getEndpoints())
+                                                 ->ice_adapterId(std::string())
+                                                 ->ice_locator(Ice::LocatorPrx())
+                                                 ->ice_router(Ice::RouterPrx());
+    QMutexLocker locker(&_mutex);
+    int& count = _counts[sessionId];
+    if (count >= _maxPerSession) {
+        qCWarning(lcKorrinSession) << "subscription refused: session" << SessionManagerI::maskedId(sessionId)
+                                   << "holds" << count << "subscriptions already";
+        return QtIce::SignalForwarderPrx();
+    }
+    ++count;
+    _owners.insert(_key(target), sessionId);
+    return target;
+}
+
+void ForwarderGate::release(const QtIce::SignalForwarderPrx& target)
+{
+    if (!target) {
+        return;
+    }
+    const QString key = _key(target);
+    QMutexLocker locker(&_mutex);
+    const auto owner = _owners.find(key);
+    if (owner == _owners.end()) {
+        return;
+    }
+    const auto count = _counts.find(owner.value());
+    if (count != _counts.end() && --count.value() <= 0) {
+        _counts.erase(count);
+    }
+    _owners.erase(owner);
+}
+
+void ForwarderGate::sessionEnded(const QString& sessionId)
+{
+    QMutexLocker locker(&_mutex);
+    _counts.remove(sessionId);
+    for (auto it = _owners.begin(); it != _owners.end();) {
+        if (it.value() == sessionId) {
+            it = _owners.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+QString ForwarderGate::_key(const QtIce::SignalForwarderPrx& target)
+{
+    return QString::fromStdString(target->ice_getCommunicator()->identityToString(target->ice_getIdentity()) + " -f "
+                                  + target->ice_getFacet());
+}
+
+} // namespace Korrin
