@@ -15,7 +15,9 @@
 #include <TopologyContentWidget.h>
 #include <TopologyListWidget.h>
 #include <TopologyOverviewWidget.h>
+#include <TopologyScene.h>
 #include <TopologyViewArea.h>
+#include <WireGraphics.h>
 #include <TopologyWidget.h>
 
 #include <LoopbackFramework.h>
@@ -24,6 +26,7 @@
 
 #include <libvsrclient/entity/GenericEntity.h>
 #include <libvsrclient/DomainEntry.h>
+#include <libvsrclient/EntityEntry.h>
 #include <libvsrclient/Topology.h>
 #include <libvsrclient/TopologyEntry.h>
 #include <libvsrclient/TopologyEntryCatalog.h>
@@ -37,6 +40,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -364,6 +368,95 @@ private slots:
 
         // What the platform did to the lab's entities is saved, so that the
         // flows below start from an unmodified lab.
+        if (area->topology()->isModified()) {
+            action("action_Save_topology")->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(!area->topology()->isModified(), 15000);
+            QTRY_COMPARE(m_window->serverOperationCount(), 0);
+        }
+    }
+
+    // Entity properties edit a copy of the selected entity's entry, which is
+    // editable while the entity is undefined: Apply sends the copy to the
+    // entity, and the entry changes when the platform pushes it back.
+    void entityPropertiesSendTheEditedCopy()
+    {
+        TopologyViewArea* area = areaNamed(kWebLab);
+        QVERIFY(area);
+        VsrClient::GenericEntity* entity = nullptr;
+        for (VsrClient::GenericEntity* candidate : area->topology()->entities(false)) {
+            if (candidate->status() == int(Vsr::UNDEFINED))
+                entity = candidate;
+        }
+        QVERIFY(entity);
+        workspace()->setSelection({entity->id()});
+        QTRY_VERIFY(action("action_Properties")->isEnabled());
+        VsrClient::EntityEntry* entry = entity->entry();
+        const QString before = entry->shortName();
+        const QString edited = QStringLiteral("<i>renamed</i> in the editor");
+        const int updates = calls("updateEntry");
+        bool editable = false;
+        bool untouched = false;
+        answerDialog("Cpn::EntryPropertiesDialog", [&](QDialog* dialog) {
+            auto* properties = static_cast<EntryPropertiesDialog*>(dialog);
+            QLineEdit* longName = nullptr;
+            if (QTest::qWaitFor([properties] { return properties->currentPage(); }, 15000)) {
+                for (QLabel* label : properties->currentPage()->findChildren<QLabel*>()) {
+                    if (label->text() == QLatin1String("Long name: "))
+                        longName = qobject_cast<QLineEdit*>(label->buddy());
+                }
+            }
+            QPushButton* apply = nullptr;
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (button->text() == QLatin1String("Apply"))
+                    apply = button;
+            }
+            if (!longName || !apply) {
+                dialog->reject();
+                return;
+            }
+            editable = apply->isEnabled() && longName->isEnabled();
+            longName->setText(edited);
+            untouched = entity->entry()->shortName() == before;
+            apply->click();
+        });
+        action("action_Properties")->trigger();
+        QVERIFY(editable);
+        QVERIFY(untouched);
+        QTRY_COMPARE_WITH_TIMEOUT(calls("updateEntry"), updates + 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(entity->entry()->shortName(), edited, 15000);
+        workspace()->setSelection({});
+    }
+
+    // A wire removed on the platform while its properties are open closes
+    // the dialog with the reason; the editor goes on without its item.
+    void wirePropertiesAbortedWhenTheWireGoes()
+    {
+        TopologyViewArea* area = areaNamed(kWebLab);
+        QVERIFY(area);
+        QVERIFY(!area->topology()->wires().isEmpty());
+        VsrClient::GenericEntity* wire = area->topology()->wires().values().first();
+        const qlonglong id = wire->id();
+        const QString name = wire->name();
+        QVERIFY(area->wireItems().contains(id));
+        area->scene()->clearSelection();
+        area->wireItems().value(id)->setSelected(true);
+        QTRY_VERIFY(action("action_Properties")->isEnabled());
+        QString title;
+        QString text;
+        bool shown = false;
+        answerDialog("Cpn::EntryPropertiesDialog", [&](QDialog* dialog) {
+            auto* properties = static_cast<EntryPropertiesDialog*>(dialog);
+            shown = properties->windowTitle().contains(name);
+            CpnTest::answerMessageBox(QMessageBox::Ok, &title, &text);
+            wire->remove();
+        });
+        action("action_Properties")->trigger();
+        QVERIFY(shown);
+        QCOMPARE(title, QStringLiteral("Warning"));
+        QCOMPARE(text, QStringLiteral("\"%1\" was deleted. Operation aborted.").arg(name));
+        QVERIFY(!area->wireItems().contains(id));
+        QVERIFY(!QApplication::activeModalWidget());
+
         if (area->topology()->isModified()) {
             action("action_Save_topology")->trigger();
             QTRY_VERIFY_WITH_TIMEOUT(!area->topology()->isModified(), 15000);

@@ -574,6 +574,13 @@
     </message>
 </context>
 <context>
+    <name>Cpn::GraphicsItem</name>
+    <message>
+        <source>&quot;%1&quot; was deleted. Operation aborted.</source>
+        <translation>« %1 » a été supprimé. Opération annulée.</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::GroupEditDialog</name>
     <message>
         <source>New group properties</source>

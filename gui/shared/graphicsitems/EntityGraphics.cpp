@@ -192,10 +192,23 @@ QList<EntityActionHandler *> EntityGraphics::contextMenuActions(bool)
     return {};
 }
 
-void EntityGraphics::showProperties(QWidget *)
+void EntityGraphics::showProperties(QWidget *parent)
 {
-    // The entry properties window is not part of the client yet: the
-    // properties command stays disabled until it is.
+    // The entry's new values may unplug wires (fewer cards or ports): the
+    // wires attached now move their loose end off the item when the
+    // platform unplugs them.
+    QPointer<EntityGraphics> self(this);
+    runEntryProperties(m_entity, parent, [self] {
+        if (!self)
+            return;
+        for (const QList<WireGraphics *> &wires : qAsConst(self->m_wiresBySide)) {
+            for (WireGraphics *wire : wires) {
+                const qlonglong id = wire->entityId();
+                if (!self->m_pendingUnplugWires.contains(id))
+                    self->m_pendingUnplugWires.append(id);
+            }
+        }
+    });
 }
 
 // ---- drawing -----------------------------------------------------------------

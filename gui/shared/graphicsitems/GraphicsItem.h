@@ -8,7 +8,13 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
+
 class QWidget;
+
+namespace VsrClient {
+class GenericEntity;
+}
 
 namespace Cpn {
 
@@ -33,6 +39,15 @@ public:
     virtual QList<EntityActionHandler *> contextMenuActions(bool flag) = 0;
     // Opens the properties dialog of the shown object.
     virtual void showProperties(QWidget *parent) = 0;
+
+protected:
+    // Runs the entry properties dialog on a copy of the entity's entry,
+    // read-only unless the entity is undefined, and closes it when the
+    // entity goes. When the user applies, beforeSend runs and the copy is
+    // sent to the entity; the cached entry changes only when the platform
+    // pushes it back.
+    static void runEntryProperties(VsrClient::GenericEntity *entity, QWidget *parent,
+                                   const std::function<void()> &beforeSend);
 };
 
 } // namespace Cpn

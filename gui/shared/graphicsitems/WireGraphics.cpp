@@ -177,10 +177,9 @@ QList<EntityActionHandler *> WireGraphics::contextMenuActions(bool)
     return handlers;
 }
 
-void WireGraphics::showProperties(QWidget *)
+void WireGraphics::showProperties(QWidget *parent)
 {
-    // The entry properties window is not part of the client yet: the
-    // properties command stays disabled until it is.
+    runEntryProperties(m_wire, parent, nullptr);
 }
 
 void WireGraphics::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)

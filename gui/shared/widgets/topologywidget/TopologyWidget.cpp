@@ -127,9 +127,8 @@ bool TopologyWidget::isAvailable(QAction* action) const
     if (action == ui->action_Remote_display || action == ui->action_Usb_redirection)
         return RemoteAccess::RemoteManager::instance() != nullptr;
     static const char* const unavailable[] = {
-        "action_Properties",          "action_Display_Capture_Job",
-        "action_Load_Balancer",       "action_Create_snapshot", "actionSnapshot_manager",
-        "action_display_memory_dump", "action_Custom_Graphic",
+        "action_Display_Capture_Job", "action_Load_Balancer",       "action_Create_snapshot",
+        "actionSnapshot_manager",     "action_display_memory_dump", "action_Custom_Graphic",
     };
     for (const char* name : unavailable) {
         if (action->objectName() == QLatin1String(name))
