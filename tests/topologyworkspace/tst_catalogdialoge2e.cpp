@@ -411,7 +411,10 @@ private slots:
         auto dialog = openDialog();
         select(*dialog, {"Web lab"});
         QList<int> statuses;
-        connect(catalog(), &VsrClient::TopologyEntryCatalog::topologyUpdated, this,
+        // The recorders end with this test: later pushes must not reach its
+        // stack.
+        QObject recorders;
+        connect(catalog(), &VsrClient::TopologyEntryCatalog::topologyUpdated, &recorders,
                 [&](VsrClient::TopologyEntry* entry) {
                     if (entry == web)
                         statuses << entry->status();
@@ -448,7 +451,7 @@ private slots:
         QCOMPARE(panel->findChild<QLineEdit*>(QStringLiteral("newNameLineEdit"))->text(), QStringLiteral("../x"));
 
         statuses.clear();
-        connect(catalog(), &VsrClient::TopologyEntryCatalog::topologyUpdated, this,
+        connect(catalog(), &VsrClient::TopologyEntryCatalog::topologyUpdated, &recorders,
                 [&](VsrClient::TopologyEntry* entry) {
                     if (entry == odd)
                         statuses << entry->status();
