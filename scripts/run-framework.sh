@@ -103,6 +103,9 @@ seedDirectory=$root/localmaster/seed
 control=false
 INI
 
+# The router serves its connections with as many threads as the machine
+# has cores, each connection's messages in their order.
+threads="$(nproc 2>/dev/null || echo 4)"
 cat > "$dir/glacier2router.cfg" <<CFG
 Glacier2.InstanceName=Glacier2
 Glacier2.Client.Endpoints=tcp -h 127.0.0.1 -p $router_port
@@ -113,6 +116,12 @@ Glacier2.Client.ForwardContext=0
 Glacier2.AddConnectionContext=1
 Glacier2.Filter.Address.Accept=127.0.0.1:$master_port
 Glacier2.Filter.Address.Reject=$other_ports
+Ice.ThreadPool.Server.Size=$threads
+Ice.ThreadPool.Server.SizeMax=$threads
+Ice.ThreadPool.Server.Serialize=1
+Ice.ThreadPool.Client.Size=$threads
+Ice.ThreadPool.Client.SizeMax=$threads
+Ice.ThreadPool.Client.Serialize=1
 CFG
 
 names=()

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include <algorithm>
+
 namespace LocalMaster
 {
 
@@ -127,22 +129,50 @@ Vsr::EntryPtr CatalogStore::entryByUuid(const QString& uuid) const
     if (uuid.isEmpty()) {
         return Vsr::EntryPtr();
     }
-    for (const Vsr::EntryPtr& entry : _entries) {
-        if (entry->uuid == uuid) {
-            return CatalogFiles::copy(entry);
-        }
+    // Entries stored back by other components may share a UUID: the oldest
+    // one answers.
+    const QList<Ice::Long> ids = _idsByUuid.values(uuid);
+    if (ids.isEmpty()) {
+        return Vsr::EntryPtr();
     }
-    return Vsr::EntryPtr();
+    return CatalogFiles::copy(_entries.value(*std::min_element(ids.cbegin(), ids.cend())));
+}
+
+bool CatalogStore::hasUuid(const QString& uuid) const
+{
+    QMutexLocker locker(&_platform.mutex());
+    return !uuid.isEmpty() && _idsByUuid.contains(uuid);
 }
 
 QList<Vsr::EntryPtr> CatalogStore::allEntries() const
 {
     QMutexLocker locker(&_platform.mutex());
     QList<Vsr::EntryPtr> entries;
+    entries.reserve(_entries.size());
     for (const Vsr::EntryPtr& entry : _entries) {
         entries.append(CatalogFiles::copy(entry));
     }
     return entries;
+}
+
+QList<Vsr::EntryPtr> CatalogStore::_storedEntries() const
+{
+    QMutexLocker locker(&_platform.mutex());
+    return _entries.values();
+}
+
+void CatalogStore::_index(const Vsr::EntryPtr& stored)
+{
+    if (!stored->uuid.isEmpty()) {
+        _idsByUuid.insert(stored->uuid, stored->id);
+    }
+}
+
+void CatalogStore::_unindex(const Vsr::EntryPtr& stored)
+{
+    if (stored) {
+        _idsByUuid.remove(stored->uuid, stored->id);
+    }
 }
 
 bool CatalogStore::hasFolder(Ice::Long folderId) const
@@ -176,7 +206,7 @@ Ice::Long CatalogStore::insertEntry(const Vsr::EntryPtr& entry, const Korrin::Us
         QMutexLocker locker(&_platform.mutex());
         stored->id = _platform.nextId();
         // Only UUIDs name an entry: they also name its folder of disk images.
-        if (!DataFolder::isUuid(stored->uuid) || entryByUuid(stored->uuid)) {
+        if (!DataFolder::isUuid(stored->uuid) || hasUuid(stored->uuid)) {
             stored->uuid = QString::fromStdString(IceUtil::generateUUID());
         }
         const QString storage = storageKey(stored->path);
@@ -192,6 +222,7 @@ Ice::Long CatalogStore::insertEntry(const Vsr::EntryPtr& entry, const Korrin::Us
             stored->hSetId = _itemSet(owner);
         }
         _entries.insert(stored->id, stored);
+        _index(stored);
     }
     // Every disk of an entry has its image, whoever added the entry.
     const Vsr::DomainEntryPtr domain = Vsr::DomainEntryPtr::dynamicCast(stored);
@@ -221,8 +252,13 @@ bool CatalogStore::storeEntry(const Vsr::EntryPtr& entry)
         const Vsr::EntryPtr stored = CatalogFiles::copy(entry);
         // A busy status stays until it is released.
         const auto hold = _holds.constFind(entry->id);
+        const Vsr::EntryPtr previous = _entries.value(entry->id);
         if (hold != _holds.constEnd()) {
-            stored->status = _entries.value(entry->id)->status;
+            stored->status = previous->status;
+        }
+        if (previous->uuid != stored->uuid) {
+            _unindex(previous);
+            _index(stored);
         }
         _entries.insert(entry->id, stored);
     }
@@ -239,6 +275,7 @@ bool CatalogStore::removeEntry(Ice::Long entryId)
         if (!removed) {
             return false;
         }
+        _unindex(removed);
         _holds.remove(entryId);
         if (_locks.remove(entryId)) {
             emit entryUnlocked(entryId);
@@ -484,7 +521,10 @@ bool CatalogStore::isHeld(Ice::Long entryId) const
 Korrin::LongList CatalogStore::entryIds(const Ice::Current& current)
 {
     Korrin::LongList ids;
-    for (const Vsr::EntryPtr& entry : allEntries()) {
+    // The rights are checked without the lock.
+    const QList<Vsr::EntryPtr> entries = _storedEntries();
+    ids.reserve(entries.size());
+    for (const Vsr::EntryPtr& entry : entries) {
         if (may(current, entry, QStringLiteral(".read"))) {
             ids.append(entry->id);
         }
@@ -495,7 +535,7 @@ Korrin::LongList CatalogStore::entryIds(const Ice::Current& current)
 Korrin::StringList CatalogStore::entryUuids(const Ice::Current& current)
 {
     Korrin::StringList uuids;
-    for (const Vsr::EntryPtr& entry : allEntries()) {
+    for (const Vsr::EntryPtr& entry : _storedEntries()) {
         if (may(current, entry, QStringLiteral(".read"))) {
             uuids.append(entry->uuid);
         }
@@ -585,7 +625,7 @@ Ice::Long CatalogStore::createEntry(const Vsr::EntryPtr& entry, const Ice::Curre
         return 0;
     }
     const Vsr::EntryPtr added = CatalogFiles::copy(entry);
-    if (!DataFolder::isUuid(added->uuid) || entryByUuid(added->uuid)) {
+    if (!DataFolder::isUuid(added->uuid) || hasUuid(added->uuid)) {
         added->uuid = QString::fromStdString(IceUtil::generateUUID());
     }
     added->createdOn = 0;

@@ -79,6 +79,8 @@ public:
     // The store itself, without right checks (other components, seed).
     Vsr::EntryPtr entry(Ice::Long entryId) const;
     Vsr::EntryPtr entryByUuid(const QString& uuid) const;
+    /// True when an entry of this catalog has that UUID.
+    bool hasUuid(const QString& uuid) const;
     QList<Vsr::EntryPtr> allEntries() const;
     bool hasFolder(Ice::Long folderId) const;
     /// Adds entry (a copy is kept) with a fresh id; the owner, when set,
@@ -136,6 +138,11 @@ signals:
     void jobSucceeded(Ice::Long entryId, Ice::Int jobId);
 
 private:
+    /// The entries as stored (shared, not copied), for reading their ids
+    /// and access lists only.
+    QList<Vsr::EntryPtr> _storedEntries() const;
+    void _index(const Vsr::EntryPtr& stored);
+    void _unindex(const Vsr::EntryPtr& stored);
     bool _accepts(const Vsr::EntryPtr& entry) const;
     /// Checks the files a domain names (disks, CD-ROMs, kernel) and makes
     /// the disk images it lacks.
@@ -151,7 +158,10 @@ private:
 
     Platform& _platform;
     Kind _kind;
+    /// The entries held by the catalog, whose values are never handed out.
     QMap<Ice::Long, Vsr::EntryPtr> _entries;
+    /// The ids of _entries by UUID.
+    QMultiHash<QString, Ice::Long> _idsByUuid;
     QMap<Ice::Long, Vsr::FolderPtr> _folders;
     Vsr::LockTypeLongHash _locks;
     Vsr::LongIntMap _cloneJobs;

@@ -30,24 +30,37 @@ const Vendor Vendors[] = {
 // The three bytes after a prefix.
 const quint32 SuffixCount = 1u << 24;
 
-QString vendorPrefix(const QString& vendor)
+// The bytes of "hh:hh:..." as one number; the text is of that form.
+quint64 bytesOf(const QString& text)
+{
+    quint64 value = 0;
+    for (const QString& part : text.split(QLatin1Char(':'))) {
+        value = (value << 8) | part.toUInt(nullptr, 16);
+    }
+    return value;
+}
+
+quint32 vendorPrefix(const QString& vendor)
 {
     for (const Vendor& v : Vendors) {
         if (vendor.compare(QLatin1String(v.name), Qt::CaseInsensitive) == 0) {
-            return QLatin1String(v.prefix);
+            return quint32(bytesOf(QLatin1String(v.prefix)));
         }
     }
-    return QLatin1String(MacAddressManagerI::LocalPrefix);
+    return quint32(bytesOf(QLatin1String(MacAddressManagerI::LocalPrefix)));
 }
 
-QString withSuffix(const QString& prefix, quint32 suffix)
+QString addressText(quint32 prefix, quint32 suffix)
 {
-    return QStringLiteral("%1:%2:%3:%4")
-        .arg(prefix)
-        .arg((suffix >> 16) & 0xff, 2, 16, QLatin1Char('0'))
-        .arg((suffix >> 8) & 0xff, 2, 16, QLatin1Char('0'))
-        .arg(suffix & 0xff, 2, 16, QLatin1Char('0'))
-        .toLower();
+    static const char digits[] = "0123456789abcdef";
+    const quint64 value = (quint64(prefix) << 24) | suffix;
+    QString text(17, QLatin1Char(':'));
+    for (int i = 0; i < 6; ++i) {
+        const int byte = int((value >> (8 * (5 - i))) & 0xff);
+        text[3 * i] = QLatin1Char(digits[byte >> 4]);
+        text[3 * i + 1] = QLatin1Char(digits[byte & 0xf]);
+    }
+    return text;
 }
 
 } // namespace
@@ -88,7 +101,7 @@ Korrin::StringList MacAddressManagerI::getVendorList(const Ice::Current&)
 
 QString MacAddressManagerI::allocate()
 {
-    return _reserve(QLatin1String(LocalPrefix), false);
+    return _reserve(vendorPrefix(QString()), false);
 }
 
 void MacAddressManagerI::release(const QString& mac)
@@ -96,8 +109,16 @@ void MacAddressManagerI::release(const QString& mac)
     if (!isValidAddress(mac)) {
         return;
     }
+    const quint64 value = bytesOf(mac);
+    const quint32 suffix = quint32(value & (SuffixCount - 1));
     QMutexLocker locker(&_platform.mutex());
-    _inUse.remove(mac.toLower());
+    const auto pool = _pools.find(quint32(value >> 24));
+    if (pool == _pools.end() || !pool->inUse.remove(suffix)) {
+        return;
+    }
+    if (suffix < pool->fresh) {
+        pool->freed.insert(suffix);
+    }
 }
 
 bool MacAddressManagerI::isValidAddress(const QString& mac)
@@ -106,22 +127,42 @@ bool MacAddressManagerI::isValidAddress(const QString& mac)
     return form.match(mac).hasMatch();
 }
 
-QString MacAddressManagerI::_reserve(const QString& prefix, bool random)
+QString MacAddressManagerI::_reserve(quint32 prefix, bool random)
 {
     QMutexLocker locker(&_platform.mutex());
-    // The platform's own cards take the lowest free address, so that a
-    // released one is used again; random ones start anywhere. Suffix 0 is
-    // never given.
-    const quint32 start = random ? QRandomGenerator::global()->bounded(SuffixCount - 1) + 1 : 1;
-    for (quint32 n = 0; n < SuffixCount - 1; ++n) {
-        const quint32 suffix = (start - 1 + n) % (SuffixCount - 1) + 1;
-        const QString mac = withSuffix(prefix, suffix);
-        if (!_inUse.contains(mac)) {
-            _inUse.insert(mac);
-            return mac;
+    Pool& pool = _pools[prefix];
+    // Suffix 0 is never given.
+    if (quint32(pool.inUse.size()) >= SuffixCount - 1) {
+        return QString();
+    }
+    quint32 suffix = 0;
+    if (!random) {
+        // The platform's own cards take the lowest free address, so that a
+        // released one is used again.
+        if (!pool.freed.empty()) {
+            suffix = *pool.freed.begin();
+            pool.freed.erase(pool.freed.begin());
+        } else {
+            // Only random addresses taken above the fresh mark are passed
+            // over, each once.
+            while (pool.inUse.contains(pool.fresh)) {
+                ++pool.fresh;
+            }
+            suffix = pool.fresh++;
+        }
+    } else {
+        // Random ones start anywhere; the pool is not full, so a free one
+        // is found.
+        suffix = QRandomGenerator::global()->bounded(SuffixCount - 1) + 1;
+        while (pool.inUse.contains(suffix)) {
+            suffix = suffix % (SuffixCount - 1) + 1;
+        }
+        if (suffix < pool.fresh) {
+            pool.freed.erase(suffix);
         }
     }
-    return QString();
+    pool.inUse.insert(suffix);
+    return addressText(prefix, suffix);
 }
 
 } // namespace LocalMaster

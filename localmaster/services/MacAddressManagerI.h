@@ -8,7 +8,10 @@
 
 #include <common/qiceobj_macaddressmanager.h>
 
+#include <QHash>
 #include <QSet>
+
+#include <set>
 
 namespace LocalMaster
 {
@@ -40,11 +43,21 @@ public:
     static bool isValidAddress(const QString& mac);
 
 private:
-    QString _reserve(const QString& prefix, bool random);
+    /// The addresses of one prefix, by their last three bytes (the
+    /// suffix). Suffixes below fresh are all either in use or in freed, so
+    /// that the lowest free suffix is found without probing.
+    struct Pool
+    {
+        QSet<quint32> inUse;
+        quint32 fresh = 1;
+        std::set<quint32> freed;
+    };
+
+    QString _reserve(quint32 prefix, bool random);
 
     Platform& _platform;
-    /// Lower-case addresses in use.
-    QSet<QString> _inUse;
+    /// By prefix (the first three bytes).
+    QHash<quint32, Pool> _pools;
 };
 
 } // namespace LocalMaster

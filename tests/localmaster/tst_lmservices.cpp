@@ -268,6 +268,27 @@ private Q_SLOTS:
         QVERIFY(!handed.contains(next));
     }
 
+    // The platform's own cards take the lowest free address: released ones
+    // come back lowest first, whatever the order or letter case of their
+    // release; an address never handed out changes nothing.
+    void releasedMacAddressesComeBackLowestFirst()
+    {
+        MacAllocator* macs = _platform->macs();
+        QVERIFY(macs);
+        QStringList handed;
+        for (int i = 0; i < 6; ++i) {
+            handed << macs->allocate();
+        }
+        macs->release(handed.at(4));
+        macs->release(handed.at(1).toUpper());
+        macs->release(QStringLiteral("52:54:00:ff:ff:fe"));
+        QCOMPARE(macs->allocate(), handed.at(1));
+        QCOMPARE(macs->allocate(), handed.at(4));
+        const QString next = macs->allocate();
+        QVERIFY2(next > handed.last(), qPrintable(next));
+        QVERIFY(!handed.contains(next));
+    }
+
     void vendorsByPrefix_data()
     {
         QTest::addColumn<QString>("prefix");

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
@@ -132,7 +133,32 @@ bool waitForLine(const QString& path, const QByteArray& line, QProcess* process,
 }
 } // namespace
 
-LoopbackFramework::LoopbackFramework() : _adminName(QStringLiteral("admin")) {}
+LoopbackFramework::LoopbackFramework() :
+    _seedDirectory(QStringLiteral(CAPRONA_LOCALMASTER_SEED)),
+    _masterProgram(QStringLiteral(CAPRONA_LOCALMASTER)),
+    _adminName(QStringLiteral("admin"))
+{
+}
+
+void LoopbackFramework::setSeedDirectory(const QString& directory)
+{
+    _seedDirectory = directory;
+}
+
+void LoopbackFramework::setMasterProgram(const QString& program)
+{
+    _masterProgram = program;
+}
+
+void LoopbackFramework::setExtraRouterConfig(const QString& lines)
+{
+    _extraRouterConfig = lines;
+}
+
+qint64 LoopbackFramework::masterLaunchedAt() const
+{
+    return _masterLaunchedAt;
+}
 
 LoopbackFramework::~LoopbackFramework()
 {
@@ -242,7 +268,7 @@ bool LoopbackFramework::_startDaemons(QString* error)
                                .arg(_masterPort)
                                .arg(_privatePort)
                                .arg(databasePath(), korrinSettings, _dir.filePath(QStringLiteral("data")),
-                                    QStringLiteral(CAPRONA_LOCALMASTER_SEED),
+                                    _seedDirectory,
                                     _controlEnabled ? QStringLiteral("true") : QStringLiteral("false"))
                                .arg(_controlPort)
                                .arg(_controlProxyFile(), loginSecret);
@@ -261,13 +287,24 @@ bool LoopbackFramework::_startDaemons(QString* error)
                                           "Glacier2.Client.ForwardContext=0\n"
                                           "Glacier2.AddConnectionContext=1\n"
                                           "Glacier2.Filter.Address.Accept=127.0.0.1:%5\n"
-                                          "Glacier2.Filter.Address.Reject=%6\n")
+                                          "Glacier2.Filter.Address.Reject=%6\n"
+                                          // As many threads as cores: connections are served in
+                                          // parallel instead of one at a time, each connection's
+                                          // messages still in their order.
+                                          "Ice.ThreadPool.Server.Size=%7\n"
+                                          "Ice.ThreadPool.Server.SizeMax=%7\n"
+                                          "Ice.ThreadPool.Server.Serialize=1\n"
+                                          "Ice.ThreadPool.Client.Size=%7\n"
+                                          "Ice.ThreadPool.Client.SizeMax=%7\n"
+                                          "Ice.ThreadPool.Client.Serialize=1\n")
                                .arg(_routerPort)
                                .arg(routerServerPort)
                                .arg(loginSecret)
                                .arg(_privatePort)
                                .arg(_masterPort)
-                               .arg(portsOtherThan(_masterPort));
+                               .arg(portsOtherThan(_masterPort))
+                               .arg(qMax(2, QThread::idealThreadCount()))
+                           + _extraRouterConfig;
     const QString routerConfig = _dir.filePath(QStringLiteral("glacier2router.cfg"));
     if (!writeFile(routerConfig, router)) {
         return fail(QStringLiteral("cannot write %1").arg(routerConfig));
@@ -277,7 +314,10 @@ bool LoopbackFramework::_startDaemons(QString* error)
     _master->setProcessChannelMode(QProcess::MergedChannels);
     _master->setStandardOutputFile(_dir.filePath(QStringLiteral("master.log")));
     QFile::remove(_controlProxyFile());
-    startDaemon(_master, QStringLiteral(CAPRONA_LOCALMASTER), { masterConfigPath() });
+    _masterLaunchedAt = -1;
+    QElapsedTimer launched;
+    launched.start();
+    startDaemon(_master, _masterProgram, { masterConfigPath() });
     if (!_master->waitForStarted(StartTimeout) || !waitForPort(_privatePort, _master, StartTimeout)
         || !waitForLine(_dir.filePath(QStringLiteral("master.log")), "localmaster: ready", _master, StartTimeout)) {
         return fail(QStringLiteral("localmaster did not start:\n%1").arg(QString::fromLocal8Bit(masterLog())));
@@ -292,6 +332,7 @@ bool LoopbackFramework::_startDaemons(QString* error)
         || !waitForPort(routerServerPort, _router, StartTimeout) || _router->waitForFinished(200)) {
         return fail(QStringLiteral("glacier2router did not start:\n%1").arg(QString::fromLocal8Bit(routerLog())));
     }
+    _masterLaunchedAt = launched.msecsSinceReference();
     return true;
 }
 

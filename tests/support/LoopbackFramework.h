@@ -43,6 +43,19 @@ public:
     /// "SessionManager\\maxSubscriptions"); set before start().
     void setMasterSetting(const QString& key, const QString& value);
 
+    /// The seed folder the master starts from; set before start(). The
+    /// source tree's localmaster/seed by default.
+    void setSeedDirectory(const QString& directory);
+
+    /// The local master program to run; set before start(). The build's
+    /// own by default (benchmarks compare it with another build's).
+    void setMasterProgram(const QString& program);
+
+    /// Lines added at the end of the router's configuration, where they
+    /// override the fixture's own (benchmarks try other thread pools); set
+    /// before start().
+    void setExtraRouterConfig(const QString& lines);
+
     /// Creates the database and starts the master and the router; true once
     /// the router accepts connections. A daemon that does not come up on its
     /// ports (another process may have taken one) is started again on fresh
@@ -60,6 +73,11 @@ public:
     /// The administrator seeded by korrin-schema, and its password.
     QString adminName() const;
     QString adminPassword() const;
+
+    /// When the master was launched, as QElapsedTimer::msecsSinceReference()
+    /// gives it; -1 before a successful start. Its port accepts connections
+    /// before its objects answer: a start-up is timed up to its first answer.
+    qint64 masterLaunchedAt() const;
 
     /// The SQLite file the master runs on.
     QString databasePath() const;
@@ -98,6 +116,10 @@ private:
     QStringList _authorizedNodes;
     QString _masterSettings;
     std::function<void(const QList<quint16>&)> _portsChosenHook;
+    QString _seedDirectory;
+    QString _masterProgram;
+    QString _extraRouterConfig;
+    qint64 _masterLaunchedAt = -1;
     QString _error;
     QString _adminName;
     QString _adminPassword;
