@@ -13,7 +13,10 @@
 // Reports the medians, the ratio of the session load to the raw client's,
 // the GUI thread's share, and the requests each side made.
 //
-//   bench_session_load [rounds]     (3 by default; run offscreen)
+//   bench_session_load [rounds [router-threads]]
+//
+// rounds is 3 by default; router-threads replaces the fixture's thread
+// pools of the router (1 gives Ice's defaults), to compare them.
 #include "GeneratedSeed.h"
 
 #include <EntityCatalogModel.h>
@@ -377,6 +380,14 @@ int main(int argc, char** argv)
     LoopbackFramework framework;
     framework.setSeedDirectory(seed.path());
     framework.setControlEnabled(true);
+    if (argc > 2) {
+        const int threads = qMax(1, QString::fromLocal8Bit(argv[2]).toInt());
+        framework.setExtraRouterConfig(QStringLiteral("Ice.ThreadPool.Server.Size=%1\n"
+                                                      "Ice.ThreadPool.Server.SizeMax=%1\n"
+                                                      "Ice.ThreadPool.Client.Size=%1\n"
+                                                      "Ice.ThreadPool.Client.SizeMax=%1\n")
+                                           .arg(threads));
+    }
     if (!seed.valid() || !framework.start()) {
         out << "the platform did not start: " << framework.errorString() << "\n";
         return 1;
