@@ -31,6 +31,7 @@
 #include <korrin/SessionHelper.h>
 #include <korrin/SessionHelperFactory.h>
 #include <korrin/sessionManager.h>
+#include <libvsrclient/EntityEntry.h>
 #include <libvsrclient/EntityEntryCatalog.h>
 #include <libvsrclient/Session.h>
 #include <localmaster/control/control.h>
@@ -396,10 +397,16 @@ int main(int argc, char** argv)
     init.properties = Ice::createProperties();
     init.properties->setProperty("Ice.Default.InvocationTimeout", "60000");
     const Ice::CommunicatorPtr controlCommunicator = Ice::initialize(init);
+    // The master's port accepts connections before its state is seeded:
+    // its first answer comes once it is, and then its control is known.
+    const Vsr::MasterPrx master = Vsr::MasterPrx::checkedCast(
+        controlCommunicator->stringToProxy(framework.masterProxy().toStdString())->ice_timeout(-1));
     const LocalMasterControl::ControlPrx control = LocalMasterControl::ControlPrx::checkedCast(
         controlCommunicator->stringToProxy(framework.controlProxy().toStdString()));
-    const Vsr::MasterPrx master =
-        Vsr::MasterPrx::checkedCast(controlCommunicator->stringToProxy(framework.masterProxy().toStdString()));
+    if (!master || !control) {
+        out << "the platform's master or its control cannot be reached\n";
+        return 1;
+    }
     const Vsr::EntityCatalogPrx catalog = master->getEntityCatalog();
     const std::string catalogIdentity = catalog->ice_getIdentity().name;
     QList<Ice::Long> burstIds;
@@ -447,7 +454,8 @@ int main(int argc, char** argv)
     out << QStringLiteral("  GUI thread's CPU share:        %1 %\n").arg(100.0 * median(guiShare), 0, 'f', 0);
     out << QStringLiteral("  entity catalog model build:    %1 ms\n").arg(median(model), 0, 'f', 0);
     out << QStringLiteral("  burst of %1 pushed changes:  %2 ms\n").arg(BurstSize).arg(median(burst), 0, 'f', 0);
-    out << "\nrequests received by the master (last round):\n";
+    out << "\nrequests received by the master (last round; the control keeps the last 10,000 calls of each "
+           "side):\n";
     out << QStringLiteral("  %1 %2 %3\n").arg(QStringLiteral("operation"), -32).arg(QStringLiteral("session"), 8)
                .arg(QStringLiteral("raw"), 8);
     std::map<std::string, int> operations = clientCalls;
