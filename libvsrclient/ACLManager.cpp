@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QtDebug>
 
 namespace VsrClient
@@ -31,6 +32,10 @@ public:
     Korrin::AccessRightList registeredRights;
     Korrin::StringStringMap targetTypes;
     QHash<QString, QString> rightPrefixes;
+    // Refused right tests already logged, so that a check run on every
+    // selection change logs its cause once.
+    bool missingHelperLogged = false;
+    QSet<QString> unknownRightsLogged;
 };
 
 namespace
@@ -135,11 +140,9 @@ Korrin::AccessRightsHelper* ACLManager::accessRightsHelper() const
 bool ACLManager::testRightForObject(const Korrin::ACLTargetPtr& target, const Korrin::UserPtr& user,
                                     const QString& rightName)
 {
-    // What the server did not register is not restricted (the server
-    // still checks every operation itself).
-    if(!d->accessRightsHelper || !d->accessRightsHelper->hasRight(rightName))
+    if(!_isTestable(rightName))
     {
-        return true;
+        return false;
     }
     if(!d->aclManager)
     {
@@ -161,9 +164,9 @@ void ACLManager::testRightForObject(const Korrin::ACLTargetPtr& target, const Ko
         QMetaObject::invokeMethod(
             context, [done, answered, granted] { done(answered, granted); }, Qt::QueuedConnection);
     };
-    if(!d->accessRightsHelper || !d->accessRightsHelper->hasRight(rightName))
+    if(!_isTestable(rightName))
     {
-        answerLater(true, true);
+        answerLater(true, false);
         return;
     }
     if(!d->aclManager || !target || !user)
@@ -460,12 +463,43 @@ Korrin::ACLList ACLManager::duplicateACLs(const Korrin::ACLList& acls, const Vsr
                     qWarning().noquote() << tr("Right %1 unknown, it will not be copied").arg(name);
                     continue;
                 }
-                copy.rights.append(d->accessRightsHelper->rightId(translated));
+                const Ice::Long translatedId = d->accessRightsHelper->rightId(translated);
+                if(translatedId == 0)
+                {
+                    qWarning().noquote() << tr("Right %1 unknown, it will not be copied").arg(translated);
+                    continue;
+                }
+                copy.rights.append(translatedId);
             }
         }
         copies.append(copy);
     }
     return copies;
+}
+
+bool ACLManager::_isTestable(const QString& rightName) const
+{
+    // A right that cannot be named to the server is not held: granting it
+    // would open the client's doors whenever the rights failed to load.
+    if(!d->accessRightsHelper)
+    {
+        if(!d->missingHelperLogged)
+        {
+            d->missingHelperLogged = true;
+            qWarning().noquote() << tr("The access rights are not loaded: right %1 is refused").arg(rightName);
+        }
+        return false;
+    }
+    if(!d->accessRightsHelper->hasRight(rightName))
+    {
+        if(!d->unknownRightsLogged.contains(rightName))
+        {
+            d->unknownRightsLogged.insert(rightName);
+            qWarning().noquote() << tr("Right %1 is not registered by the server: it is refused").arg(rightName);
+        }
+        return false;
+    }
+    return true;
 }
 
 // Loading

@@ -49,13 +49,14 @@ public:
     // Null until both load answers were non-empty.
     Korrin::AccessRightsHelper* accessRightsHelper() const;
 
-    // Remote and blocking. A right name the server did not register answers
-    // true without a call.
+    // Remote and blocking. A right name the server did not register, or any
+    // right while the rights are not loaded, answers false without a call
+    // (logged once per cause).
     bool testRightForObject(const Korrin::ACLTargetPtr& target, const Korrin::UserPtr& user,
                             const QString& rightName);
     // The same question without blocking: done runs later in this thread,
     // while context exists, with (true, the answer) once the server answered,
-    // (true, true) for a right name the server did not register, and
+    // (true, false) for a right that cannot be tested (see above), and
     // (false, false) when the call failed.
     void testRightForObject(const Korrin::ACLTargetPtr& target, const Korrin::UserPtr& user,
                             const QString& rightName, QObject* context,
@@ -93,6 +94,8 @@ protected Q_SLOTS:
 
 private:
     void _buildHelperIfReady();
+    // Whether the right can be asked of the server; logs why not, once.
+    bool _isTestable(const QString& rightName) const;
     void _answered();
 
     ACLManagerPrivate* d;

@@ -62,10 +62,12 @@ void Catalog::setACLsForCatalogItem(VsrClient::CatalogItem* item)
     }
     proxy->begin_setACLsForCatalogItem(
         id, acls, this,
-        [id](bool ok) {
+        [this, id](bool ok) {
             if(!ok)
             {
-                qCritical() << tr("Catalog item '%1' ACLs update failed").arg(id);
+                const QString reason = tr("Catalog item '%1' ACLs update failed").arg(id);
+                qCritical() << reason;
+                Q_EMIT requestFailed(id, reason);
             }
         },
         [this](QSharedPointer<Ice::Exception> exception) {

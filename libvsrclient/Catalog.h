@@ -58,6 +58,9 @@ public:
 
 Q_SIGNALS:
     void updateACLFailed(QString errorMessage);
+    // A request on the item was refused or failed: reason says so, in the
+    // user's language. The item, when cached, shows SynchronizationFailed.
+    void requestFailed(qlonglong itemId, QString reason);
 
 protected Q_SLOTS:
     virtual void _entryChangedSlot(Ice::Long entryID) = 0;

@@ -19,6 +19,7 @@
 #include <functional>
 #include <QMetaObject>
 #include <QPointer>
+#include <QSet>
 
 namespace VsrClient
 {
@@ -577,9 +578,40 @@ void EntityEntryCatalog::_folderRemovedSlot(Ice::Long folderId)
     }
 }
 
+bool EntityEntryCatalog::_isFolderWithin(qlonglong folderId, qlonglong ancestorId) const
+{
+    // The cached parents may hold a cycle that the platform pushed: the
+    // walk ends on a folder it has seen.
+    QSet<qlonglong> seen;
+    for(qlonglong id = folderId; id != 0 && !seen.contains(id);)
+    {
+        if(id == ancestorId)
+        {
+            return true;
+        }
+        seen.insert(id);
+        const FolderEntry* current = folder(id);
+        id = current ? current->parentId() : 0;
+    }
+    return false;
+}
+
 void EntityEntryCatalog::_removeFolderRecursively(qlonglong folderId)
 {
+    QSet<qlonglong> visited;
+    _removeFolderRecursively(folderId, visited);
+}
+
+void EntityEntryCatalog::_removeFolderRecursively(qlonglong folderId, QSet<qlonglong>& visited)
+{
     EntityEntryCatalogPrivate* d = d_func();
+    // A folder met again lies on a cycle of pushed parents: it is being
+    // removed already.
+    if(visited.contains(folderId))
+    {
+        return;
+    }
+    visited.insert(folderId);
     QList<qlonglong> children;
     for(FolderEntry* child : folders(folderId))
     {
@@ -587,10 +619,7 @@ void EntityEntryCatalog::_removeFolderRecursively(qlonglong folderId)
     }
     for(const qlonglong child : children)
     {
-        if(child != folderId)
-        {
-            _removeFolderRecursively(child);
-        }
+        _removeFolderRecursively(child, visited);
     }
     FolderEntry* item = d->folders.take(folderId);
     if(!item)
@@ -859,8 +888,7 @@ void EntityEntryCatalog::_setACLsForFolderCb(bool ok, Vsr::FolderPtr folder)
 {
     if(!ok)
     {
-        _setFolderSynchronizationStatus(folder->id, SynchronizationFailed);
-        qCritical() << tr("Folder '%1' update failed").arg(folder->id);
+        _requestFailed(folder->id, true, tr("Folder '%1' update failed").arg(folder->id));
         return;
     }
     d_func()->entityCatalogProxy->begin_updateFolder(
@@ -878,8 +906,7 @@ void EntityEntryCatalog::_updateFolderCb(bool ok, Vsr::FolderPtr folder)
         _setFolderSynchronizationStatus(folder->id, Synchronized);
         return;
     }
-    _setFolderSynchronizationStatus(folder->id, SynchronizationFailed);
-    qCritical() << tr("Folder '%1' update failed.").arg(folder->name);
+    _requestFailed(folder->id, true, tr("Folder '%1' update failed.").arg(folder->name));
 }
 
 void EntityEntryCatalog::deleteFolder(qlonglong folderId)
@@ -921,8 +948,7 @@ void EntityEntryCatalog::_deleteFolderCb(bool ok, Vsr::FolderPtr folder)
         }
         return;
     }
-    qCritical() << tr("Could not delete folder '%1'").arg(folder->name);
-    _setFolderSynchronizationStatus(id, SynchronizationFailed);
+    _requestFailed(id, true, tr("Could not delete folder '%1'").arg(folder->name));
     if(d->focusAfterDelete.remove(id) > 0)
     {
         Q_EMIT focusOnFolder(id);
@@ -942,7 +968,7 @@ bool EntityEntryCatalog::moveFolder(qlonglong folderId, qlonglong parentId)
         qDebug() << tr("Destination folder not in cache. Could not move");
         return false;
     }
-    if(parentId == item->parentId())
+    if(parentId == item->parentId() || _isFolderWithin(parentId, folderId))
     {
         qDebug() << tr("Operation forbidden: Can not move category in its own parent category.");
         return false;
@@ -1001,8 +1027,7 @@ void EntityEntryCatalog::_setACLsForEntryCb(bool ok, Vsr::EntityEntryPtr entry)
 {
     if(!ok)
     {
-        _setEntitySynchronizationStatus(entry->id, SynchronizationFailed);
-        qCritical() << tr("Entity '%1' update failed.").arg(entry->name);
+        _requestFailed(entry->id, false, tr("Entity '%1' update failed.").arg(entry->name));
         return;
     }
     d_func()->entityCatalogProxy->begin_updateEntry(
@@ -1020,23 +1045,38 @@ void EntityEntryCatalog::_updateEntityCb(bool ok, Vsr::EntityEntryPtr entry)
         _setEntitySynchronizationStatus(entry->id, Synchronized);
         return;
     }
-    _setEntitySynchronizationStatus(entry->id, SynchronizationFailed);
-    qCritical() << tr("Entity '%1' update failed.").arg(entry->name);
+    _requestFailed(entry->id, false, tr("Entity '%1' update failed.").arg(entry->name));
 }
 
 void EntityEntryCatalog::_setACLsFailedCb(QSharedPointer<Ice::Exception> exception, Vsr::CatalogItemPtr item)
 {
     const QString text = aclErrorText(exception);
+    // The update ended there: the item says so, and the reason reaches the
+    // GUI through the access-list signal.
     if(Vsr::EntityEntryPtr entry = Vsr::EntityEntryPtr::dynamicCast(item))
     {
-        _setEntitySynchronizationStatus(entry->id, Synchronized);
+        _setEntitySynchronizationStatus(entry->id, SynchronizationFailed);
         Q_EMIT updateACLFailed(text);
     }
     else if(Vsr::FolderPtr folder = Vsr::FolderPtr::dynamicCast(item))
     {
-        _setFolderSynchronizationStatus(folder->id, Synchronized);
+        _setFolderSynchronizationStatus(folder->id, SynchronizationFailed);
         Q_EMIT updateACLFailed(text);
     }
+}
+
+void EntityEntryCatalog::_requestFailed(qlonglong id, bool isFolder, const QString& reason)
+{
+    if(isFolder)
+    {
+        _setFolderSynchronizationStatus(id, SynchronizationFailed);
+    }
+    else
+    {
+        _setEntitySynchronizationStatus(id, SynchronizationFailed);
+    }
+    qCritical().noquote() << reason;
+    Q_EMIT requestFailed(id, reason);
 }
 
 void EntityEntryCatalog::deleteEntity(qlonglong entryId, qlonglong folderId)
@@ -1067,8 +1107,7 @@ void EntityEntryCatalog::_deleteEntityCb(bool ok, Vsr::EntityEntryPtr entry)
     {
         return;
     }
-    _setEntitySynchronizationStatus(id, Synchronized);
-    qCritical() << tr("Entity '%1' could not be deleted.").arg(entry->name);
+    _requestFailed(id, false, tr("Entity '%1' could not be deleted.").arg(entry->name));
     if(EntityEntry* cached = entityEntry(id))
     {
         // Back to the lock the platform reports, if any.
@@ -1114,21 +1153,15 @@ void EntityEntryCatalog::_cloneRequestCompletedCb(Ice::Int jobId, Vsr::EntityEnt
     {
         return;
     }
-    _setEntitySynchronizationStatus(entry->id, SynchronizationFailed);
-    qCritical() << tr("Could not start clone operation for entity '%1'").arg(entry->name);
+    _requestFailed(entry->id, false, tr("Could not start clone operation for entity '%1'").arg(entry->name));
 }
 
 void EntityEntryCatalog::_cloneRequestFailedCb(QSharedPointer<Ice::Exception> exception, Vsr::EntityEntryPtr entry)
 {
-    _setEntitySynchronizationStatus(entry->id, Synchronized);
-    if(const Vsr::VsrError* error = vsrError(exception))
-    {
-        qCritical() << tr("Unable to clone entry %1: %2").arg(entry->name, error->message);
-    }
-    else
-    {
-        qCritical() << tr("Unable to clone entry %1. Unknown error: %2").arg(entry->name, exceptionText(exception));
-    }
+    const Vsr::VsrError* error = vsrError(exception);
+    _requestFailed(entry->id, false,
+                   error ? tr("Unable to clone entry %1: %2").arg(entry->name, error->message)
+                         : tr("Unable to clone entry %1. Unknown error: %2").arg(entry->name, exceptionText(exception)));
 }
 
 void EntityEntryCatalog::discardSaveState(qlonglong entryId)
@@ -1156,8 +1189,7 @@ void EntityEntryCatalog::_discardSaveStateCompletedCb(bool ok, const QString& na
         _setEntitySynchronizationStatus(entryId, Synchronized);
         return;
     }
-    _setEntitySynchronizationStatus(entryId, SynchronizationFailed);
-    qCritical() << tr("Could not discard the save state from entity '%1'").arg(name);
+    _requestFailed(entryId, false, tr("Could not discard the save state from entity '%1'").arg(name));
 }
 
 void EntityEntryCatalog::moveEntityEntry(qlonglong entryId, const QString& catalog)

@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QSharedPointer>
 
 namespace VsrClient
@@ -89,7 +90,8 @@ public:
     void updateFolder(VsrClient::FolderEntry* folder);
     void deleteFolder(qlonglong folderId);
     void deleteFolders(const QList<qlonglong>& folderIds);
-    // False, with nothing sent, when the move cannot be asked for.
+    // False, with nothing sent, when the move cannot be asked for: among
+    // others a move into the folder's own parent, into itself or below it.
     bool moveFolder(qlonglong folderId, qlonglong parentId);
     void addEntry(const Vsr::EntryPtr& entry);
     // Sends the entry's access lists, then its data, and deletes the entry
@@ -170,7 +172,13 @@ private:
     // Caches a new folder and asks its sub-folders; loading tells which
     // answer handles them.
     bool _addFolder(const Vsr::FolderPtr& data, bool loading);
+    // Removes the folder and every cached folder below it; a folder on a
+    // cycle of parents is removed once.
     void _removeFolderRecursively(qlonglong folderId);
+    void _removeFolderRecursively(qlonglong folderId, QSet<qlonglong>& visited);
+    // Whether folderId is ancestorId or lies below it among the cached
+    // folders.
+    bool _isFolderWithin(qlonglong folderId, qlonglong ancestorId) const;
     // Asks the item's access lists; the answer is kept if the item still is.
     void _requestAcls(qlonglong id, bool isFolder);
 
@@ -186,6 +194,9 @@ private:
     void _updateEntityCb(bool ok, Vsr::EntityEntryPtr entry);
     void _deleteEntityCb(bool ok, Vsr::EntityEntryPtr entry);
     void _setACLsFailedCb(QSharedPointer<Ice::Exception> exception, Vsr::CatalogItemPtr item);
+    // A refused or failed request: the item shows SynchronizationFailed,
+    // the reason is logged and announced by requestFailed.
+    void _requestFailed(qlonglong id, bool isFolder, const QString& reason);
     void _cloneRequestCompletedCb(Ice::Int jobId, Vsr::EntityEntryPtr entry);
     void _cloneRequestFailedCb(QSharedPointer<Ice::Exception> exception, Vsr::EntityEntryPtr entry);
     void _discardSaveStateCompletedCb(bool ok, const QString& name, Ice::Long entryId);

@@ -405,14 +405,17 @@ void TopologyEntryCatalog::fixTopologyEntry(VsrClient::TopologyEntry* entry)
     setSynchronizationStatus(id, Synchronizing);
     d()->topologyCatalogProxy->begin_fixTopologyEntry(
         data, this, [this, data](bool result) { _fixTopologyEntryCb(result, data); },
-        [this, id](QSharedPointer<Ice::Exception> exception) { _requestFailed("fixTopologyEntry", id, exception); });
+        [this, data](QSharedPointer<Ice::Exception> exception) {
+            _requestFailed("fixTopologyEntry", data->id, tr("Could not fix topology '%1'").arg(data->name), exception);
+        });
 }
 
 void TopologyEntryCatalog::_fixTopologyEntryCb(bool result, Vsr::TopologyEntryPtr data)
 {
-    setSynchronizationStatus(data->id, Synchronized);
-    if (!result)
-        qCritical().noquote() << tr("Could not fix topology '%1'").arg(data->name);
+    if (result)
+        setSynchronizationStatus(data->id, Synchronized);
+    else
+        _requestFailed(data->id, tr("Could not fix topology '%1'").arg(data->name));
 }
 
 void TopologyEntryCatalog::cloneTopologyEntry(VsrClient::TopologyEntry* entry, QString name,
@@ -436,20 +439,17 @@ void TopologyEntryCatalog::_cloneRequestCompletedCb(Ice::Int jobId, Vsr::Topolog
 {
     if (jobId != 0)
         return;
-    setSynchronizationStatus(topologyEntry->id, SynchronizationFailed);
-    qCritical().noquote() << tr("Could not start clone operation for topology '%1'").arg(topologyEntry->name);
+    _requestFailed(topologyEntry->id, tr("Could not start clone operation for topology '%1'").arg(topologyEntry->name));
 }
 
 void TopologyEntryCatalog::_cloneRequestFailedCb(QSharedPointer<Ice::Exception> exception,
                                                  Vsr::TopologyEntryPtr topologyEntry)
 {
-    setSynchronizationStatus(topologyEntry->id, Synchronized);
-    if (const Vsr::VsrError* error = dynamic_cast<const Vsr::VsrError*>(exception.data())) {
-        qCritical().noquote() << tr("Unable to clone entry %1: %2").arg(topologyEntry->name, error->message);
-    } else {
-        qCritical().noquote()
-            << tr("Unable to clone entry %1. Unknown error: %2").arg(topologyEntry->name, exceptionText(exception));
-    }
+    const Vsr::VsrError* error = dynamic_cast<const Vsr::VsrError*>(exception.data());
+    _requestFailed(topologyEntry->id,
+                   error ? tr("Unable to clone entry %1: %2").arg(topologyEntry->name, error->message)
+                         : tr("Unable to clone entry %1. Unknown error: %2")
+                               .arg(topologyEntry->name, exceptionText(exception)));
 }
 
 bool TopologyEntryCatalog::setScreenshot(qlonglong id, Korrin::ByteArray screenshot)
@@ -465,7 +465,12 @@ bool TopologyEntryCatalog::setScreenshot(qlonglong id, Korrin::ByteArray screens
             if (TopologyEntry* entry = topologyEntry(id))
                 _setScreenshotCb(result, entry->topologyEntryPtr());
         },
-        [this, id](QSharedPointer<Ice::Exception> exception) { _requestFailed("setScreenshot", id, exception); });
+        [this, id](QSharedPointer<Ice::Exception> exception) {
+            const TopologyEntry* entry = topologyEntry(id);
+            _requestFailed("setScreenshot", id,
+                           tr("Could not set screenshot for topology '%1'").arg(entry ? entry->name() : QString()),
+                           exception);
+        });
     return true;
 }
 
@@ -474,8 +479,7 @@ void TopologyEntryCatalog::_setScreenshotCb(bool result, Vsr::TopologyEntryPtr d
     if (result) {
         setSynchronizationStatus(data->id, Synchronized);
     } else {
-        setSynchronizationStatus(data->id, SynchronizationFailed);
-        qCritical().noquote() << tr("Could not set screenshot for topology '%1'").arg(data->name);
+        _requestFailed(data->id, tr("Could not set screenshot for topology '%1'").arg(data->name));
     }
 }
 
@@ -500,8 +504,7 @@ void TopologyEntryCatalog::updateTopologyEntry(VsrClient::TopologyEntry* entry)
 void TopologyEntryCatalog::_setACLsForEntryCb(bool result, qlonglong id, QString name, Vsr::EntryPtr data)
 {
     if (!result) {
-        setSynchronizationStatus(id, Synchronized);
-        qCritical().noquote() << tr("Topology '%1' update failed.").arg(name);
+        _requestFailed(id, tr("Topology '%1' update failed.").arg(name));
         return;
     }
     d()->topologyCatalogProxy->begin_updateEntry(
@@ -510,24 +513,34 @@ void TopologyEntryCatalog::_setACLsForEntryCb(bool result, qlonglong id, QString
             if (updated) {
                 setSynchronizationStatus(id, Synchronized);
             } else {
-                setSynchronizationStatus(id, SynchronizationFailed);
-                qCritical().noquote() << tr("Topology '%1' update failed.").arg(name);
+                _requestFailed(id, tr("Topology '%1' update failed.").arg(name));
             }
         },
-        [this, id](QSharedPointer<Ice::Exception> exception) { _requestFailed("updateEntry", id, exception); });
+        [this, id, name](QSharedPointer<Ice::Exception> exception) {
+            _requestFailed("updateEntry", id, tr("Topology '%1' update failed.").arg(name), exception);
+        });
 }
 
 void TopologyEntryCatalog::_setACLsFailedCb(QSharedPointer<Ice::Exception> exception, qlonglong id)
 {
-    setSynchronizationStatus(id, Synchronized);
+    // The update ended there; the reason reaches the GUI through the
+    // access-list signal.
+    setSynchronizationStatus(id, SynchronizationFailed);
     Q_EMIT updateACLFailed(aclErrorText(exception));
 }
 
-void TopologyEntryCatalog::_requestFailed(const char* operation, qlonglong id,
+void TopologyEntryCatalog::_requestFailed(qlonglong id, const QString& reason)
+{
+    setSynchronizationStatus(id, SynchronizationFailed);
+    qCritical().noquote() << reason;
+    Q_EMIT requestFailed(id, reason);
+}
+
+void TopologyEntryCatalog::_requestFailed(const char* operation, qlonglong id, const QString& reason,
                                           QSharedPointer<Ice::Exception> exception)
 {
     QIceCallFailureLogger(operation, __FILE__, __LINE__, Q_FUNC_INFO)(exception);
-    setSynchronizationStatus(id, SynchronizationFailed);
+    _requestFailed(id, reason);
 }
 
 } // namespace VsrClient

@@ -126,8 +126,12 @@ private:
     void _setScreenshotCb(bool result, Vsr::TopologyEntryPtr data);
     void _setACLsForEntryCb(bool result, qlonglong id, QString name, Vsr::EntryPtr data);
     void _setACLsFailedCb(QSharedPointer<Ice::Exception> exception, qlonglong id);
-    // A request that failed with an exception: the entry shows the failure.
-    void _requestFailed(const char* operation, qlonglong id, QSharedPointer<Ice::Exception> exception);
+    // A refused request: the entry shows the failure, the reason is logged
+    // and announced by requestFailed.
+    void _requestFailed(qlonglong id, const QString& reason);
+    // The same for a request that failed with an exception, logged first.
+    void _requestFailed(const char* operation, qlonglong id, const QString& reason,
+                        QSharedPointer<Ice::Exception> exception);
 };
 
 } // namespace VsrClient

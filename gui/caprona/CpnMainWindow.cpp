@@ -29,6 +29,7 @@
 #include <SpiceWorker.h>
 
 #include <libvsrclient/EntityEntryCatalog.h>
+#include <libvsrclient/TopologyEntryCatalog.h>
 #include <libvsrclient/Session.h>
 #include <libvsrclient/TracerManager.h>
 
@@ -545,6 +546,11 @@ void CpnMainWindow::openSession(QSharedPointer<Korrin::SessionHelper> helper)
     if (clientSession && clientSession->entityEntryCatalog())
         connect(clientSession->entityEntryCatalog(), &VsrClient::Catalog::updateACLFailed, this,
                 &CpnMainWindow::_updateACLFailedSlot);
+    for (VsrClient::Catalog *catalog : {static_cast<VsrClient::Catalog *>(m_session->entityEntryCatalog()),
+                                        static_cast<VsrClient::Catalog *>(m_session->topologyEntryCatalog())}) {
+        if (catalog)
+            connect(catalog, &VsrClient::Catalog::requestFailed, this, &CpnMainWindow::_catalogRequestFailedSlot);
+    }
 
     // After every end of this session the login dialog is offered again.
     connect(m_session, &CapronaSession::disconnected, this, &CpnMainWindow::connectTriggered, Qt::QueuedConnection);
@@ -643,6 +649,26 @@ void CpnMainWindow::_updateACLFailedSlot(QString errorMessage)
     QMessageBox box(QMessageBox::Critical, tr("Error"), errorMessage, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+void CpnMainWindow::_catalogRequestFailedSlot(qlonglong, QString reason)
+{
+    // One box gathers the failures of a burst of requests (a deletion of
+    // many entries); it does not wait for an answer. While a dialog is
+    // modal the box belongs to it, so that it can be closed.
+    if (m_requestFailureBox && m_requestFailureBox->isVisible()) {
+        m_requestFailureBox->setText(m_requestFailureBox->text() + QLatin1Char('\n') + reason);
+        return;
+    }
+    QWidget *owner = QApplication::activeModalWidget();
+    auto *box = new QMessageBox(QMessageBox::Critical, tr("Request failed"), reason, QMessageBox::Ok,
+                                owner ? owner : this);
+    box->setObjectName(QStringLiteral("requestFailureBox"));
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    m_requestFailureBox = box;
+    box->show();
 }
 
 void CpnMainWindow::_disconnectTriggered()

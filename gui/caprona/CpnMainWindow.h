@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QSharedPointer>
 
 #include <functional>
@@ -124,6 +125,9 @@ private slots:
     void _sessionDisconnectedSlot();
     void _newTraceSlot(QString message, QDateTime messageDate);
     void _updateACLFailedSlot(QString errorMessage);
+    // A catalog request refused or failed: its reason joins the failure box,
+    // opened without blocking if none is shown.
+    void _catalogRequestFailedSlot(qlonglong itemId, QString reason);
     void _closeTopologiesFailedSlot();
     void on_action_About_triggered();
     void on_action_Options_triggered();
@@ -161,6 +165,7 @@ private:
     int m_serverOperations = 0;
     int m_loadingSteps = 0;
     QMessageBox *m_loadingBox = nullptr;
+    QPointer<QMessageBox> m_requestFailureBox;
     bool m_entityCatalogLoading = false;
     bool m_closingResult = true;
     bool m_mosaicTabEnabled = false;

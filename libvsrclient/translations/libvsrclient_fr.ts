@@ -75,6 +75,14 @@
         <translation>Droit %1 inconnu, il ne sera pas copié</translation>
     </message>
     <message>
+        <source>The access rights are not loaded: right %1 is refused</source>
+        <translation>Les droits d&apos;accès ne sont pas chargés : le droit %1 est refusé</translation>
+    </message>
+    <message>
+        <source>Right %1 is not registered by the server: it is refused</source>
+        <translation>Le droit %1 n&apos;est pas enregistré par le serveur : il est refusé</translation>
+    </message>
+    <message>
         <source>The server registered a null access right</source>
         <translation>Le serveur a enregistré un droit d&apos;accès nul</translation>
     </message>

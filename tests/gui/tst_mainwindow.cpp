@@ -343,6 +343,35 @@ private slots:
         QVERIFY(!qobject_cast<ConnectionDialog *>(QApplication::activeModalWidget()));
     }
 
+    // A refused catalog request reaches the user: one box, not modal,
+    // gathers the reasons of both catalogs as plain text.
+    void catalogFailuresAreShown()
+    {
+        if (!m_window->session())
+            QVERIFY(logIn());
+        emit m_window->entityEntryCatalog()->requestFailed(7, QStringLiteral("Entity '<b>x</b>' could not be deleted."));
+        emit m_window->topologyEntryCatalog()->requestFailed(9, QStringLiteral("Could not fix topology 'Web lab'"));
+        auto *box = m_window->findChild<QMessageBox *>(QStringLiteral("requestFailureBox"));
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(box->windowTitle(), QStringLiteral("Request failed"));
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QCOMPARE(box->text(), QStringLiteral("Entity '<b>x</b>' could not be deleted.\nCould not fix topology 'Web lab'"));
+        QPointer<QMessageBox> closed(box);
+        box->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(!closed);
+
+        // A later failure opens a box of its own.
+        emit m_window->entityEntryCatalog()->requestFailed(7, QStringLiteral("Entity 'x' update failed."));
+        box = m_window->findChild<QMessageBox *>(QStringLiteral("requestFailureBox"));
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("Entity 'x' update failed."));
+        closed = box;
+        box->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(!closed);
+    }
+
     void lostConnectionIsReported()
     {
         if (!m_window->session())

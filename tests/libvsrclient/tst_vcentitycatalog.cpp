@@ -377,6 +377,57 @@ private Q_SLOTS:
         QCOMPARE(_catalog->entityEntry(apId)->name(), QStringLiteral("office-ap"));
     }
 
+    // Parents pushed in a cycle: a move's walk up the tree and the removal
+    // of the folders both end, each folder removed once.
+    void pushedFolderCycle()
+    {
+        Vsr::FolderPtr outer = new Vsr::Folder;
+        outer->name = QStringLiteral("Ring A");
+        const Ice::Long outerId = _otherCatalog->addFolder(outer);
+        Vsr::FolderPtr inner = new Vsr::Folder;
+        inner->name = QStringLiteral("Ring B");
+        inner->parentId = outerId;
+        const Ice::Long innerId = _otherCatalog->addFolder(inner);
+        QVERIFY(outerId > 0 && innerId > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(_catalog->folder(innerId), Wait);
+
+        // The outer folder comes back with the inner one as its parent.
+        Vsr::FolderPtr looped = _otherCatalog->getFolder(outerId);
+        looped->parentId = innerId;
+        for(int i = 0; i < followers(); ++i)
+        {
+            _control->scriptResult(_catalogIdentity, "getFolder", _control.marshalled(looped));
+        }
+        fire(_catalogIdentity, "folderChanged(Ice::Long)", { QVariant::fromValue<Ice::Long>(outerId) });
+        QTRY_COMPARE_WITH_TIMEOUT(_catalog->folder(outerId)->parentId(), qlonglong(innerId), Wait);
+
+        // Another folder moved into the ring is asked for (and refused by
+        // the script, so that the platform's tree stays as it is).
+        FolderEntry* templates = folderNamed(QStringLiteral("Templates"));
+        QVERIFY(templates);
+        QSignalSpy folderSync(_catalog, &EntityEntryCatalog::folderSyncingStateChanged);
+        _control->scriptResult(_catalogIdentity, "setACLsForCatalogItem", _control.marshalled(false));
+        QVERIFY(_catalog->moveFolder(templates->id(), innerId));
+        QTRY_COMPARE_WITH_TIMEOUT(statuses(folderSync, templates->id()), (QList<int>{ 1, 2 }), Wait);
+        QVERIFY(!_catalog->moveFolder(innerId, innerId));
+
+        QSignalSpy foldersRemoved(_catalog, &EntityEntryCatalog::folderRemoved);
+        for(int i = 0; i < followers(); ++i)
+        {
+            _control->scriptResult(_catalogIdentity, "getFolder", _control.marshalled(Vsr::FolderPtr()));
+        }
+        fire(_catalogIdentity, "folderChanged(Ice::Long)", { QVariant::fromValue<Ice::Long>(outerId) });
+        QTRY_COMPARE_WITH_TIMEOUT(foldersRemoved.size(), 2, Wait);
+        QCOMPARE(foldersRemoved.at(0).first().toLongLong(), qlonglong(innerId));
+        QCOMPARE(foldersRemoved.at(1).first().toLongLong(), qlonglong(outerId));
+        QVERIFY(!_catalog->folder(outerId) && !_catalog->folder(innerId));
+        QVERIFY(_session->entityEntryCatalog()->folder(templates->id()));
+        QTRY_VERIFY_WITH_TIMEOUT(!_session->entityEntryCatalog()->folder(outerId), Wait);
+
+        QVERIFY(_otherCatalog->deleteFolder(innerId));
+        QVERIFY(_otherCatalog->deleteFolder(outerId));
+    }
+
     // Loading ends even when its requests fail: they count as answered.
     void failedLoadingRequestsCountAsAnswered_data()
     {
@@ -479,12 +530,21 @@ private Q_SLOTS:
         QVERIFY(_catalog->moveFolder(web->id(), servers->id()));
         QTRY_COMPARE_WITH_TIMEOUT(web->parentId(), servers->id(), Wait);
 
-        // A folder under its own sub-folder: sent, and the platform refuses;
-        // the cached folder keeps its parent.
+        // A folder under its own sub-folder, or under itself: refused here,
+        // nothing sent.
         folderSync.clear();
-        QVERIFY(_catalog->moveFolder(servers->id(), web->id()));
-        QTRY_COMPARE_WITH_TIMEOUT(statuses(folderSync, servers->id()), (QList<int>{ 1, 2 }), Wait);
+        MessageRecorder::clear();
+        _control->clearCalls();
+        QVERIFY(!_catalog->moveFolder(servers->id(), web->id()));
+        QVERIFY(logged(QStringLiteral("Operation forbidden: Can not move category in its own parent category.")));
+        QVERIFY(!_catalog->moveFolder(servers->id(), servers->id()));
+        QVERIFY(folderSync.isEmpty());
         QCOMPARE(servers->parentId(), qlonglong(0));
+        for(const LocalMasterControl::CallRecord& call : _control->calls())
+        {
+            QVERIFY2(call.operation != "setACLsForCatalogItem" && call.operation != "updateFolder",
+                     call.operation.c_str());
+        }
 
         focusOnFolder.clear();
         const qlonglong kitId = kit->id();
@@ -495,11 +555,23 @@ private Q_SLOTS:
         QCOMPARE(focusOnFolder.first().first().toLongLong(), qlonglong(0));
     }
 
-    // Refusals: the status becomes 2, or 0 where the request is undone.
+    // Refusals and failures: the status becomes 2, never 0, and the reason
+    // is announced (by the access-list signal for a missing right).
     void refusedRequests()
     {
         QSignalSpy entitySync(_catalog, &EntityEntryCatalog::entitySyncingStateChanged);
         QSignalSpy aclFailed(_catalog, &EntityEntryCatalog::updateACLFailed);
+        QSignalSpy failed(_catalog, &EntityEntryCatalog::requestFailed);
+        // The reasons announced since the last call, each with the entry's id.
+        const auto reasons = [&failed](qlonglong id) {
+            QStringList texts;
+            for(const QList<QVariant>& emission : failed)
+            {
+                texts << (emission.at(0).toLongLong() == id ? emission.at(1).toString() : QStringLiteral("?"));
+            }
+            failed.clear();
+            return texts;
+        };
 
         EntityEntry* gate = entryNamed(QStringLiteral("lab-gate"));
         QVERIFY(gate);
@@ -510,31 +582,35 @@ private Q_SLOTS:
         _catalog->updateEntityEntry(gate->clone(nullptr), 0);
         QTRY_COMPARE_WITH_TIMEOUT(statuses(entitySync, gateId), (QList<int>{ 1, 2 }), Wait);
         QVERIFY(logged(QStringLiteral("Entity 'lab-gate' update failed.")));
+        QCOMPARE(reasons(gateId), QStringList{ QStringLiteral("Entity 'lab-gate' update failed.") });
 
         // The ACL step refused.
         entitySync.clear();
         _control->scriptResult(_catalogIdentity, "setACLsForCatalogItem", _control.marshalled(false));
         _catalog->updateEntityEntry(gate->clone(nullptr), 0);
         QTRY_COMPARE_WITH_TIMEOUT(statuses(entitySync, gateId), (QList<int>{ 1, 2 }), Wait);
+        QCOMPARE(reasons(gateId), QStringList{ QStringLiteral("Entity 'lab-gate' update failed.") });
 
-        // The ACL step failing for want of the right: the error's own text,
-        // and the status back to 0.
+        // The ACL step failing for want of the right: the error's own text.
         entitySync.clear();
         _control->scriptException(_catalogIdentity, "setACLsForCatalogItem", "::Vsr::RightError",
                                   "You may not change these rights");
         _catalog->updateEntityEntry(gate->clone(nullptr), 0);
         QTRY_COMPARE_WITH_TIMEOUT(aclFailed.size(), 1, Wait);
         QCOMPARE(aclFailed.first().first().toString(), QStringLiteral("You may not change these rights"));
-        QCOMPARE(statuses(entitySync, gateId), (QList<int>{ 1, 0 }));
+        QCOMPARE(statuses(entitySync, gateId), (QList<int>{ 1, 2 }));
+        QCOMPARE(gate->synchronizationStatus(), VsrClient::SynchronizationFailed);
+        QVERIFY(reasons(gateId).isEmpty());
 
-        // A refused deletion: status back to 0 and the entry unlocked.
+        // A refused deletion: the entry unlocked again.
         entitySync.clear();
         _control->scriptResult(_catalogIdentity, "deleteEntry", _control.marshalled(false));
         _catalog->deleteEntity(gateId, gate->parentId());
         QVERIFY(gate->isLocked());
-        QTRY_COMPARE_WITH_TIMEOUT(statuses(entitySync, gateId), (QList<int>{ 1, 0 }), Wait);
+        QTRY_COMPARE_WITH_TIMEOUT(statuses(entitySync, gateId), (QList<int>{ 1, 2 }), Wait);
         QVERIFY(!gate->isLocked());
         QVERIFY(logged(QStringLiteral("Entity 'lab-gate' could not be deleted.")));
+        QCOMPARE(reasons(gateId), QStringList{ QStringLiteral("Entity 'lab-gate' could not be deleted.") });
 
         // A clone the platform does not start.
         entitySync.clear();
@@ -542,13 +618,15 @@ private Q_SLOTS:
         _catalog->cloneEntityEntry(gateId, Vsr::FULL, Vsr::EntityCloneJobFlagsNONE, Vsr::EntityEntryPtr());
         QTRY_COMPARE_WITH_TIMEOUT(statuses(entitySync, gateId), (QList<int>{ 1, 2 }), Wait);
         QVERIFY(logged(QStringLiteral("Could not start clone operation for entity 'lab-gate'")));
+        QCOMPARE(reasons(gateId), QStringList{ QStringLiteral("Could not start clone operation for entity 'lab-gate'") });
 
-        // A clone request that fails: the status goes back to 0.
+        // A clone request that fails.
         entitySync.clear();
         _control->scriptException(_catalogIdentity, "cloneEntityEntry", "::Vsr::VsrError", "No room for a clone");
         _catalog->cloneEntityEntry(gateId, Vsr::FULL, Vsr::EntityCloneJobFlagsNONE, Vsr::EntityEntryPtr());
-        QTRY_COMPARE_WITH_TIMEOUT(statuses(entitySync, gateId), (QList<int>{ 1, 0 }), Wait);
+        QTRY_COMPARE_WITH_TIMEOUT(statuses(entitySync, gateId), (QList<int>{ 1, 2 }), Wait);
         QVERIFY(logged(QStringLiteral("Unable to clone entry lab-gate: No room for a clone")));
+        QCOMPARE(reasons(gateId), QStringList{ QStringLiteral("Unable to clone entry lab-gate: No room for a clone") });
 
         // A move to another catalog that fails is logged; no status.
         entitySync.clear();
@@ -561,6 +639,8 @@ private Q_SLOTS:
         entitySync.clear();
         _catalog->discardSaveState(gateId);
         QTRY_COMPARE_WITH_TIMEOUT(statuses(entitySync, gateId), (QList<int>{ 1, 2 }), Wait);
+        QCOMPARE(reasons(gateId),
+                 QStringList{ QStringLiteral("Could not discard the save state from entity 'lab-gate'") });
 
         // The deletion accepted: the entry leaves with the platform's push.
         QSignalSpy removed(_catalog, &EntityEntryCatalog::entityRemoved);
@@ -637,12 +717,13 @@ private Q_SLOTS:
     }
 
     // An item's access lists sent from an edited copy: the copy goes at
-    // once; a refusal is only logged, a missing right reaches the GUI.
+    // once; a refusal and a missing right both reach the GUI.
     void aclUpdates()
     {
         EntityEntry* client = entryNamed(QStringLiteral("alpine-client"));
         QVERIFY(client);
         QSignalSpy aclFailed(_catalog, &EntityEntryCatalog::updateACLFailed);
+        QSignalSpy failed(_catalog, &EntityEntryCatalog::requestFailed);
 
         QPointer<EntityEntry> copy(client->clone(nullptr));
         _catalog->setACLsForCatalogItem(copy.data());
@@ -653,6 +734,9 @@ private Q_SLOTS:
         _control->scriptResult(_catalogIdentity, "setACLsForCatalogItem", _control.marshalled(false));
         _catalog->setACLsForCatalogItem(client->clone(nullptr));
         QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("Catalog item '%1' ACLs update failed").arg(client->id())), Wait);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(0).toLongLong(), client->id());
+        QCOMPARE(failed.first().at(1).toString(), QStringLiteral("Catalog item '%1' ACLs update failed").arg(client->id()));
 
         _control->scriptException(_catalogIdentity, "setACLsForCatalogItem", "::Vsr::RightError", "No right here");
         _catalog->setACLsForCatalogItem(client->clone(nullptr));

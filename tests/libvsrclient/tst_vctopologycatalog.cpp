@@ -340,22 +340,31 @@ private slots:
         QTest::addColumn<bool>("answer");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
+        // What requestFailed carries; empty: not emitted.
+        QTest::addColumn<QString>("reason");
 
-        QTest::newRow("fix refused") << "fix" << "fixTopologyEntry" << "" << false << 0
-                                     << "Could not fix topology '%1'";
-        QTest::newRow("fix accepted") << "fix" << "fixTopologyEntry" << "" << true << 0 << "";
+        QTest::newRow("fix refused") << "fix" << "fixTopologyEntry" << "" << false << 2
+                                     << "Could not fix topology '%1'" << "Could not fix topology '%1'";
+        QTest::newRow("fix failed") << "fix" << "fixTopologyEntry" << "::Vsr::VsrError" << false << 2
+                                    << "Unhandled Exception Ice::UnknownUserException in begin_fixTopologyEntry"
+                                    << "Could not fix topology '%1'";
+        QTest::newRow("fix accepted") << "fix" << "fixTopologyEntry" << "" << true << 0 << "" << "";
         QTest::newRow("screenshot refused") << "screenshot" << "setScreenshot" << "" << false << 2
+                                            << "Could not set screenshot for topology '%1'"
                                             << "Could not set screenshot for topology '%1'";
         QTest::newRow("screenshot failed") << "screenshot" << "setScreenshot" << "::Vsr::VsrError" << false << 2
-                                           << "Unhandled Exception Ice::UnknownUserException in begin_setScreenshot";
-        QTest::newRow("update: lists refused") << "update" << "setACLsForCatalogItem" << "" << false << 0
-                                               << "Topology '%1' update failed.";
+                                           << "Unhandled Exception Ice::UnknownUserException in begin_setScreenshot"
+                                           << "Could not set screenshot for topology '%1'";
+        QTest::newRow("update: lists refused") << "update" << "setACLsForCatalogItem" << "" << false << 2
+                                               << "Topology '%1' update failed." << "Topology '%1' update failed.";
         QTest::newRow("update: data refused") << "update" << "updateEntry" << "" << false << 2
-                                              << "Topology '%1' update failed.";
+                                              << "Topology '%1' update failed." << "Topology '%1' update failed.";
+        QTest::newRow("update accepted") << "update" << "updateEntry" << "" << true << 0 << "" << "";
         QTest::newRow("clone: no job") << "clone" << "cloneTopology" << "int" << false << 2
+                                       << "Could not start clone operation for topology '%1'"
                                        << "Could not start clone operation for topology '%1'";
-        QTest::newRow("clone: refused") << "clone" << "cloneTopology" << "::Vsr::VsrError" << false << 0
-                                        << "Unable to clone entry %1: nope";
+        QTest::newRow("clone: refused") << "clone" << "cloneTopology" << "::Vsr::VsrError" << false << 2
+                                        << "Unable to clone entry %1: nope" << "Unable to clone entry %1: nope";
     }
 
     void requestOutcomes()
@@ -366,6 +375,7 @@ private slots:
         QFETCH(bool, answer);
         QFETCH(int, status);
         QFETCH(QString, message);
+        QFETCH(QString, reason);
 
         TopologyEntry* entry = entryNamed(QStringLiteral("Office Wi-Fi"));
         QVERIFY(entry);
@@ -379,6 +389,7 @@ private slots:
 
         MessageRecorder::clear();
         QSignalSpy updated(_catalog.data(), &TopologyEntryCatalog::topologyUpdated);
+        QSignalSpy failed(_catalog.data(), &Catalog::requestFailed);
         QScopedPointer<TopologyEntry> copy(entry->clone());
         if (request == QLatin1String("fix"))
             _catalog->fixTopologyEntry(copy.data());
@@ -399,6 +410,13 @@ private slots:
             const QString text = message.contains(QLatin1String("%1")) ? message.arg(entry->name()) : message;
             QVERIFY2(logged(QtCriticalMsg, text), qPrintable(text));
         }
+        if (reason.isEmpty()) {
+            QVERIFY(failed.isEmpty());
+        } else {
+            QCOMPARE(failed.size(), 1);
+            QCOMPARE(failed.first().at(0).toLongLong(), entry->id());
+            QCOMPARE(failed.first().at(1).toString(), reason.arg(entry->name()));
+        }
     }
 
     void anUpdateRefusedByRights()
@@ -410,7 +428,7 @@ private slots:
         _catalog->updateTopologyEntry(copy.data());
         QVERIFY(failed.wait(Wait));
         QCOMPARE(failed.first().first().toString(), QStringLiteral("Not yours."));
-        QCOMPARE(entry->synchronizationStatus(), Synchronized);
+        QCOMPARE(entry->synchronizationStatus(), SynchronizationFailed);
     }
 
     void anEditedCopyReachesTheCacheByThePush()

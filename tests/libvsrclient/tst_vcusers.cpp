@@ -663,9 +663,9 @@ private slots:
         QVERIFY(!acls->testRightForObject(_debianWeb, daveUser, use));
         QCOMPARE(acls->accessLevelName(_debianWeb, stored.rights), QStringLiteral("Custom access"));
 
-        // A right the server did not register is granted without asking it
+        // A right the server did not register is refused without asking it
         // (asked, the null user would fail on the server).
-        QVERIFY(acls->testRightForObject(_debianWeb, Korrin::UserPtr(), QStringLiteral("veslora.no.such.right")));
+        QVERIFY(!acls->testRightForObject(_debianWeb, Korrin::UserPtr(), QStringLiteral("veslora.no.such.right")));
 
         // Dave may not grant the use right it does not hold.
         {

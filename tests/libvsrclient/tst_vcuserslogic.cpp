@@ -3,6 +3,8 @@
 // server: storing, replacing and announcing objects, the unknown set, and
 // when the access rights helper is built.
 #include <libvsrclient/ACLManager.h>
+#include <libvsrclient/EntityEntry.h>
+#include <libvsrclient/FolderEntry.h>
 #include <libvsrclient/HSetManager.h>
 #include <libvsrclient/UserManager.h>
 
@@ -248,9 +250,7 @@ private slots:
         QCOMPARE(acls.accessRightsHelper() != nullptr, built);
         if(!built)
         {
-            // Without a helper nothing is restricted and nothing is named.
-            QVERIFY(acls.testRightForObject(new Vsr::EntityEntry, new Korrin::User,
-                                            QStringLiteral("veslora.entityentry.read")));
+            // Without a helper nothing is named.
             QCOMPARE(acls.subjectName(QStringLiteral("o")), QStringLiteral("ERROR:Invalid"));
             QCOMPARE(acls.subjectType(QStringLiteral("o")), 4);
             QVERIFY(acls.rightPrefix(new Vsr::EntityEntry).isNull());
@@ -262,6 +262,98 @@ private slots:
         QCOMPARE(acls.accessRightsHelper(), helper);
         QCOMPARE(acls.rightPrefix(new Vsr::EntityEntry), QStringLiteral("veslora.entityentry"));
         QCOMPARE(acls.subjectName(QStringLiteral("o")), QStringLiteral("Everyone"));
+    }
+
+    // A right test that cannot be put to the server refuses the right, with
+    // no call (there is no proxy to call: a call would throw), and logs its
+    // cause once however often it is asked.
+    void untestableRightsAreRefused_data()
+    {
+        QTest::addColumn<bool>("helper");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("rights not loaded")
+            << false << "veslora.entityentry.read"
+            << "The access rights are not loaded: right veslora.entityentry.read is refused";
+        QTest::newRow("right not registered")
+            << true << "isomanager.manageIso"
+            << "Right isomanager.manageIso is not registered by the server: it is refused";
+    }
+
+    void untestableRightsAreRefused()
+    {
+        QFETCH(bool, helper);
+        QFETCH(QString, right);
+        QFETCH(QString, logged);
+        Acls acls;
+        if(helper)
+        {
+            acls._loadGetRegisteredRightsSlot(
+                rights({ QStringLiteral("veslora.entityentry"), QStringLiteral("veslora.entityentry.read") }));
+            acls._loadGetTargetTypesSlot({ { QStringLiteral("::Vsr::EntityEntry"), QStringLiteral("entityEntry") } });
+            QVERIFY(acls.accessRightsHelper());
+        }
+        const Korrin::ACLTargetPtr target = new Vsr::EntityEntry;
+        const Korrin::UserPtr someone = user(4, QStringLiteral("dave"));
+
+        QStringList warnings;
+        {
+            static QStringList* sink = nullptr;
+            sink = &warnings;
+            const QtMessageHandler previous = qInstallMessageHandler(
+                [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                    if(type == QtWarningMsg)
+                    {
+                        sink->append(text);
+                    }
+                });
+            const bool first = acls.testRightForObject(target, someone, right);
+            const bool second = acls.testRightForObject(target, someone, right);
+            qInstallMessageHandler(previous);
+            QVERIFY(!first);
+            QVERIFY(!second);
+        }
+        QCOMPARE(warnings, QStringList{ logged });
+
+        QList<QPair<bool, bool>> answers;
+        QObject context;
+        acls.testRightForObject(target, someone, right, &context,
+                                [&answers](bool answered, bool granted) { answers.append({ answered, granted }); });
+        QVERIFY(answers.isEmpty());
+        QTRY_COMPARE(answers.size(), 1);
+        QCOMPARE(answers.first(), qMakePair(true, false));
+    }
+
+    // A right with no counterpart registered on the other side of a copy
+    // between an entry and a folder is dropped, never copied as id 0.
+    void duplicatedListsHoldNoUnregisteredRight()
+    {
+        Acls acls;
+        acls._loadGetRegisteredRightsSlot(rights({ QStringLiteral("veslora.entityentry"),
+                                                   QStringLiteral("veslora.entityentry.read"),
+                                                   QStringLiteral("veslora.folder.read") }));
+        acls._loadGetTargetTypesSlot({ { QStringLiteral("::Vsr::EntityEntry"), QStringLiteral("entityEntry") },
+                                       { QStringLiteral("::Vsr::Folder"), QStringLiteral("folder") } });
+        Korrin::AccessRightsHelper* helper = acls.accessRightsHelper();
+        QVERIFY(helper);
+
+        Vsr::EntityEntryPtr entryData = new Vsr::EntityEntry;
+        entryData->id = 11;
+        Vsr::FolderPtr folderData = new Vsr::Folder;
+        folderData->id = 22;
+        const VsrClient::EntityEntry source(entryData, nullptr);
+        const VsrClient::FolderEntry destination(folderData, nullptr);
+
+        Korrin::AccessControlList acl;
+        acl.target = QStringLiteral("entityEntry.11");
+        acl.subject = QStringLiteral("o");
+        acl.rights = { helper->rightId(QStringLiteral("veslora.entityentry")),
+                       helper->rightId(QStringLiteral("veslora.entityentry.read")) };
+        QTest::ignoreMessage(QtWarningMsg, "Right veslora.folder unknown, it will not be copied");
+        const Korrin::ACLList copies = acls.duplicateACLs({ acl }, &source, &destination);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(copies.first().target, QStringLiteral("folder.22"));
+        QCOMPARE(copies.first().rights, Korrin::LongList{ helper->rightId(QStringLiteral("veslora.folder.read")) });
     }
 };
 

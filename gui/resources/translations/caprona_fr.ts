@@ -321,6 +321,10 @@
         <source>User Manager</source>
         <translation>Gestionnaire d&apos;utilisateurs</translation>
     </message>
+    <message>
+        <source>Request failed</source>
+        <translation>Échec de la requête</translation>
+    </message>
 </context>
 <context>
     <name>Cpn::DetailsPage</name>
