@@ -358,7 +358,15 @@ bool FileTransferClient::_beginStream()
 
 void FileTransferClient::stopStream()
 {
-    _proxy->finishTransfer(true);
+    // Asked without waiting: the end comes back as streamFinished. A stop
+    // that fails ends the stream here, and says so.
+    _proxy->begin_finishTransfer(
+        true, this, [] {},
+        [this](QSharedPointer<Ice::Exception> exception) {
+            qCCritical(lcKorrinFileTransfer) << exceptionName(*exception);
+            disconnect(_streamData);
+            Q_EMIT transferFailed(tr("The stream could not be stopped"));
+        });
 }
 
 bool FileTransferClient::startStreamToFile(const QString& filePath)

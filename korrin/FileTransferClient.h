@@ -46,6 +46,7 @@ public:
     void upload(const QString& localPath, Ice::Long chunkSize);
     void remove();
     bool startStream();
+    // Returns at once; transferFailed() follows when the stop fails.
     void stopStream();
     bool startStreamToFile(const QString& filePath);
     Ice::Long transferSize() const;

@@ -152,6 +152,8 @@ bool FileTransferClient::startStream()
 
 void FileTransferClient::stopStream()
 {
+    connect(d->transfer, &Korrin::FileTransferClient::transferFailed, this, &FileTransferClient::_transferFailedSlot,
+            Qt::UniqueConnection);
     d->transfer->stopStream();
 }
 

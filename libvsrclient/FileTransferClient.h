@@ -51,6 +51,8 @@ public:
     bool startRemoval();
     // False when the server refused to stream.
     bool startStream();
+    // Returns at once: the stream's end comes as transferFinished(), a stop
+    // that fails as transferFailed().
     void stopStream();
 
     Korrin::FileTransferClient* transferClient() const;

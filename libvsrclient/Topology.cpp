@@ -398,6 +398,8 @@ void Topology::_finishLoad(bool content)
                 Qt::UniqueConnection);
     }
     d->contentLoaded = true;
+    if (!d->contentLoadError.isEmpty())
+        Q_EMIT contentLoadFailed(d->contentLoadError);
     Q_EMIT contentLoaded();
 }
 
@@ -438,7 +440,7 @@ void Topology::loadContent()
     if (!d->proxy)
         return;
     d->pendingLoads = 1;
-    d->failedContentLoads = 0;
+    d->contentLoadError.clear();
     const int generation = d->contentGeneration;
     d->proxy->begin_getEntities(
         this,
@@ -459,7 +461,14 @@ void Topology::_contentRequestFailed(const char* operation, int generation,
 {
     QIceCallFailureLogger(operation, __FILE__, __LINE__, Q_FUNC_INFO)(exception);
     if (generation == d->contentGeneration)
-        ++d->failedContentLoads;
+        _contentPartFailed(exception ? QIceCallFailureLogger::exceptionName(*exception) : QString());
+}
+
+void Topology::_contentPartFailed(const QString& reason)
+{
+    if (d->contentLoadError.isEmpty())
+        d->contentLoadError = reason.isEmpty() ? tr("unknown error") : reason;
+    _decrementPendingLoads(true);
 }
 
 void Topology::_loadGetEntitiesSlot(Vsr::LongEntityMap entities)
@@ -496,12 +505,11 @@ void Topology::_handleEntityProxy(Vsr::EntityPrx entityProxy, bool load)
             }
         }
     } catch (const IceUtil::Exception& exception) {
-        // The entity's share stays unanswered: the content load does not
-        // complete, and unloadContent does not wait for it.
-        qCritical().noquote() << tr("Unable to fetch the entry of an entity: %1")
-                                     .arg(QString::fromStdString(exception.ice_id()));
+        const QString reason =
+            tr("Unable to fetch the entry of an entity: %1").arg(QString::fromStdString(exception.ice_id()));
+        qCritical().noquote() << reason;
         if (load)
-            ++d->failedContentLoads;
+            _contentPartFailed(reason);
         return;
     }
 
@@ -521,7 +529,15 @@ void Topology::_handleEntityProxy(Vsr::EntityPrx entityProxy, bool load)
 
 void Topology::_loadEntityLoadedSlot(QObject* object)
 {
-    if (auto* entity = qobject_cast<Entity*>(object)) {
+    auto* entity = qobject_cast<Entity*>(object);
+    if (entity && !entity->loadError().isEmpty()) {
+        // Loaded with an error: not part of the content.
+        const QString reason = entity->loadError();
+        entity->deleteLater();
+        _contentPartFailed(reason);
+        return;
+    }
+    if (entity) {
         d->pendingLoads += 1;
         const int generation = d->contentGeneration;
         QPointer<Entity> guarded(entity);
@@ -546,6 +562,10 @@ void Topology::_getEntityLoadedSlot(QObject* object)
     auto* entity = qobject_cast<Entity*>(object);
     if (!entity)
         return;
+    if (!entity->loadError().isEmpty()) {
+        entity->deleteLater();
+        return;
+    }
     QPointer<Entity> guarded(entity);
     d->proxy->begin_getEntityLayout(entity->id(), this, [this, guarded](const Vsr::EntityLayoutPtr& layout) {
         if (!guarded)
@@ -585,9 +605,10 @@ void Topology::_createWireEntity(const Vsr::TopologyLink& link, bool load)
 {
     const Ice::ObjectAdapterPtr adapter = sessionAdapter();
     if (!link.wire || !adapter) {
-        qCritical().noquote() << tr("Unable to build a wire without its proxy");
+        const QString reason = tr("Unable to build a wire without its proxy");
+        qCritical().noquote() << reason;
         if (load)
-            ++d->failedContentLoads;
+            _contentPartFailed(reason);
         return;
     }
     QSharedPointer<Vsr::ProxyWire> proxy(new Vsr::ProxyWire(link.wire, adapter), deleteQIceObjectProxy);
@@ -607,7 +628,14 @@ void Topology::_registerWire(WireEntity* wire, Vsr::WireLayoutPtr layout)
 
 void Topology::_loadWireLoadedSlot(QObject* object)
 {
-    if (auto* wire = qobject_cast<WireEntity*>(object)) {
+    auto* wire = qobject_cast<WireEntity*>(object);
+    if (wire && !wire->loadError().isEmpty()) {
+        const QString reason = wire->loadError();
+        wire->deleteLater();
+        _contentPartFailed(reason);
+        return;
+    }
+    if (wire) {
         d->pendingLoads += 1;
         const int generation = d->contentGeneration;
         QPointer<WireEntity> guarded(wire);
@@ -632,6 +660,10 @@ void Topology::_getWireLoadedSlot(QObject* object)
     auto* wire = qobject_cast<WireEntity*>(object);
     if (!wire)
         return;
+    if (!wire->loadError().isEmpty()) {
+        wire->deleteLater();
+        return;
+    }
     QPointer<WireEntity> guarded(wire);
     d->proxy->begin_getWireLayout(wire->id(), this, [this, guarded](const Vsr::WireLayoutPtr& layout) {
         if (!guarded)
@@ -643,15 +675,15 @@ void Topology::_getWireLoadedSlot(QObject* object)
 
 void Topology::unloadContent()
 {
-    // Outstanding answers arrive first; failed ones are not waited for, and
-    // the wait is bounded in any case.
+    // Outstanding answers arrive first; failed ones count as answered and
+    // are not waited for, and the wait is bounded in any case.
     QDeadlineTimer deadline(UnloadContentWaitMs);
-    if (d->pendingLoads > d->failedContentLoads) {
+    if (d->pendingLoads > 0) {
         // Wakes the wait below now and then, so that the deadline is seen
         // even when no answer comes.
         QTimer wake;
         wake.start(100);
-        while (d->pendingLoads > d->failedContentLoads && !deadline.hasExpired())
+        while (d->pendingLoads > 0 && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     }
 
@@ -673,7 +705,7 @@ void Topology::unloadContent()
 
     d->linksRequested = false;
     d->pendingLoads = 0;
-    d->failedContentLoads = 0;
+    d->contentLoadError.clear();
     ++d->contentGeneration;
     d->entitiesByEntry.clear();
     d->links.clear();

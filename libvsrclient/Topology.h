@@ -59,10 +59,10 @@ public:
     bool linksRequested = false;
     int minimumWidth = 0;
     int minimumHeight = 0;
-    // Content-stage answers that failed, so that the wait of unloadContent
-    // ends; and the content load they belong to, so that a late answer of
-    // an unloaded content is dropped.
-    int failedContentLoads = 0;
+    // Why a part of the content could not be loaded (the first failure of
+    // the current content load); and the content load the answers belong
+    // to, so that a late answer of an unloaded content is dropped.
+    QString contentLoadError;
     int contentGeneration = 0;
     bool loadFailed = false;
 };
@@ -149,6 +149,10 @@ Q_SIGNALS:
     void loaded();
     // A first-load request failed: loaded() will not follow.
     void loadFailed();
+    // Emitted before contentLoaded() when a part of the content failed to
+    // load (a request failed, an entity could not be loaded): the content
+    // holds what did load.
+    void contentLoadFailed(QString reason);
     void contentLoaded();
     void topologyChanged();
     void topologyLayoutChanged();
@@ -239,6 +243,9 @@ private:
     // and counted as answered so that the content load and the wait of
     // unloadContent still end.
     void _contentRequestFailed(const char* operation, int generation, const QSharedPointer<Ice::Exception>& exception);
+    // A share of the content load that ended without its object: the
+    // reason is kept for contentLoadFailed, and the share counts as answered.
+    void _contentPartFailed(const QString& reason);
     // A first-load request failed: logged, and loadFailed() emitted once.
     void _firstLoadFailed(const char* operation, const QSharedPointer<Ice::Exception>& exception);
     // Forgets a background transfer client that has reported, and releases it.

@@ -167,6 +167,10 @@
         <source>Download of file %1 was stopped</source>
         <translation>Le téléchargement du fichier %1 a été interrompu</translation>
     </message>
+    <message>
+        <source>The stream could not be stopped</source>
+        <translation>Le flux n&apos;a pas pu être arrêté</translation>
+    </message>
 </context>
 <context>
     <name>Korrin::FileTransferI</name>

@@ -186,11 +186,14 @@ void DomainEntity::_load(Vsr::EntityQPrx proxy, Topology* topology)
     if (!d->domainProxy)
         return;
     ++d->pendingLoads;
-    d->domainProxy->begin_getMemoryDumps(this, [this](Korrin::IntList dumpIds) {
-        _decrementPendingLoads();
-        for (const int dumpId : dumpIds)
-            _downloadDump(dumpId);
-    });
+    d->domainProxy->begin_getMemoryDumps(
+        this,
+        [this](Korrin::IntList dumpIds) {
+            _decrementPendingLoads();
+            for (const int dumpId : dumpIds)
+                _downloadDump(dumpId);
+        },
+        _loadFailureHandler("getMemoryDumps"));
 }
 
 void DomainEntity::_finishLoad()

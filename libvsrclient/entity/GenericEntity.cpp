@@ -153,18 +153,51 @@ void GenericEntity::_load(Vsr::EntityQPrx proxy, Topology* topology)
     d->proxy = proxy;
     d->topology = topology;
     d->pendingLoads = 10;
+    d->loadError.clear();
 
     Vsr::ProxyEntity* p = proxy.data();
-    p->begin_getId(this, &GenericEntity::_loadIdSlot);
-    p->begin_getEntry(this, &GenericEntity::_loadEntrySlot);
-    p->begin_getStatus(this, &GenericEntity::_loadStatusSlot);
-    p->begin_getAllowedStatuses(this, &GenericEntity::_loadAllowedStatusesSlot);
-    p->begin_getPlugs(this, &GenericEntity::_loadPlugsSlot);
-    p->begin_getAvailablePlugsForCapture(this, &GenericEntity::_loadAvailablePlugsForCaptureSlot);
-    p->begin_getFlags(this, &GenericEntity::_loadFlagsSlot);
-    p->begin_getTracer(this, &GenericEntity::_loadTracerSlot);
-    p->begin_getCaptures(this, [this](const Korrin::IntList& ids) { _loadCapturesSlot(ids); });
-    p->begin_isRemoteDisplayInUse(this, [this](bool inUse) { _loadRemoteDisplayInUseSlot(inUse); });
+    p->begin_getId(this, [this](Ice::Long id) { _loadIdSlot(id); }, _loadFailureHandler("getId"));
+    p->begin_getEntry(this, [this](const Vsr::EntityEntryPtr& entry) { _loadEntrySlot(entry); },
+                      _loadFailureHandler("getEntry"));
+    p->begin_getStatus(this, [this](Vsr::Status status) { _loadStatusSlot(status); },
+                       _loadFailureHandler("getStatus"));
+    p->begin_getAllowedStatuses(this, [this](const Vsr::StatusList& statuses) { _loadAllowedStatusesSlot(statuses); },
+                                _loadFailureHandler("getAllowedStatuses"));
+    p->begin_getPlugs(this, [this](const Vsr::PlugMap& plugs) { _loadPlugsSlot(plugs); },
+                      _loadFailureHandler("getPlugs"));
+    p->begin_getAvailablePlugsForCapture(
+        this, [this](const Korrin::IntList& interfaces) { _loadAvailablePlugsForCaptureSlot(interfaces); },
+        _loadFailureHandler("getAvailablePlugsForCapture"));
+    p->begin_getFlags(this, [this](Ice::Int flags) { _loadFlagsSlot(flags); }, _loadFailureHandler("getFlags"));
+    p->begin_getTracer(this, [this](const Vsr::TracerPrx& tracer) { _loadTracerSlot(tracer); },
+                       _loadFailureHandler("getTracer"));
+    p->begin_getCaptures(this, [this](const Korrin::IntList& ids) { _loadCapturesSlot(ids); },
+                         _loadFailureHandler("getCaptures"));
+    p->begin_isRemoteDisplayInUse(this, [this](bool inUse) { _loadRemoteDisplayInUseSlot(inUse); },
+                                  _loadFailureHandler("isRemoteDisplayInUse"));
+}
+
+QString GenericEntity::loadError() const
+{
+    return d_ptr->loadError;
+}
+
+std::function<void(QSharedPointer<Ice::Exception>)> GenericEntity::_loadFailureHandler(const char* operation)
+{
+    return [this, operation](QSharedPointer<Ice::Exception> exception) {
+        QIceCallFailureLogger(operation, __FILE__, __LINE__, Q_FUNC_INFO)(exception);
+        _loadAnswerFailed(exception ? QIceCallFailureLogger::exceptionName(*exception) : QString());
+    };
+}
+
+void GenericEntity::_loadAnswerFailed(const QString& reason)
+{
+    // Once loading is over (a refreshed answer) a failure changes nothing.
+    if (d_ptr->pendingLoads <= 0)
+        return;
+    if (d_ptr->loadError.isEmpty())
+        d_ptr->loadError = reason.isEmpty() ? tr("unknown error") : reason;
+    _decrementPendingLoads();
 }
 
 void GenericEntity::_decrementPendingLoads()
@@ -215,7 +248,9 @@ void GenericEntity::_loadEntrySlot(::Vsr::EntityEntryPtr entry)
     // No entry (the platform refused to read it) is an answer that cannot
     // be used: like a failed request, it counts nothing.
     if (!entry) {
-        qCritical().noquote() << tr("Entity %1 answered no entry").arg(d_ptr->id);
+        const QString reason = tr("Entity %1 answered no entry").arg(d_ptr->id);
+        qCritical().noquote() << reason;
+        _loadAnswerFailed(reason);
         return;
     }
     // Counted when the supported nodes have arrived.
@@ -296,7 +331,12 @@ bool GenericEntity::setStatus(int status, QObject* receiver, std::function<void(
         if (status == Vsr::UNDEFINED) {
             d->nodeName.clear();
         } else if (d->nodeName.isEmpty()) {
-            d->proxy->begin_getNodeName(receiver, std::move(onNodeName));
+            // A node name that cannot be read is logged and left empty: the
+            // waiting answer still comes.
+            d->proxy->begin_getNodeName(receiver, onNodeName, [onNodeName](QSharedPointer<Ice::Exception> exception) {
+                QIceCallFailureLogger("getNodeName", __FILE__, __LINE__, Q_FUNC_INFO)(exception);
+                onNodeName(QString());
+            });
             answered = false;
         }
     }
@@ -336,7 +376,13 @@ void GenericEntity::setEntry(Vsr::EntityEntryPtr entry)
     d->entry = EntryFactory::createEntry(entry, this);
     const QSharedPointer<Vsr::ProxyMaster> master = sessionMaster();
     if (master)
-        master->begin_getEntryNodeInfoMap(d->entry->entityEntryPtr(), this, &GenericEntity::_loadEntryNodeInfoMapSlot);
+        master->begin_getEntryNodeInfoMap(
+            d->entry->entityEntryPtr(), this,
+            [this](const Vsr::NodeInfoMap& nodeMap) { _loadEntryNodeInfoMapSlot(nodeMap); },
+            _loadFailureHandler("getEntryNodeInfoMap"));
+    else
+        // Without the platform master no node is known: nothing to wait for.
+        _decrementPendingLoads();
     d->entry->setEntityStatus(1);
 }
 

@@ -62,6 +62,9 @@ public:
     Vsr::RemoteDisplayInfo remoteDisplayInfo;
     qint64 lastStatusIndex = -1;
     int pendingLoads = 0;
+    // Why a loading request failed or answered nothing usable; empty when
+    // every one answered.
+    QString loadError;
     bool remoteDisplayInUse = false;
 };
 
@@ -167,7 +170,11 @@ public:
     void setNodeName(QString name);
 
     // Loads the entity from its proxy; the open topology calls it once.
+    // loaded() follows once every loading request has answered or failed.
     virtual void _load(Vsr::EntityQPrx proxy, Topology* topology);
+    // Empty unless a loading request failed: then the entity is loaded with
+    // an error, and its state is incomplete.
+    QString loadError() const;
 
 Q_SIGNALS:
     void loaded();
@@ -191,6 +198,10 @@ protected:
     // One loading answer done; finishes loading with the last one.
     void _decrementPendingLoads();
     void _finishLoadIfDone();
+    // The failure handler of a loading request: logs the failure, then
+    // counts it as an answer that leaves the entity loaded with an error.
+    std::function<void(QSharedPointer<Ice::Exception>)> _loadFailureHandler(const char* operation);
+    void _loadAnswerFailed(const QString& reason);
 
     GenericEntityPrivate* const d_ptr;
 

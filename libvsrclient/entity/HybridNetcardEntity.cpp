@@ -42,7 +42,9 @@ void HybridNetcardEntity::_load(Vsr::EntityQPrx proxy, Topology* topology)
     if (!d->hybridNetcardProxy)
         return;
     ++d->pendingLoads;
-    d->hybridNetcardProxy->begin_getMacAddresses(this, &HybridNetcardEntity::_loadGetMacAddressesSlot);
+    d->hybridNetcardProxy->begin_getMacAddresses(
+        this, [this](const Vsr::MacAddressHash& addresses) { _loadGetMacAddressesSlot(addresses); },
+        _loadFailureHandler("getMacAddresses"));
 }
 
 void HybridNetcardEntity::_loadGetMacAddressesSlot(Vsr::MacAddressHash addressesHash)

@@ -52,7 +52,9 @@ void WifiAPEntity::_load(Vsr::EntityQPrx proxy, Topology* topology)
     if (!d->wifiApProxy)
         return;
     ++d->pendingLoads;
-    d->wifiApProxy->begin_connectedPeers(this, &WifiAPEntity::_loadConnectedPeersSlot);
+    d->wifiApProxy->begin_connectedPeers(
+        this, [this](const Korrin::StringList& peers) { _loadConnectedPeersSlot(peers); },
+        _loadFailureHandler("connectedPeers"));
 }
 
 void WifiAPEntity::_loadConnectedPeersSlot(Korrin::StringList connectedPeerList)

@@ -267,6 +267,17 @@
     </message>
 </context>
 <context>
+    <name>VsrClient::GenericEntity</name>
+    <message>
+        <source>unknown error</source>
+        <translation>erreur inconnue</translation>
+    </message>
+    <message>
+        <source>Entity %1 answered no entry</source>
+        <translation>L&apos;entité %1 n&apos;a renvoyé aucune entrée</translation>
+    </message>
+</context>
+<context>
     <name>VsrClient::HybridNetcardEntry</name>
     <message>
         <source>Default hybrid card</source>
@@ -493,6 +504,10 @@
     <message>
         <source>Unable to update &apos;%1&apos; access control policies.</source>
         <translation>Impossible de mettre à jour les politiques de contrôle d&apos;accès de &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>erreur inconnue</translation>
     </message>
 </context>
 <context>

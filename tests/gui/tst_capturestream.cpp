@@ -9,12 +9,16 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <stdexcept>
+
 namespace {
 
 struct Calls
 {
     int stopStream = 0;
     int destroyed = 0;
+    // stopStream() throws, as a stop whose remote call fails may.
+    bool stopFails = false;
 };
 
 class FakeTransferClient : public QObject
@@ -24,7 +28,12 @@ class FakeTransferClient : public QObject
 public:
     explicit FakeTransferClient(Calls *calls) : m_calls(calls) {}
     ~FakeTransferClient() override { ++m_calls->destroyed; }
-    void stopStream() { ++m_calls->stopStream; }
+    void stopStream()
+    {
+        ++m_calls->stopStream;
+        if (m_calls->stopFails)
+            throw std::runtime_error("connection lost");
+    }
 
 signals:
     void availableStreamData(QByteArray data);
@@ -61,6 +70,8 @@ private slots:
     void streamEndsAndViewerExitsBeforeDeletion();
     void entityGoneFirst();
     void streamStartFailed();
+    void viewerThatDoesNotReadIsCutOff();
+    void failingStopIsCaught();
 };
 
 void TestCaptureStream::chunksReachTheViewerInOrder()
@@ -175,6 +186,47 @@ void TestCaptureStream::streamStartFailed()
     processDeferredDeletes();
     QVERIFY(client.isNull() && viewer.isNull());
     QCOMPARE(calls.stopStream, 0);
+}
+
+// A viewer that reads nothing: the writer holds at most the backlog bound,
+// then closes the viewer's input and stops the stream, once.
+void TestCaptureStream::viewerThatDoesNotReadIsCutOff()
+{
+    Calls calls;
+    QPointer<FakeTransferClient> client = new FakeTransferClient(&calls);
+    auto *viewer = new QProcess;
+    viewer->start(QStringLiteral("sleep"), {QStringLiteral("60")}, QIODevice::ReadWrite);
+    QVERIFY(viewer->waitForStarted());
+    Cpn::connectCaptureStreamWriter(client.data(), viewer);
+    const QByteArray chunk(1024 * 1024, 'p');
+    QTest::ignoreMessage(QtWarningMsg,
+                         "The capture viewer does not keep up with the stream: the stream to it is stopped");
+    for (int i = 0; i < 20; ++i) {
+        emit client->availableStreamData(chunk);
+        QVERIFY(viewer->bytesToWrite() <= Cpn::MaxCaptureViewerBacklog);
+    }
+    QCOMPARE(calls.stopStream, 1);
+    viewer->kill();
+    QVERIFY(viewer->waitForFinished());
+    delete viewer;
+    delete client.data();
+}
+
+// A stop that throws when the viewer exits is logged; the client still goes.
+void TestCaptureStream::failingStopIsCaught()
+{
+    Calls calls;
+    calls.stopFails = true;
+    QObject entity;
+    QPointer<FakeTransferClient> client = new FakeTransferClient(&calls);
+    QPointer<QProcess> viewer = startViewer();
+    QVERIFY(viewer->waitForStarted());
+    Cpn::connectCaptureStreamLifetime(client.data(), viewer.data(), &entity);
+    QTest::ignoreMessage(QtWarningMsg, "The capture stream could not be stopped: connection lost");
+    viewer->closeWriteChannel();
+    QTRY_VERIFY(client.isNull() && viewer.isNull());
+    QCOMPARE(calls.stopStream, 1);
+    QCOMPARE(calls.destroyed, 1);
 }
 
 QTEST_GUILESS_MAIN(TestCaptureStream)

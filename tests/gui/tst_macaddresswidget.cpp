@@ -115,6 +115,22 @@ private slots:
         QCOMPARE(line(widget, "vendorLine")->text(), QStringLiteral("VMware"));
     }
 
+    // The vendor of a prefix the address has left is not shown, whichever
+    // answer comes last.
+    void staleVendorAnswerIsDropped()
+    {
+        MacAddressManagerWidget widget(nullptr);
+        m_control->clearCalls();
+        m_control->scriptDelay(std::string(), "getVendorFromPrefix", 800);
+        widget.setMacAddress(QStringLiteral("52:54:00:12:34:56"));
+        widget.setMacAddress(QStringLiteral("00:50:56:12:34:56"));
+        QTRY_COMPARE(vendorRequests(), 2);
+        QTRY_COMPARE(line(widget, "vendorLine")->text(), QStringLiteral("VMware"));
+        // The delayed QEMU answer arrives and changes nothing.
+        QTest::qWait(1200);
+        QCOMPARE(line(widget, "vendorLine")->text(), QStringLiteral("VMware"));
+    }
+
     void randomAddresses()
     {
         MacAddressManagerWidget widget(nullptr);

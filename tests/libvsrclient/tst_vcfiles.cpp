@@ -410,6 +410,26 @@ private Q_SLOTS:
         QVERIFY(progress.isEmpty());
         capture->stop();
     }
+
+    // A stop whose call fails returns at once and is reported, instead of
+    // throwing into the caller.
+    void failedStreamStopIsReported()
+    {
+        const Ice::ObjectPrx missing =
+            _client.helper->master()->ice_identity(Ice::stringToIdentity("no-such-transfer"));
+        QObject owner;
+        auto* transfer = new VsrClient::FileTransferClient(
+            new Korrin::FileTransferClient(Korrin::FileTransferPrx::uncheckedCast(missing),
+                                           VsrClient::PrivateSessionAccessor::instance()->objectAdapter()),
+            QStringLiteral("capture.pcap"), &owner);
+        QSignalSpy failed(transfer, &VsrClient::FileTransferClient::transferFailed);
+        QSignalSpy finished(transfer, &VsrClient::FileTransferClient::transferFinished);
+        transfer->stopStream();
+        QVERIFY(failed.isEmpty());
+        QVERIFY(failed.wait(Wait));
+        QCOMPARE(failed.first().first().toString(), QStringLiteral("The stream could not be stopped"));
+        QVERIFY(finished.isEmpty());
+    }
 };
 
 QTEST_MAIN(tst_VcFiles)

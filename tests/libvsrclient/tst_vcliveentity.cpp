@@ -262,21 +262,24 @@ private slots:
         QVERIFY(entity->captures().isEmpty());
     }
 
-    // An initial request that fails, or an entry that does not come,
-    // counts no answer: the entity never reports itself loaded.
-    void failedInitialAnswerNeverLoads_data()
+    // An initial request that fails, or an entry that does not come, still
+    // counts as an answer: the entity is loaded once, with an error that
+    // says why.
+    void failedInitialAnswerLoadsWithError_data()
     {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<bool>("nullAnswer");
-        QTest::newRow("flags fail") << "getFlags" << false;
-        QTest::newRow("capture list fails") << "getCaptures" << false;
-        QTest::newRow("no entry") << "getEntry" << true;
+        QTest::addColumn<QString>("error");
+        QTest::newRow("flags fail") << "getFlags" << false << "Ice::UnknownUserException";
+        QTest::newRow("capture list fails") << "getCaptures" << false << "Ice::UnknownUserException";
+        QTest::newRow("no entry") << "getEntry" << true << "answered no entry";
     }
 
-    void failedInitialAnswerNeverLoads()
+    void failedInitialAnswerLoadsWithError()
     {
         QFETCH(QString, operation);
         QFETCH(bool, nullAnswer);
+        QFETCH(QString, error);
         if (nullAnswer)
             _control->scriptResult(_switchIdentity, operation.toStdString(), _control.marshalled(Vsr::EntityEntryPtr()));
         else
@@ -284,10 +287,17 @@ private slots:
         QScopedPointer<LiveSwitch> entity(new LiveSwitch);
         QSignalSpy loaded(entity.data(), &GenericEntity::loaded);
         entity->_load(qtProxy<Vsr::ProxyEntity>(_switch, _client.helper->objectAdapter()), nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(callCount("isRemoteDisplayInUse") == 1, Wait);
-        QVERIFY(!loaded.wait(1000));
+        QVERIFY(loaded.wait(Wait));
+        QVERIFY2(entity->loadError().contains(error), qPrintable(entity->loadError()));
         QVERIFY(nullAnswer ? logged(QtCriticalMsg, QStringLiteral("answered no entry"))
                            : logged(QtCriticalMsg, QStringLiteral("begin_") + operation));
+        QTest::qWait(200);
+        QCOMPARE(loaded.count(), 1);
+
+        // Without a failure the error stays empty.
+        QScopedPointer<LiveSwitch> sound(loadSwitch());
+        QVERIFY(sound);
+        QVERIFY(sound->loadError().isEmpty());
     }
 
     // A defined entity is loaded only once its node name has arrived.

@@ -546,6 +546,62 @@ private slots:
         QCOMPARE(_topology->entities(false).size(), 3);
         QCOMPARE(_topology->wires().size(), 2);
     }
+
+    // A part of the content that cannot load counts as answered: the
+    // topology reports the failure, then the content that did load, and an
+    // unload finds nothing to wait for.
+    void contentWithAFailedPart_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<int>("entities");
+        QTest::addColumn<int>("wires");
+        QTest::newRow("an entity's first request") << "entity" << 2 << 2;
+        QTest::newRow("a wire's layout") << "getWireLayout" << 3 << 1;
+        QTest::newRow("an entity's layout") << "getEntityLayout" << 2 << 2;
+        QTest::newRow("the entity list") << "getEntities" << 0 << 2;
+    }
+
+    void contentWithAFailedPart()
+    {
+        QFETCH(QString, part);
+        QFETCH(int, entities);
+        QFETCH(int, wires);
+        _topology->unloadContent();
+        if (part == QLatin1String("entity")) {
+            const Vsr::LongEntityMap all = _topologyPrx->getEntities();
+            QVERIFY(!all.isEmpty());
+            const std::string entityIdentity = all.first()->ice_getIdentity().name;
+            _control->scriptException(entityIdentity, "getFlags", "::Vsr::VsrError", "unreadable");
+        } else {
+            _control->scriptException(_identity, part.toStdString(), "::Vsr::VsrError", "unreadable");
+        }
+        QSignalSpy failed(_topology, &Topology::contentLoadFailed);
+        QSignalSpy contentLoaded(_topology, &Topology::contentLoaded);
+        QList<int> order;
+        connect(_topology, &Topology::contentLoadFailed, &_wrapper, [&order] { order << 1; });
+        connect(_topology, &Topology::contentLoaded, &_wrapper, [&order] { order << 2; });
+        _topology->loadContent();
+        QVERIFY(contentLoaded.wait(Wait));
+        disconnect(_topology, nullptr, &_wrapper, nullptr);
+        QCOMPARE(order, (QList<int>{ 1, 2 }));
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(!failed.first().first().toString().isEmpty());
+        QVERIFY(_topology->isContentLoaded());
+        QCOMPARE(_topology->entities(false).size(), entities);
+        QCOMPARE(_topology->wires().size(), wires);
+
+        // Nothing is outstanding: the unload ends at once, and the next
+        // load is whole again.
+        _topology->unloadContent();
+        QVERIFY(_topology->findChildren<GenericEntity*>().isEmpty());
+        _control->clearScripts();
+        failed.clear();
+        _topology->loadContent();
+        QVERIFY(contentLoaded.wait(Wait));
+        QCOMPARE(failed.count(), 0);
+        QCOMPARE(_topology->entities(false).size(), 3);
+        QCOMPARE(_topology->wires().size(), 2);
+    }
 };
 
 QTEST_MAIN(tst_VcOpenTopology)

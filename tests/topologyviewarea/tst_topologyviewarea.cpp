@@ -18,6 +18,7 @@
 #include <libvsrclient/entity/GenericEntity.h>
 #include <libvsrclient/entity/WireEntity.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
@@ -25,7 +26,9 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -120,6 +123,7 @@ class TestTopologyViewArea : public QObject
 private slots:
     void initTestCase();
     void itemsFollowTheContent();
+    void contentLoadFailureShown();
     void availableActions_data();
     void availableActions();
     void defineNodes();
@@ -143,6 +147,30 @@ void TestTopologyViewArea::initTestCase()
 {
     MessageRecorder::install();
     CpnTest::useTemporarySettings(m_settings);
+}
+
+// A content load that ended with a failed part: the reason is shown in a
+// box that waits for nobody, and what did load is drawn.
+void TestTopologyViewArea::contentLoadFailureShown()
+{
+    Editor editor;
+    editor.topology->addEntity(1, Domain, QStringLiteral("web"), QPoint(100, 100));
+    editor.area.reset(new TopologyViewArea(editor.topology.get(), nullptr));
+    QSignalSpy loading(editor.area.get(), &TopologyViewArea::loadingEnded);
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("could not be loaded: Ice::UnknownUserException$")));
+    Q_EMIT editor.topology->contentLoadFailed(QStringLiteral("Ice::UnknownUserException"));
+    editor.topology->finishContent();
+
+    auto* box = editor.area->findChild<QMessageBox*>(QStringLiteral("contentLoadFailureBox"));
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QVERIFY2(box->text().endsWith(QStringLiteral("could not be loaded: Ice::UnknownUserException")),
+             qPrintable(box->text()));
+    QCOMPARE(loading.count(), 1);
+    QVERIFY(editor.item(1));
+    box->close();
 }
 
 void TestTopologyViewArea::itemsFollowTheContent()

@@ -196,6 +196,17 @@
     </message>
 </context>
 <context>
+    <name>Cpn::CaptureStream</name>
+    <message>
+        <source>The capture stream could not be stopped: %1</source>
+        <translation>Le flux de capture n&apos;a pas pu être arrêté : %1</translation>
+    </message>
+    <message>
+        <source>The capture viewer does not keep up with the stream: the stream to it is stopped</source>
+        <translation>Le visualiseur de capture ne suit pas le flux : le flux vers lui est arrêté</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::ConnectionDialog</name>
     <message>
         <source>Error</source>
@@ -1409,6 +1420,14 @@ Continuer ?</translation>
     <message>
         <source>Could not save the snapshot</source>
         <translation>Impossible d&apos;enregistrer la capture</translation>
+    </message>
+    <message>
+        <source>Part of the content of &quot;%1&quot; could not be loaded: %2</source>
+        <translation>Une partie du contenu de « %1 » n&apos;a pas pu être chargée : %2</translation>
+    </message>
+    <message>
+        <source>Topology content</source>
+        <translation>Contenu de la topologie</translation>
     </message>
 </context>
 <context>

@@ -16,20 +16,56 @@
 // (not the dialog) is the context, so the handlers outlive the dialog.
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDebug>
 #include <QMetaObject>
 #include <QObject>
 #include <QProcess>
 #include <QString>
 
+#include <exception>
+#include <memory>
+
 namespace Cpn {
 
-// Stream writer: every chunk goes to the viewer's standard input, in order;
-// the result of the write is not looked at. Ends with the client or the viewer.
+// What may wait for a viewer that does not read its standard input. A
+// live stream cannot be slowed down: past this the viewer is cut off.
+const qint64 MaxCaptureViewerBacklog = 8 * 1024 * 1024;
+
+// Asks the client to end its stream; a stop that fails is logged, never
+// thrown into the event loop.
+template <class Client>
+void stopCaptureStream(Client *client)
+{
+    try {
+        client->stopStream();
+    } catch (const std::exception &exception) {
+        qWarning().noquote() << QCoreApplication::translate("Cpn::CaptureStream",
+                                                            "The capture stream could not be stopped: %1")
+                                    .arg(QString::fromLocal8Bit(exception.what()));
+    }
+}
+
+// Stream writer: every chunk goes to the viewer's standard input, in order.
+// A viewer that falls behind by more than MaxCaptureViewerBacklog, or whose
+// input cannot be written, is cut off: it keeps the whole chunks it has,
+// its input is closed and the stream is stopped. Ends with the client or
+// the viewer.
 template <class Client>
 QMetaObject::Connection connectCaptureStreamWriter(Client *client, QProcess *viewer)
 {
-    return QObject::connect(client, &Client::availableStreamData, viewer,
-                            [viewer](const QByteArray &data) { viewer->write(data); });
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        client, &Client::availableStreamData, viewer, [client, viewer, connection](const QByteArray &data) {
+            if (viewer->bytesToWrite() + data.size() <= MaxCaptureViewerBacklog && viewer->write(data) == data.size())
+                return;
+            QObject::disconnect(*connection);
+            qWarning().noquote() << QCoreApplication::translate(
+                "Cpn::CaptureStream", "The capture viewer does not keep up with the stream: the stream to it is stopped");
+            viewer->closeWriteChannel();
+            stopCaptureStream(client);
+        });
+    return *connection;
 }
 
 template <class Client>
@@ -42,7 +78,7 @@ void connectCaptureStreamLifetime(Client *client, QProcess *viewer, QObject *ent
     const QMetaObject::Connection viewerExit = QObject::connect(
         viewer, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), entity,
         [client](int, QProcess::ExitStatus) {
-            client->stopStream();
+            stopCaptureStream(client);
             client->deleteLater();
         });
     // A client that goes first takes the viewer-exit handler with it.

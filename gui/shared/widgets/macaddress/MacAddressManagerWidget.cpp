@@ -144,8 +144,12 @@ void MacAddressManagerWidget::on_macAddressLine_textChanged(QString macAddress)
     const QString prefix = macAddress.left(kPrefixLength);
     if (prefix.contains(QRegExp(kPrefixPattern)) && prefix != m_lastPrefix && m_macAddressManager
         && m_macAddressManager->proxy()) {
-        m_macAddressManager->proxy()->begin_getVendorFromPrefix(prefix, this,
-                                                                &MacAddressManagerWidget::_getVendorFromPrefixSlot);
+        // An answer for a prefix the address no longer has is dropped: the
+        // vendor shown is always the current prefix's.
+        m_macAddressManager->proxy()->begin_getVendorFromPrefix(prefix, this, [this, prefix](QString vendor) {
+            if (m_form->macAddressLine->text().left(kPrefixLength) == prefix)
+                _getVendorFromPrefixSlot(vendor);
+        });
     }
     m_lastPrefix = prefix;
 }

@@ -99,6 +99,7 @@ TopologyViewArea::TopologyViewArea(VsrClient::Topology* topology, QWidget* paren
         _applyLayout(m_topology->layout(), true);
         using VsrClient::Topology;
         connect(m_topology, &Topology::contentLoaded, this, &TopologyViewArea::_contentLoadedSlot);
+        connect(m_topology, &Topology::contentLoadFailed, this, &TopologyViewArea::_contentLoadFailedSlot);
         connect(m_topology, &Topology::topologyChanged, this, &TopologyViewArea::_topologyChangedSlot);
         connect(m_topology, &Topology::topologyLayoutChanged, this, &TopologyViewArea::_topologyLayoutChangedSlot);
         connect(m_topology, &Topology::topologyLayoutOptionsChanged, this,
@@ -504,6 +505,20 @@ void TopologyViewArea::_contentLoadedSlot()
         if (auto* wireEntity = qobject_cast<VsrClient::WireEntity*>(wire))
             _addWireItem(wireEntity);
     }
+}
+
+void TopologyViewArea::_contentLoadFailedSlot(QString reason)
+{
+    const VsrClient::TopologyEntry* entry = m_topology ? m_topology->entry() : nullptr;
+    const QString text = tr("Part of the content of \"%1\" could not be loaded: %2")
+                             .arg(entry ? entry->name() : QString(), reason);
+    qCritical().noquote() << text;
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Topology content"), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("contentLoadFailureBox"));
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 void TopologyViewArea::_addEntityItem(VsrClient::Entity* entity)

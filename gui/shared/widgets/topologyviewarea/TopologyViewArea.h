@@ -202,6 +202,9 @@ public Q_SLOTS:
     void _wireCreationFailedSlot(qlonglong fromEntityId, int fromPort, qlonglong toEntityId, int toPort);
     void _computeAndDefineInfosSlot(Vsr::LongDefineInfoMap longDefineInfoMap);
     void _contentLoadedSlot();
+    // A part of the content could not be loaded: the area says so without
+    // waiting for an answer, and shows what did load.
+    void _contentLoadFailedSlot(QString reason);
     void wireCreatedSlot(VsrClient::WireEntity* wire);
     void _wirePluggingRequestedSlot(qlonglong entityId);
     void _wirePlugToEntityRequestedSlot(qlonglong wireId, int wirePort, qlonglong entityId);
