@@ -10,6 +10,8 @@ packages=(
   # Qt 5.15
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
   libqt5svg5-dev qtdeclarative5-dev libqt5sql5-sqlite
+  # the consoles' mosaic: a Qt Quick scene, run by the QtQuick 2 module
+  qml-module-qtquick2
   # other libraries
   libspice-client-glib-2.0-dev libglib2.0-dev librsvg2-dev libcairo2-dev
   qtkeychain-qt5-dev

@@ -315,6 +315,8 @@ void CpnMainWindow::_initWindow()
     installLogMessageHandler();
 
     QScopedPointer<QSettings> settings(openSettings(nullptr));
+    // Read once: the consoles' tab bars and containers are made with it.
+    m_mosaicTabEnabled = settings->value(QStringLiteral("Topology/") + KEY_MOSAIC_TAB_ENABLED, false).toBool();
     settings->beginGroup(QStringLiteral("mainWindowSettings"));
     if (settings->contains(QStringLiteral("mainWindowGeometry")))
         restoreGeometry(settings->value(QStringLiteral("mainWindowGeometry")).toByteArray());

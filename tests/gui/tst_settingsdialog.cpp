@@ -82,7 +82,8 @@ private slots:
         auto *topology = dialog.pages().at(1);
         QCOMPARE(child<QLabel>(topology, "labelColor")->text(), QStringLiteral("#666666"));
         QCOMPARE(child<QLabel>(topology, "labelWireColor")->text(), QStringLiteral("#000000"));
-        QVERIFY(!child<QCheckBox>(topology, "mosaicTabCheckBox")->isEnabled());
+        QVERIFY(child<QCheckBox>(topology, "mosaicTabCheckBox")->isEnabled());
+        QVERIFY(!child<QCheckBox>(topology, "mosaicTabCheckBox")->isChecked());
         QCOMPARE(child<QComboBox>(dialog.pages().at(0), "languageComboBox")->currentIndex(), -1);
         QVERIFY(dialog.pages().at(2)->findChild<QRadioButton *>(QStringLiteral("fullCloneButton"))->isChecked());
 
@@ -348,11 +349,15 @@ private slots:
         QCOMPARE(child<QComboBox>(&page, "elidedModeComboBox")->currentIndex(), -1);
         QCOMPARE(child<QComboBox>(&page, "wireOriginModeComboBox")->currentText(), QStringLiteral("Fixed"));
         QVERIFY(child<QCheckBox>(&page, "enableGridModeCheckBox")->isChecked());
-        QVERIFY(!child<QCheckBox>(&page, "mosaicTabCheckBox")->isChecked());
+        // The stored mosaic choice is shown, and kept until changed.
+        QVERIFY(child<QCheckBox>(&page, "mosaicTabCheckBox")->isChecked());
         child<QCheckBox>(&page, "enableGridModeCheckBox")->setChecked(false);
         page.save(&s);
         QCOMPARE(s.value("Topology/RadiusForDroppingEntities").toInt(), 128);
         QCOMPARE(s.value("Topology/DisplayGrid").toBool(), false);
+        QCOMPARE(s.value("Topology/MosaicTabEnabled").toBool(), true);
+        child<QCheckBox>(&page, "mosaicTabCheckBox")->setChecked(false);
+        page.save(&s);
         QCOMPARE(s.value("Topology/MosaicTabEnabled").toBool(), false);
         QCOMPARE(s.value("Wires/wireOriginMode").toInt(), 2);
         QCOMPARE(s.value("Topology/RadiusForDroppingEntities").toInt(), 128);

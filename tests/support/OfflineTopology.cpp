@@ -1,5 +1,6 @@
 #include "OfflineTopology.h"
 
+#include <libvsrclient/TopologyEntry.h>
 #include <libvsrclient/entity/DiodeEntity.h>
 #include <libvsrclient/entity/DomainEntity.h>
 #include <libvsrclient/entity/Entity.h>
@@ -13,6 +14,7 @@
 #include <common/layout.h>
 
 #include <QHash>
+#include <QPixmap>
 
 namespace CpnTest {
 
@@ -111,6 +113,16 @@ VsrClient::Entity* OfflineTopology::addEntity(qlonglong id, const Vsr::EntityEnt
     d->entities.insert(id, entity);
     d->entitiesByEntry.insert(entity->entryId(), entity);
     return entity;
+}
+
+void OfflineTopology::setEntry(qlonglong id, const QString& name, const QString& uuid)
+{
+    Vsr::TopologyEntryPtr entry = new Vsr::TopologyEntry;
+    entry->id = id;
+    entry->name = name;
+    entry->uuid = uuid;
+    delete d->entry;
+    d->entry = new VsrClient::TopologyEntry(entry, QPixmap(), this);
 }
 
 VsrClient::Entity* OfflineTopology::addEntity(qlonglong id, const QString& typeId, const QString& name,

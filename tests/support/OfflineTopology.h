@@ -30,6 +30,10 @@ public:
     explicit OfflineTopology(QObject* parent = nullptr);
     ~OfflineTopology() override;
 
+    // Gives the topology an entry of that name and UUID (it has none at
+    // first, so its UUID is empty).
+    void setEntry(qlonglong id, const QString& name, const QString& uuid);
+
     // The scene size of the topology's layout (1000 x 1000 at first).
     void setSceneSize(int width, int height);
 

@@ -880,6 +880,21 @@
     </message>
 </context>
 <context>
+    <name>Cpn::RemoteControlSeparateWindow</name>
+    <message>
+        <source>Send keys</source>
+        <translation>Envoyer des touches</translation>
+    </message>
+    <message>
+        <source>Previous tab</source>
+        <translation>Onglet précédent</translation>
+    </message>
+    <message>
+        <source>Next tab</source>
+        <translation>Onglet suivant</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::SpoilerWidget</name>
     <message>
         <source>Show advanced properties</source>
@@ -1323,6 +1338,13 @@ Les entités manquantes seront définitivement retirées de la topologie.</trans
     <message>
         <source>Image files (*.jpg *.jpeg *.png *.svg)</source>
         <translation>Fichiers image (*.jpg *.jpeg *.png *.svg)</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::TopologyTabBarContent</name>
+    <message>
+        <source>No topology open</source>
+        <translation>Aucune topologie ouverte</translation>
     </message>
 </context>
 <context>
@@ -2280,6 +2302,34 @@ Continuer ?</translation>
         <source>Got an unknown error while parsing an SVG file</source>
         <translation>Erreur inconnue à l&apos;analyse d&apos;un fichier SVG</translation>
     </message>
+    <message>
+        <source>Remote Control Manager</source>
+        <translation>Gestionnaire de contrôle à distance</translation>
+    </message>
+    <message>
+        <source>Fullscreen Tab</source>
+        <translation>Onglet en plein écran</translation>
+    </message>
+    <message>
+        <source>Detach Tab</source>
+        <translation>Détacher l&apos;onglet</translation>
+    </message>
+    <message>
+        <source>Reattach Tab</source>
+        <translation>Rattacher l&apos;onglet</translation>
+    </message>
+    <message>
+        <source>Take R/W access</source>
+        <translation>Prendre l&apos;accès en lecture/écriture</translation>
+    </message>
+    <message>
+        <source>Send Keys</source>
+        <translation>Envoyer des touches</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
 </context>
 <context>
     <name>TopologyCloneDialog</name>
@@ -2314,6 +2364,13 @@ Continuer ?</translation>
     <message>
         <source>Keep MAC addresses</source>
         <translation>Conserver les adresses MAC</translation>
+    </message>
+</context>
+<context>
+    <name>TopologyContainer</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
     </message>
 </context>
 <context>

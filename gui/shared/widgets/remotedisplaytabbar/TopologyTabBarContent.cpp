@@ -1,33 +1,158 @@
 #include "TopologyTabBarContent.h"
 
+#include "MainRemoteDisplayBar.h"
+
+#include <TopologyContainer.h>
+
+#include <CpnMainWindow.h>
+
+#include <QGridLayout>
+#include <QPointer>
+#include <QCoreApplication>
+#include <QSettings>
+
 namespace Cpn
 {
 
-// No console can be opened yet, so there is never a tab to show.
+namespace
+{
+
+// The "Detached Tab" box of the entity settings: a check state.
+const int DetachedTabChecked = 2;
+
+// A fixed tab cannot be closed: no button on either side.
+void hideCloseButton(QTabBar* bar, int index)
+{
+    for (QTabBar::ButtonPosition side : {QTabBar::LeftSide, QTabBar::RightSide}) {
+        if (QWidget* button = bar->tabButton(index, side))
+            button->hide();
+    }
+}
+
+} // namespace
 
 TopologyTabBarContent::TopologyTabBarContent(QWidget* parent)
     : QWidget(parent)
+    , m_layout(new QGridLayout(this))
 {
+    auto* none = new MainRemoteDisplayBar(false, this);
+    none->addTab(tr("No topology open"));
+    m_layout->addWidget(none);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_currentBar = none;
+    m_bars.insert(QString(), none);
+    if (CpnMainWindow* window = CpnMainWindow::mainWindow())
+        m_mosaicEnabled = window->isMosaicTabEnabled();
 }
 
 TopologyTabBarContent::~TopologyTabBarContent() = default;
 
-void TopologyTabBarContent::setCurrentTopology(const QString& uuid, TopologyContainer* container)
+MainRemoteDisplayBar* TopologyTabBarContent::currentBar() const
 {
-    Q_UNUSED(uuid)
-    Q_UNUSED(container)
+    return m_currentBar;
 }
 
-void TopologyTabBarContent::closeAllTopologies() {}
-
-void TopologyTabBarContent::topologyClosedSlot(QString topologyUUID)
+MainRemoteDisplayBar* TopologyTabBarContent::bar(const QString& topologyUuid) const
 {
-    Q_UNUSED(topologyUUID)
+    return m_bars.value(topologyUuid, nullptr);
 }
 
-void TopologyTabBarContent::remoteDisplayOpenedSlot(qlonglong id)
+void TopologyTabBarContent::showBar(MainRemoteDisplayBar* bar)
 {
-    Q_UNUSED(id)
+    m_layout->addWidget(bar);
+    m_currentBar = bar;
+    bar->show();
+}
+
+void TopologyTabBarContent::setCurrentTopology(const QString& topologyUuid, TopologyContainer* container)
+{
+    if (m_currentBar) {
+        m_layout->removeWidget(m_currentBar);
+        m_currentBar->hide();
+    }
+    if (MainRemoteDisplayBar* existing = m_bars.value(topologyUuid, nullptr)) {
+        showBar(existing);
+        return;
+    }
+
+    auto* bar = new MainRemoteDisplayBar(m_mosaicEnabled, this);
+    const QPointer<TopologyContainer> guarded(container);
+    connect(bar, &QTabBar::currentChanged, this, [bar, guarded](int index) {
+        const RemoteTabData data = bar->remoteTabData(index);
+        if (data.detached) {
+            bar->setCurrentIndex(0);
+            if (guarded)
+                guarded->currentIndexChangedSlot(0, 0);
+            return;
+        }
+        if (guarded && index >= 0)
+            guarded->currentIndexChangedSlot(index, data.entityId);
+    });
+    if (container) {
+        connect(bar, &RemoteDisplayBar::attachEntityToTab, container, &TopologyContainer::attachEntityToTab);
+        connect(bar, &QTabBar::tabCloseRequested, container, &TopologyContainer::removeTab);
+    }
+    connect(bar, &RemoteDisplayBar::RWTaken, this, &TopologyTabBarContent::RWTaken);
+    if (container)
+        connect(container, &TopologyContainer::fullscreenTabRequested, bar, &MainRemoteDisplayBar::fullScreenByIdSlot);
+    connect(this, &TopologyTabBarContent::focusTabByEntityIdRequested, bar, &MainRemoteDisplayBar::focusEntityTab);
+    connect(this, &TopologyTabBarContent::nameChanged, bar, &MainRemoteDisplayBar::updateTabName);
+
+    bar->setTabsClosable(true);
+    bar->addTab(QStringLiteral("Topology"));
+    hideCloseButton(bar, 0);
+    if (m_mosaicEnabled) {
+        bar->addTab(QStringLiteral("Mosaic"));
+        hideCloseButton(bar, 1);
+    }
+    m_bars.insert(topologyUuid, bar);
+    showBar(bar);
+}
+
+void TopologyTabBarContent::topologyClosedSlot(QString topologyUuid)
+{
+    if (!topologyUuid.isEmpty() && m_bars.contains(topologyUuid)) {
+        MainRemoteDisplayBar* bar = m_bars.take(topologyUuid);
+        if (bar == m_currentBar) {
+            m_layout->removeWidget(bar);
+            m_currentBar = nullptr;
+        }
+        delete bar;
+    }
+    if (m_bars.size() == 1 && !m_currentBar) {
+        MainRemoteDisplayBar* none = m_bars.value(QString());
+        showBar(none);
+    }
+}
+
+void TopologyTabBarContent::closeAllTopologies()
+{
+    const QList<QString> uuids = m_bars.keys();
+    for (const QString& uuid : uuids) {
+        if (!uuid.isEmpty())
+            topologyClosedSlot(uuid);
+    }
+}
+
+void TopologyTabBarContent::closeEntityTab(const QString& topologyUuid, qlonglong entityId)
+{
+    if (topologyUuid.isEmpty())
+        return;
+    if (MainRemoteDisplayBar* bar = m_bars.value(topologyUuid, nullptr))
+        bar->closeEntityTab(entityId);
+}
+
+void TopologyTabBarContent::remoteDisplayOpenedSlot(qlonglong entityId)
+{
+    // Between the close of the current topology and the choice of another
+    // there is no bar to add the tab to.
+    if (!m_currentBar || m_currentBar == m_bars.value(QString()))
+        return;
+    m_currentBar->addRemoteTab(entityId);
+    QSettings settings(QCoreApplication::organizationName(), QCoreApplication::applicationName());
+    settings.setIniCodec("UTF-8");
+    if (settings.value(QStringLiteral("detachedTabOption"), 0).toInt() == DetachedTabChecked)
+        m_currentBar->detachTab(m_currentBar->indexOfEntity(entityId));
 }
 
 } // namespace Cpn

@@ -142,8 +142,7 @@ void TopologyFormatSettingsWidget::load(QSettings *settings)
     m_radiusDroppingSpinBox->setValue(settings->value(QStringLiteral("RadiusForDroppingEntities"), 256).toInt());
     m_elidedModeComboBox->setCurrentIndex(m_elidedModeComboBox->findData(settings->value(QStringLiteral("ElideMode"), 0).toInt()));
     m_enableGridModeCheckBox->setChecked(settings->value(QStringLiteral("DisplayGrid")).toBool());
-    m_mosaicTabCheckBox->setChecked(false);
-    m_mosaicTabCheckBox->setEnabled(false);
+    m_mosaicTabCheckBox->setChecked(settings->value(KEY_MOSAIC_TAB_ENABLED, false).toBool());
     settings->endGroup();
 
     settings->beginGroup(QStringLiteral("Wires"));

@@ -1,0 +1,249 @@
+// A console in the main window, against the local platform master through
+// the router: the user logs in, "Web lab" opens, its domain is started and
+// its Remote display action opens the console in a tab of the topology's
+// bar, whose page shows the firmware's screen. The console is detached into
+// its own window, still showing the guest, docked back into its page, and
+// closed from its tab, which ends the connection.
+#include "ConsoleTestMain.h"
+
+#include <CapronaSession.h>
+#include <CpnMainWindow.h>
+#include <ImageRemoteView.h>
+#include <LoginService.h>
+#include <MainRemoteDisplayBar.h>
+#include <RemoteControlSeparateWindow.h>
+#include <RemoteManager.h>
+#include <SpiceWorker.h>
+#include <TopologyContainer.h>
+#include <TopologyTabBarContent.h>
+#include <TopologyViewArea.h>
+#include <TopologyWidget.h>
+
+#include <LoopbackFramework.h>
+#include <MasterControl.h>
+#include <ModalAnswer.h>
+
+#include <libvsrclient/Topology.h>
+#include <libvsrclient/TopologyEntry.h>
+#include <libvsrclient/entity/DomainEntity.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolBar>
+
+using namespace Cpn;
+
+namespace
+{
+
+const int Wait = 30000;
+
+void answerDialog(const char* className, std::function<void(QDialog*)> act)
+{
+    CpnTest::answerModal(
+        [=](QWidget* modal) {
+            if (!modal->inherits(className))
+                return false;
+            auto* dialog = static_cast<QDialog*>(modal);
+            QMetaObject::invokeMethod(dialog, [=] { act(dialog); }, Qt::QueuedConnection);
+            return true;
+        },
+        Wait);
+}
+
+// Some pixel of the widget's picture is neither black nor the page's
+// background.
+bool showsGuest(QWidget* view)
+{
+    const QImage image = view->grab().toImage();
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2) {
+            if (qGray(image.pixel(x, y)) > 60)
+                return true;
+        }
+    }
+    return false;
+}
+
+QScrollArea* holderOf(QWidget* view)
+{
+    return view && view->parentWidget() ? qobject_cast<QScrollArea*>(view->parentWidget()->parentWidget()) : nullptr;
+}
+
+} // namespace
+
+class tst_ConsoleTabsE2E : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir _dir;
+    LoopbackFramework _framework;
+    MasterControl _control;
+    CpnMainWindow* _window = nullptr;
+    QPointer<VsrClient::GenericEntity> _domain;
+
+    TopologyWidget* workspace() const { return _window->topologyWidget(); }
+    QAction* action(const char* name) const { return workspace()->findChild<QAction*>(QString::fromLatin1(name)); }
+    MainRemoteDisplayBar* bar() const { return _window->findChild<TopologyTabBarContent*>()->currentBar(); }
+    TopologyContainer* container() const { return qobject_cast<TopologyContainer*>(workspace()->currentWidget()); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(_dir.isValid());
+        CpnTest::useTemporarySettings(_dir);
+        _framework.setControlEnabled(true);
+        QVERIFY2(_framework.start(), qPrintable(_framework.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(_control.open(_framework), 10000);
+        QCoreApplication::setOrganizationName(QStringLiteral("ostrelle"));
+        QCoreApplication::setApplicationName(QStringLiteral("caprona"));
+        CpnMainWindow::setLoginServiceFactory([] { return LoginService::create(); });
+
+        // Log in and choose "Web lab" in the catalog dialog that follows.
+        const QString server = QStringLiteral("127.0.0.1:%1").arg(_framework.routerPort());
+        const QString user = _framework.adminName();
+        const QString password = _framework.adminPassword();
+        answerDialog("Cpn::ConnectionDialog", [=](QDialog* dialog) {
+            answerDialog("Cpn::TopologyDialog", [](QDialog* catalog) {
+                auto* view = catalog->findChild<QListView*>(QStringLiteral("listView"));
+                for (int row = 0; row < view->model()->rowCount(); ++row) {
+                    const QModelIndex index = view->model()->index(row, 0);
+                    if (index.data().toString() == QLatin1String("Web lab"))
+                        view->selectionModel()->select(index, QItemSelectionModel::Select);
+                }
+                catalog->findChild<QPushButton*>(QStringLiteral("loadButton"))->click();
+            });
+            dialog->findChild<QLineEdit*>(QStringLiteral("serverEdit"))->setText(server);
+            dialog->findChild<QComboBox*>(QStringLiteral("userNameEdit"))->setEditText(user);
+            dialog->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(password);
+            dialog->findChild<QPushButton*>(QStringLiteral("connectButton"))->click();
+        });
+        _window = CpnMainWindow::instance(nullptr);
+        QVERIFY(_window->session());
+        QTRY_VERIFY_WITH_TIMEOUT(workspace()->currentTopologyArea(), Wait);
+        TopologyViewArea* area = workspace()->currentTopologyArea();
+        QCOMPARE(area->topologyEntry()->name(), QStringLiteral("Web lab"));
+        QTRY_VERIFY_WITH_TIMEOUT(area->topology()->isContentLoaded(), Wait);
+        for (VsrClient::GenericEntity* entity : area->topology()->entities(false)) {
+            if (entity->name() == QLatin1String("debian-web"))
+                _domain = entity;
+        }
+        QVERIFY(_domain);
+    }
+
+    void cleanupTestCase()
+    {
+        if (_domain && _domain->isStarted())
+            _domain->stop();
+        if (_window) {
+            _window->disconnectSession(true);
+            delete _window;
+        }
+        _framework.stop();
+        _control.close();
+    }
+
+    // Started, then its console asked for from the entity actions: a tab
+    // named after the domain, current, and its page showing the guest.
+    void consoleOpensInATab()
+    {
+        QCOMPARE(bar()->count(), 1);
+        QCOMPARE(bar()->tabText(0), QStringLiteral("Topology"));
+        workspace()->setSelection({ _domain->id() });
+        if (!_domain->isDefined()) {
+            QTRY_VERIFY_WITH_TIMEOUT(action("action_Define_entity")->isEnabled(), Wait);
+            action("action_Define_entity")->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(_domain->isDefined(), Wait);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(action("action_Start_entity")->isEnabled(), Wait);
+        action("action_Start_entity")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(_domain->status(), int(Vsr::STARTED), Wait);
+        QTRY_VERIFY_WITH_TIMEOUT(action("action_Remote_display")->isEnabled(), Wait);
+        action("action_Remote_display")->trigger();
+
+        QTRY_COMPARE_WITH_TIMEOUT(bar()->count(), 2, Wait);
+        QCOMPARE(bar()->tabText(1), QStringLiteral("debian-web"));
+        QCOMPARE(bar()->remoteTabData(1).entityId, qlonglong(_domain->id()));
+        QCOMPARE(bar()->currentIndex(), 1);
+        QCOMPARE(container()->currentPageIndex(), 1);
+        RemoteAccess::RemoteView* view = RemoteAccess::RemoteManager::instance()->view(_domain->id());
+        QVERIFY(qobject_cast<RemoteAccess::ImageRemoteView*>(view));
+        QCOMPARE(holderOf(view), container()->page(1));
+        QTRY_VERIFY_WITH_TIMEOUT(showsGuest(view), Wait);
+    }
+
+    // Detached: the guest in a window of its own, a placeholder in the bar
+    // and the editor shown; docked back: the same view in its page again.
+    void detachAndDockBack()
+    {
+        RemoteAccess::RemoteManager* manager = RemoteAccess::RemoteManager::instance();
+        QPointer<RemoteAccess::RemoteView> view = manager->view(_domain->id());
+        QVERIFY(view);
+        bar()->setClickedTabIndex(1);
+        QPointer<RemoteControlSeparateWindow> window = bar()->_actionDetachTabSlot();
+        QVERIFY(window);
+        QCOMPARE(view->window(), window.data());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Remote Control Manager"));
+        QCOMPARE(window->tabBar()->tabText(0), QStringLiteral("debian-web (Web lab)"));
+        QVERIFY(bar()->remoteTabData(1).detached);
+        QCOMPARE(bar()->currentIndex(), 0);
+        QCOMPARE(container()->currentPageIndex(), 0);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_VERIFY_WITH_TIMEOUT(showsGuest(view), Wait);
+
+        window->tabBar()->setClickedTabIndex(0);
+        window->tabBar()->_actionReattachTabSlot();
+        QTRY_VERIFY(!window);
+        QCOMPARE(manager->view(_domain->id()), view.data());
+        QCOMPARE(holderOf(view), container()->page(1));
+        QCOMPARE(bar()->currentIndex(), 1);
+        QCOMPARE(container()->currentPageIndex(), 1);
+        QVERIFY(!bar()->remoteTabData(1).detached);
+        QTRY_VERIFY_WITH_TIMEOUT(showsGuest(view), Wait);
+    }
+
+    // Take R/W access: the platform makes the entity's other consoles
+    // read-only and this one reconnects, in a new tab and page.
+    void takeReadWriteAccess()
+    {
+        RemoteAccess::RemoteManager* manager = RemoteAccess::RemoteManager::instance();
+        QPointer<RemoteAccess::RemoteView> before = manager->view(_domain->id());
+        _control->clearCalls();
+        bar()->setClickedTabIndex(1);
+        QAction* take = bar()->contextMenu()->actions().at(3);
+        QCOMPARE(take->text(), QStringLiteral("Take R/W access"));
+        take->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!before, Wait);
+        int requests = 0;
+        for (const LocalMasterControl::CallRecord& call : _control->calls())
+            requests += call.operation == "setAllDisplaysAsRO" ? 1 : 0;
+        QCOMPARE(requests, 1);
+        QCOMPARE(bar()->count(), 2);
+        QCOMPARE(bar()->remoteTabData(1).entityId, qlonglong(_domain->id()));
+        QCOMPARE(container()->pageCount(), 2);
+        RemoteAccess::RemoteView* view = manager->view(_domain->id());
+        QVERIFY(view);
+        QCOMPARE(holderOf(view), container()->page(1));
+        QTRY_VERIFY_WITH_TIMEOUT(showsGuest(view), Wait);
+    }
+
+    // Closed from its tab: the tab and the page go, the connection ends.
+    void closeFromTheTab()
+    {
+        RemoteAccess::RemoteManager* manager = RemoteAccess::RemoteManager::instance();
+        QPointer<RemoteAccess::RemoteView> view = manager->view(_domain->id());
+        Q_EMIT bar()->tabCloseRequested(1);
+        QCOMPARE(bar()->count(), 1);
+        QCOMPARE(container()->pageCount(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!manager->hasConnection(_domain->id()), Wait);
+        QTRY_VERIFY(!view);
+    }
+};
+
+CONSOLE_TEST_MAIN(tst_ConsoleTabsE2E)
+#include "tst_consoletabse2e.moc"
