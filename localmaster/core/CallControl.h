@@ -53,7 +53,7 @@ class CallControl
 {
 public:
     /// Longest wait a scripted delay may ask for.
-    static const int MaxDelayMs = 60000;
+    static constexpr int MaxDelayMs = 60000;
     /// Most calls kept; the oldest go first.
     static const int MaxRecords = 10000;
 

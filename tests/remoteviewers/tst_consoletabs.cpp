@@ -121,7 +121,7 @@ class tst_ConsoleTabs : public QObject
     std::unique_ptr<OpenTopology> _lab;
     std::unique_ptr<OpenTopology> _other;
     // Beyond 32 bits, as entity ids may be.
-    const qlonglong _web = 0x100000011LL;
+    const qlonglong _web = 0x100000029LL;
     const qlonglong _db = 17;
     const qlonglong _elsewhere = 23;
 
@@ -188,8 +188,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(_settingsDir.isValid());
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, _settingsDir.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, _settingsDir.path());
         QCoreApplication::setOrganizationName(QStringLiteral("ostrelle"));
         QCoreApplication::setApplicationName(QStringLiteral("caprona-consoletabs"));
         Worker::registerWorker(HandProtocol, WorkerRegistration{ HandWorker::staticMetaObject, false });
@@ -223,7 +222,8 @@ private slots:
         _lab.reset();
         _other.reset();
         QTRY_VERIFY(!anyWindowLeft());
-        QSettings().remove(QStringLiteral("detachedTabOption"));
+        QSettings(QCoreApplication::organizationName(), QCoreApplication::applicationName())
+            .remove(QStringLiteral("detachedTabOption"));
     }
 
     void cleanupTestCase() { delete _manager; }
@@ -546,7 +546,7 @@ private slots:
     {
         QFETCH(QVariant, option);
         QFETCH(bool, detached);
-        QSettings settings;
+        QSettings settings(QCoreApplication::organizationName(), QCoreApplication::applicationName());
         if (option.isValid())
             settings.setValue(QStringLiteral("detachedTabOption"), option);
         settings.sync();
@@ -611,7 +611,7 @@ private slots:
         model.addView(_db, Vsr::RemoteDisplayInfo());
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(model.columnCount(), 5);
-        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("10.0.0.5:5901 id:4294967313"));
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("10.0.0.5:5901 id:4294967337"));
         QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral(":0 id:17"));
         QCOMPARE(model.index(0, 0).data(259).toLongLong(), _web);
 

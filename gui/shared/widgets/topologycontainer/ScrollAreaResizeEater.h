@@ -23,7 +23,7 @@ class ScrollAreaResizeEater : public QObject
     Q_OBJECT
 
 public:
-    static const int Delay = 300;
+    static constexpr int Delay = 300;
 
     // A child of the scroll area, watching its viewport.
     ScrollAreaResizeEater(QScrollArea* scrollArea, RemoteAccess::RemoteView* view);
