@@ -155,15 +155,14 @@ private slots:
     {
         QCOMPARE(bar()->count(), 1);
         QCOMPARE(bar()->tabText(0), QStringLiteral("Topology"));
-        workspace()->setSelection({ _domain->id() });
         if (!_domain->isDefined()) {
-            QTRY_VERIFY_WITH_TIMEOUT(action("action_Define_entity")->isEnabled(), Wait);
-            action("action_Define_entity")->trigger();
+            _domain->define(QStringLiteral("node-alpha"));
             QTRY_VERIFY_WITH_TIMEOUT(_domain->isDefined(), Wait);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(action("action_Start_entity")->isEnabled(), Wait);
-        action("action_Start_entity")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(_domain->allowedStatuses().contains(Vsr::STARTED), Wait);
+        _domain->start();
         QTRY_COMPARE_WITH_TIMEOUT(_domain->status(), int(Vsr::STARTED), Wait);
+        workspace()->setSelection({ _domain->id() });
         QTRY_VERIFY_WITH_TIMEOUT(action("action_Remote_display")->isEnabled(), Wait);
         action("action_Remote_display")->trigger();
 
