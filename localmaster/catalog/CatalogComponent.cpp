@@ -26,7 +26,7 @@ bool CatalogComponent::install(Platform& platform)
         platform.serve<Vsr::TopologyCatalogPrx>(new TopologyCatalogI(topologies), "TopologyCatalog");
     services.entryMaker = platform.serve<Vsr::EntryMakerPrx>(new EntryMakerI(entities), "EntryMaker");
     services.entryPropertiesManager =
-        platform.serve<Vsr::EntryPropertiesManagerPrx>(new EntryPropertiesManagerI, "EntryPropertiesManager");
+        platform.serve<Vsr::EntryPropertiesManagerPrx>(new EntryPropertiesManagerI(platform, entities, topologies), "EntryPropertiesManager");
     services.catalogImporter =
         platform.serve<Vsr::CatalogImporterPrx>(new CatalogImporterI(entities, topologies), "CatalogImporter");
     services.customResourceManager =

@@ -82,8 +82,15 @@ Vsr::EntityEntryPtr makeEntry(Platform& platform, const QJsonObject& object)
         entry = domain;
     } else if (kind == QLatin1String("Switch")) {
         Vsr::SwitchEntryPtr switchEntry = new Vsr::SwitchEntry;
-        switchEntry->switchType = QStringLiteral("linuxbridge");
+        switchEntry->switchType = QStringLiteral("kernelBridge");
         switchEntry->portCount = object.value(QStringLiteral("ports")).toInt(8);
+        switchEntry->mirrorPort = -1;
+        // As a new switch: every port untagged in the default VLAN 0.
+        Vsr::Vlan defaultVlan;
+        for (int port = 0; port < switchEntry->portCount; ++port) {
+            defaultVlan.ports.insert(port, Vsr::UNTAGGED);
+        }
+        switchEntry->vlans.insert(0, defaultVlan);
         entry = switchEntry;
     } else if (kind == QLatin1String("Wire")) {
         entry = new Vsr::WireEntry;

@@ -1,5 +1,10 @@
 #include <localmaster/catalog/EntryPropertiesManagerI.h>
 
+#include <localmaster/catalog/CatalogStore.h>
+#include <localmaster/core/Platform.h>
+
+#include <common/exceptions.h>
+
 namespace LocalMaster
 {
 
@@ -31,15 +36,36 @@ Vsr::EntryPropertiesPtr domainProperties()
 
 } // namespace
 
-Vsr::EntryPropertiesPtr EntryPropertiesManagerI::getProperties(const Vsr::EntryPtr& entry, const Ice::Current&)
+EntryPropertiesManagerI::EntryPropertiesManagerI(Platform& platform, CatalogStore* entities,
+                                                 CatalogStore* topologies) :
+    _platform(platform),
+    _entities(entities),
+    _topologies(topologies)
 {
+}
+
+Vsr::EntryPropertiesPtr EntryPropertiesManagerI::getProperties(const Vsr::EntryPtr& entry,
+                                                              const Ice::Current& current)
+{
+    if (Platform::isClientRequest(current) && !_platform.caller(current)) {
+        throw Vsr::RightError(QObject::tr("You are not allowed to edit entries"));
+    }
+    // An entry of a catalog is described only to those who may read it; a
+    // new entry (not stored yet) to any user.
+    if (entry && entry->id != 0) {
+        CatalogStore* store = Vsr::TopologyEntryPtr::dynamicCast(entry) ? _topologies : _entities;
+        const Korrin::ACLTargetPtr stored = store->item(entry->id);
+        if (stored && !store->may(current, stored, QStringLiteral(".read"))) {
+            throw Vsr::RightError(QObject::tr("You are not allowed to read this entry"));
+        }
+    }
     if (Vsr::DomainEntryPtr::dynamicCast(entry)) {
         return domainProperties();
     }
     if (Vsr::SwitchEntryPtr::dynamicCast(entry)) {
         Vsr::SwitchEntryPropertiesPtr properties = new Vsr::SwitchEntryProperties;
-        properties->implementations.insert(QStringLiteral("linuxbridge"), QStringLiteral("Linux bridge"));
-        properties->implementations.insert(QStringLiteral("openvswitch"), QStringLiteral("Open vSwitch"));
+        properties->implementations.insert(QStringLiteral("kernelBridge"), QStringLiteral("Linux bridge"));
+        properties->implementations.insert(QStringLiteral("openVSwitch"), QStringLiteral("Open vSwitch"));
         return properties;
     }
     if (Vsr::WireEntryPtr::dynamicCast(entry)) {

@@ -12,7 +12,11 @@
 #include <libvsrclient/WifiAPEntry.h>
 #include <libvsrclient/WireEntry.h>
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QFormLayout>
+#include <QLineEdit>
+#include <QTextEdit>
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
@@ -106,6 +110,17 @@ inline Vsr::EntryPropertiesPtr domainProperties()
     properties->usbControllerVersions = QStringList{QStringLiteral("USB 2")};
     properties->maxCdroms = 4;
     properties->maxNetcards = 8;
+    properties->maxConsoles = 4;
+    properties->netcardModels = QStringList{QStringLiteral("virtio"), QStringLiteral("e1000")};
+    properties->netcardTypes = QStringList{QStringLiteral("bridge"), QStringLiteral("user")};
+    return properties;
+}
+
+inline Vsr::EntryPropertiesPtr switchProperties()
+{
+    Vsr::SwitchEntryPropertiesPtr properties = new Vsr::SwitchEntryProperties;
+    properties->implementations.insert(QStringLiteral("kernelBridge"), QStringLiteral("Linux bridge"));
+    properties->implementations.insert(QStringLiteral("openVSwitch"), QStringLiteral("Open vSwitch"));
     return properties;
 }
 
@@ -149,6 +164,34 @@ inline QLabel* labelNamed(QWidget* page, const QString& text)
 inline bool isRefused(QLabel* label)
 {
     return label && label->styleSheet() == QLatin1String("color: darkred;");
+}
+
+// The editor whose label reads label.
+template <typename Editor>
+Editor* editor(QWidget* page, const QString& label)
+{
+    QLabel* found = labelNamed(page, label);
+    return found ? qobject_cast<Editor*>(found->buddy()) : nullptr;
+}
+
+// Whether the editor lets the user change its value.
+inline bool isEditable(QWidget* editor)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        return !line->isReadOnly();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor))
+        return !spin->isReadOnly();
+    if (auto* text = qobject_cast<QTextEdit*>(editor))
+        return !text->isReadOnly();
+    return editor->isEnabled();
+}
+
+inline QStringList comboItems(QComboBox* combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
 }
 
 } // namespace EntryFixtures

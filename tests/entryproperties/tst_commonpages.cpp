@@ -34,33 +34,6 @@ std::unique_ptr<P> makePage(VsrClient::CatalogItem* item, FieldFlags flags = 0, 
     return std::make_unique<P>(item, nullptr, flags, isDefined, creating, nullptr);
 }
 
-template <typename Editor>
-Editor* editor(QWidget* page, const QString& label)
-{
-    QLabel* found = labelNamed(page, label);
-    return found ? qobject_cast<Editor*>(found->buddy()) : nullptr;
-}
-
-// Whether the editor lets the user change its value.
-bool isEditable(QWidget* editor)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
-        return !line->isReadOnly();
-    if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor))
-        return !spin->isReadOnly();
-    if (auto* text = qobject_cast<QTextEdit*>(editor))
-        return !text->isReadOnly();
-    return editor->isEnabled();
-}
-
-QStringList comboItems(QComboBox* combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
-}
-
 } // namespace
 
 class TestCommonPages : public QObject

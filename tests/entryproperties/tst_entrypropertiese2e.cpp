@@ -9,6 +9,8 @@
 #include <EntryPropertiesDialog.h>
 #include <Page.h>
 #include <PageList.h>
+#include <VlanModel.h>
+#include <VlanPage.h>
 
 #include <ClientTestSupport.h>
 #include <LoggedInClient.h>
@@ -23,6 +25,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
 
@@ -139,6 +142,44 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(stored->shortName() == QLatin1String("Debian web server"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VsrClient::DomainEntry*>(stored)->isImmutable(), 10000);
         QCOMPARE(calls(m_catalogIdentity, "updateEntry"), 1);
+    }
+
+    // A switch: the platform names its implementations, the page switches
+    // to Open vSwitch with more ports, the VLAN page adds a VLAN, and the
+    // platform takes the switch with its VLAN table and pushes it back.
+    void switchEditedThroughTheRouter()
+    {
+        auto* stored = qobject_cast<VsrClient::SwitchEntry*>(entryNamed(QStringLiteral("core-switch")));
+        QVERIFY(stored);
+        auto* copy = qobject_cast<VsrClient::SwitchEntry*>(stored->clone(&m_owner));
+        EntryPropertiesDialog dialog(copy, nullptr, false, false);
+        connect(&dialog, &EntryPropertiesDialog::entryValidated, this,
+                [this, copy] { catalog()->updateEntityEntry(copy, 0); });
+        dialog.show();
+        QTRY_VERIFY_WITH_TIMEOUT(showsPage(dialog, "Cpn::GeneralPage"), 10000);
+        pageButton(dialog, "Network")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(showsPage(dialog, "Cpn::SwitchPage"), 10000);
+        auto* implementation =
+            qobject_cast<QComboBox*>(labelNamed(dialog.currentPage(), "Implementation")->buddy());
+        QCOMPARE(implementation->currentText(), QStringLiteral("Linux bridge"));
+        implementation->setCurrentText(QStringLiteral("Open vSwitch"));
+        qobject_cast<QSpinBox*>(labelNamed(dialog.currentPage(), "Ports")->buddy())->setValue(10);
+
+        pageButton(dialog, "VLAN")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(showsPage(dialog, "Cpn::VlanPage"), 10000);
+        VlanModel* vlans = qobject_cast<VlanPage*>(dialog.currentPage())->vlanModel();
+        QCOMPARE(vlans->portsNb(), 10);
+        QCOMPARE(VlanModel::portsText(vlans->vlan(0).ports), QStringLiteral("0, 1, 2, 3, 4, 5, 6, 7, 8, 9"));
+        vlans->addVlan({QStringLiteral("dmz"), 20, QString(), {}});
+        vlans->updatePorts({{9, PortState::None}}, {{9, PortState::Untagged}}, 20);
+
+        push(dialog, "Apply")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QTRY_VERIFY_WITH_TIMEOUT(stored->vlans().contains(20), 10000);
+        QCOMPARE(stored->switchType(), QStringLiteral("openVSwitch"));
+        QCOMPARE(stored->portCount(), 10);
+        QCOMPARE(stored->vlans().value(20).ports.keys(), QList<int>{9});
+        QVERIFY(!stored->vlans().value(0).ports.contains(9));
     }
 
     // A properties request that fails builds no page and is only logged;

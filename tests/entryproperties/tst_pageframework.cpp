@@ -389,7 +389,8 @@ private Q_SLOTS:
     }
 
     // A locked list has no add button and no closable or movable tabs, even
-    // when empty; a read-only one writes nothing back.
+    // when empty; a read-only page writes nothing back, while a list that is
+    // only fixed in length still hands its elements to the setter.
     void lockedSubPageList()
     {
         QFETCH(int, listFlags);
@@ -409,7 +410,7 @@ private Q_SLOTS:
         }
         QVERIFY(empty->isShowingPlaceholder());
         QVERIFY(page.validate());
-        QCOMPARE(calls, (listFlags | pageFlags) & FieldFlag::ReadOnly ? 0 : 2);
+        QCOMPARE(calls, pageFlags & FieldFlag::ReadOnly ? 0 : 2);
     }
 };
 

@@ -191,8 +191,11 @@ private Q_SLOTS:
 
         QObject owner;
         VsrClient::CatalogItem* item = make(&owner);
-        const Vsr::EntryPropertiesPtr properties =
-            qobject_cast<VsrClient::DomainEntry*>(item) ? EntryFixtures::domainProperties() : nullptr;
+        Vsr::EntryPropertiesPtr properties;
+        if (qobject_cast<VsrClient::DomainEntry*>(item))
+            properties = EntryFixtures::domainProperties();
+        else if (qobject_cast<VsrClient::SwitchEntry*>(item))
+            properties = EntryFixtures::switchProperties();
         for (const PropertyPageFactory::Section& section : PropertyPageFactory::sections(item)) {
             for (const QMetaObject* pageClass : section.pages) {
                 QVERIFY(pageClass->indexOfClassInfo("icon") >= 0);

@@ -31,6 +31,41 @@
     </message>
 </context>
 <context>
+    <name>AccountDialog</name>
+    <message>
+        <source>Account settings</source>
+        <translation>Paramètres du compte</translation>
+    </message>
+    <message>
+        <source>First name:</source>
+        <translation>Prénom :</translation>
+    </message>
+    <message>
+        <source>Last name:</source>
+        <translation>Nom :</translation>
+    </message>
+    <message>
+        <source>Current password:</source>
+        <translation>Mot de passe actuel :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Confirm password:</source>
+        <translation>Confirmer le mot de passe :</translation>
+    </message>
+    <message>
+        <source>Generate password</source>
+        <translation>Générer un mot de passe</translation>
+    </message>
+    <message>
+        <source>Generate a random password</source>
+        <translation>Générer un mot de passe aléatoire</translation>
+    </message>
+</context>
+<context>
     <name>ApiKeyEditDialog</name>
     <message>
         <source>API key editor</source>
@@ -146,6 +181,77 @@
     </message>
 </context>
 <context>
+    <name>Cpn::AccessRightDialog</name>
+    <message>
+        <source>Apply to all</source>
+        <translation>Appliquer à tous</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::AccessRightModel</name>
+    <message>
+        <source>ERROR:Invalid</source>
+        <translation>ERREUR:Invalide</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Permission Level</source>
+        <translation>Niveau d&apos;autorisation</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::AccessRightSubjectModel</name>
+    <message>
+        <source>Everyone</source>
+        <translation>Tout le monde</translation>
+    </message>
+    <message>
+        <source>User/%1</source>
+        <translation>Utilisateur/%1</translation>
+    </message>
+    <message>
+        <source>Group/%1</source>
+        <translation>Groupe/%1</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::AccessRightWidget</name>
+    <message>
+        <source>You are not allowed to modify access policies for this entry.</source>
+        <translation>Vous n&apos;êtes pas autorisé à modifier les règles d&apos;accès de cette entrée.</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::AccountDialog</name>
+    <message>
+        <source>At least %1 characters</source>
+        <translation>Au moins %1 caractères</translation>
+    </message>
+    <message>
+        <source>Needed to change the password</source>
+        <translation>Nécessaire pour changer le mot de passe</translation>
+    </message>
+    <message>
+        <source>Account settings</source>
+        <translation>Paramètres du compte</translation>
+    </message>
+    <message>
+        <source>Your account could not be read from the server.</source>
+        <translation>Votre compte n&apos;a pas pu être lu sur le serveur.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Your account was not changed. When you change your password, check the current password.</source>
+        <translation>Votre compte n&apos;a pas été modifié. Si vous changez votre mot de passe, vérifiez le mot de passe actuel.</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::ApiKeysManagerWidget</name>
     <message>
         <source>Filter these API keys...</source>
@@ -193,6 +299,57 @@
     <message>
         <source>Description</source>
         <translation>Description</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::BootPage</name>
+    <message>
+        <source>CD-ROM %1</source>
+        <translation>CD-ROM %1</translation>
+    </message>
+    <message>
+        <source>CD-ROM %1 (%2)</source>
+        <translation>CD-ROM %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Disk %1</source>
+        <translation>Disque %1</translation>
+    </message>
+    <message>
+        <source>Netcard %1</source>
+        <translation>Carte réseau %1</translation>
+    </message>
+    <message>
+        <source>Console count</source>
+        <translation>Nombre de consoles</translation>
+    </message>
+    <message>
+        <source>No boot options</source>
+        <translation>Aucune option de démarrage</translation>
+    </message>
+    <message>
+        <source>UEFI</source>
+        <translation>UEFI</translation>
+    </message>
+    <message>
+        <source>Legacy</source>
+        <translation>Hérité (BIOS)</translation>
+    </message>
+    <message>
+        <source>Show boot menu</source>
+        <translation>Afficher le menu de démarrage</translation>
+    </message>
+    <message>
+        <source>Kernel: </source>
+        <translation>Noyau : </translation>
+    </message>
+    <message>
+        <source>Initrd: </source>
+        <translation>Initrd : </translation>
+    </message>
+    <message>
+        <source>Command line: </source>
+        <translation>Ligne de commande : </translation>
     </message>
 </context>
 <context>
@@ -406,6 +563,54 @@
         <source>There are no disks</source>
         <translation>Il n&apos;y a aucun disque</translation>
     </message>
+    <message>
+        <source>Source</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Bus</source>
+        <translation>Bus</translation>
+    </message>
+    <message>
+        <source>Real / virtual size:</source>
+        <translation>Taille réelle / virtuelle :</translation>
+    </message>
+    <message>
+        <source>Download disk</source>
+        <translation>Télécharger le disque</translation>
+    </message>
+    <message>
+        <source>Disk %1</source>
+        <translation>Disque %1</translation>
+    </message>
+    <message>
+        <source>Confirmation required</source>
+        <translation>Confirmation requise</translation>
+    </message>
+    <message>
+        <source>Do you really want to change the disk bus ? Changing this setting may make the system unable to boot the OS.</source>
+        <translation>Voulez-vous vraiment changer le bus du disque ? Ce changement peut empêcher le système de démarrer le système d'exploitation.</translation>
+    </message>
+    <message>
+        <source>Select destination file</source>
+        <translation>Choisir le fichier de destination</translation>
+    </message>
+    <message>
+        <source>File %1 successfully downloaded</source>
+        <translation>Fichier %1 téléchargé avec succès</translation>
+    </message>
+    <message>
+        <source>Download of %1 to %2 failed</source>
+        <translation>Échec du téléchargement de %1 vers %2</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Succès</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
 </context>
 <context>
     <name>Cpn::DomainIsoSubPage</name>
@@ -416,6 +621,22 @@
     <message>
         <source>There are no CD ROMs</source>
         <translation>Il n&apos;y a aucun lecteur de CD-ROM</translation>
+    </message>
+    <message>
+        <source>Connected: </source>
+        <translation>Connecté : </translation>
+    </message>
+    <message>
+        <source>Source: </source>
+        <translation>Source : </translation>
+    </message>
+    <message>
+        <source>Bus: </source>
+        <translation>Bus : </translation>
+    </message>
+    <message>
+        <source>CD/DVD %1</source>
+        <translation>CD/DVD %1</translation>
     </message>
 </context>
 <context>
@@ -667,6 +888,13 @@
     </message>
 </context>
 <context>
+    <name>Cpn::KeyboardPage</name>
+    <message>
+        <source>Keyboard layout</source>
+        <translation>Disposition du clavier</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::LogMessageModel</name>
     <message>
         <source>Debug</source>
@@ -758,6 +986,69 @@
     </message>
 </context>
 <context>
+    <name>Cpn::MotherBoardPage</name>
+    <message>
+        <source>CPU</source>
+        <translation>Processeur</translation>
+    </message>
+    <message>
+        <source>Architecture: </source>
+        <translation>Architecture : </translation>
+    </message>
+    <message>
+        <source>ACPI</source>
+        <translation>ACPI</translation>
+    </message>
+    <message>
+        <source>PAE</source>
+        <translation>PAE</translation>
+    </message>
+    <message>
+        <source>APIC</source>
+        <translation>APIC</translation>
+    </message>
+    <message>
+        <source>Mimic node CPU</source>
+        <translation>Imiter le processeur du nœud</translation>
+    </message>
+    <message>
+        <source>Expose virtualization capabilities</source>
+        <translation>Exposer les capacités de virtualisation</translation>
+    </message>
+    <message>
+        <source>Tells the hypervisor to attempt to mimic its host CPU. Note that this might cause software licence issues when migrating machines accross platforms if there is software that checks for hardware changes on the machine</source>
+        <translation>Demande à l'hyperviseur d'imiter le processeur de son hôte. Cela peut poser des problèmes de licence logicielle lors de la migration de machines entre plateformes si un logiciel de la machine vérifie les changements de matériel</translation>
+    </message>
+    <message>
+        <source>Expose host virtualization CPU instructions to entity, node CPU mimicking is required for this</source>
+        <translation>Expose à l'entité les instructions de virtualisation du processeur de l'hôte ; l'imitation du processeur du nœud est nécessaire pour cela</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Mémoire</translation>
+    </message>
+    <message>
+        <source>kiB</source>
+        <translation>Kio</translation>
+    </message>
+    <message>
+        <source>MiB</source>
+        <translation>Mio</translation>
+    </message>
+    <message>
+        <source>GiB</source>
+        <translation>Gio</translation>
+    </message>
+    <message>
+        <source>vCPU</source>
+        <translation>vCPU</translation>
+    </message>
+    <message>
+        <source>Machine</source>
+        <translation>Machine</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::NetworkSubPage</name>
     <message>
         <source>Empty netcard</source>
@@ -766,6 +1057,29 @@
     <message>
         <source>There are no netcards</source>
         <translation>Il n&apos;y a aucune carte réseau</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modèle</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>eth%1</source>
+        <translation>eth%1</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::NewVlanForm</name>
+    <message>
+        <source>Add New VLAN</source>
+        <translation>Ajouter un nouveau VLAN</translation>
     </message>
 </context>
 <context>
@@ -806,6 +1120,17 @@
     <message>
         <source>The stored value %1 is outside the allowed range.</source>
         <translation>La valeur enregistrée %1 est hors des limites autorisées.</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::PortModel</name>
+    <message>
+        <source>Ports</source>
+        <translation>Ports</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>État</translation>
     </message>
 </context>
 <context>
@@ -899,6 +1224,76 @@
     <message>
         <source>Show advanced properties</source>
         <translation>Afficher les propriétés avancées</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::SwitchPage</name>
+    <message>
+        <source>Ports</source>
+        <translation>Ports</translation>
+    </message>
+    <message>
+        <source>Hub</source>
+        <translation>Concentrateur</translation>
+    </message>
+    <message>
+        <source>STP</source>
+        <translation>STP</translation>
+    </message>
+    <message>
+        <source>Implementation</source>
+        <translation>Implémentation</translation>
+    </message>
+    <message>
+        <source>Mirror port</source>
+        <translation>Port miroir</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucun</translation>
+    </message>
+    <message>
+        <source>Port %1</source>
+        <translation>Port %1</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::TimePage</name>
+    <message>
+        <source>UTC</source>
+        <translation>UTC</translation>
+    </message>
+    <message>
+        <source>Local time</source>
+        <translation>Heure locale</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Décalage</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manuel</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;A domain stores the time in a virtualized hardware clock. This clock is set when the domain starts so that it can keep track of time. By default, GNU/Linux treats this time value in UTC time while Windows treats it as local time.&lt;br /&gt;This setting is useful to have Windows domains display the correct time and date instead of having the UTC to local time offset.&lt;br /&gt;&lt;/p&gt;&lt;p&gt;The safe choice is therefore as follows:&lt;ul&gt;&lt;li&gt;For GNU/Linux systems, use the UTC time&lt;/li&gt;&lt;li&gt;For Windows systems, use the local time option&lt;/li&gt;&lt;/ul&gt;&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Un domaine garde l'heure dans une horloge matérielle virtuelle. Cette horloge est réglée au démarrage du domaine pour qu'il puisse suivre l'heure. Par défaut, GNU/Linux interprète cette valeur en temps UTC tandis que Windows l'interprète en heure locale.&lt;br /&gt;Ce réglage permet aux domaines Windows d'afficher la date et l'heure correctes au lieu d'être décalés de l'écart entre UTC et l'heure locale.&lt;br /&gt;&lt;/p&gt;&lt;p&gt;Le choix sûr est donc le suivant :&lt;ul&gt;&lt;li&gt;Pour les systèmes GNU/Linux, utilisez l'heure UTC&lt;/li&gt;&lt;li&gt;Pour les systèmes Windows, utilisez l'option heure locale&lt;/li&gt;&lt;/ul&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Days</source>
+        <translation>Jours</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>Heures</translation>
+    </message>
+    <message>
+        <source>Negative offset</source>
+        <translation>Décalage négatif</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
     </message>
 </context>
 <context>
@@ -1592,6 +1987,78 @@ Continuer ?</translation>
     </message>
 </context>
 <context>
+    <name>Cpn::UsbPage</name>
+    <message>
+        <source>USB controller version</source>
+        <translation>Version du contrôleur USB</translation>
+    </message>
+    <message>
+        <source>USB redirections</source>
+        <translation>Redirections USB</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::UserCloneDialog</name>
+    <message>
+        <source>At least %1 characters</source>
+        <translation>Au moins %1 caractères</translation>
+    </message>
+    <message>
+        <source>Clone %1</source>
+        <translation>Cloner %1</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::UserEditDialog</name>
+    <message>
+        <source>At least %1 characters</source>
+        <translation>Au moins %1 caractères</translation>
+    </message>
+    <message>
+        <source>New user</source>
+        <translation>Nouvel utilisateur</translation>
+    </message>
+    <message>
+        <source>%1 properties</source>
+        <translation>Propriétés de %1</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::UsersManagerWidget</name>
+    <message>
+        <source>Filter these users...</source>
+        <translation>Filtrer ces utilisateurs...</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete theses users ?</source>
+        <translation>Voulez-vous vraiment supprimer ces utilisateurs ?</translation>
+    </message>
+    <message>
+        <source>WARNING: Some users are currently connected and will be forcefully disconnected</source>
+        <translation>ATTENTION : certains utilisateurs sont connectés et seront déconnectés de force</translation>
+    </message>
+    <message>
+        <source>Connected users: %1</source>
+        <translation>Utilisateurs connectés : %1</translation>
+    </message>
+    <message>
+        <source>Do you really want to disconnect theses users ?</source>
+        <translation>Voulez-vous vraiment déconnecter ces utilisateurs ?</translation>
+    </message>
+    <message>
+        <source>Could not set the global rights of %1: the access rights are not loaded yet.</source>
+        <translation>Impossible de définir les droits globaux de %1 : les droits d&apos;accès ne sont pas encore chargés.</translation>
+    </message>
+    <message>
+        <source>Could not set the global rights of %1</source>
+        <translation>Impossible de définir les droits globaux de %1</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::UsersModel</name>
     <message>
         <source>-</source>
@@ -1695,6 +2162,51 @@ Continuer ?</translation>
     <message>
         <source>Hypervisor type</source>
         <translation>Type d&apos;hyperviseur</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::VideoPage</name>
+    <message>
+        <source>Video card</source>
+        <translation>Carte vidéo</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::VlanModel</name>
+    <message>
+        <source>Unamed VLAN (%1)</source>
+        <translation>VLAN sans nom (%1)</translation>
+    </message>
+    <message>
+        <source>Name: %1</source>
+        <translation>Nom : %1</translation>
+    </message>
+    <message>
+        <source>Description: %1</source>
+        <translation>Description : %1</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Ports</source>
+        <translation>Ports</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::VlanPage</name>
+    <message>
+        <source>Add a new VLAN</source>
+        <translation>Ajouter un nouveau VLAN</translation>
+    </message>
+    <message>
+        <source>Confirmation required</source>
+        <translation>Confirmation requise</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this VLAN ?</source>
+        <translation>Voulez-vous vraiment supprimer ce VLAN ?</translation>
     </message>
 </context>
 <context>
@@ -2173,6 +2685,21 @@ Continuer ?</translation>
     </message>
 </context>
 <context>
+    <name>NewVlanForm</name>
+    <message>
+        <source>ID:</source>
+        <translation>ID :</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Nom :</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>Description :</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>-</source>
@@ -2329,6 +2856,54 @@ Continuer ?</translation>
     <message>
         <source>Error</source>
         <translation>Erreur</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteAccess::KeyboardEventFilter</name>
+    <message>
+        <source>Console keyboard capture is off: the windowing system is not X11. Keys typed in a console still reach it.</source>
+        <translation>La capture du clavier des consoles est désactivée : le système de fenêtrage n&apos;est pas X11. Les touches tapées dans une console lui parviennent toujours.</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteAccess::RemoteManager</name>
+    <message>
+        <source>Cannot handle this type of connection</source>
+        <translation>Impossible de gérer ce type de connexion</translation>
+    </message>
+    <message>
+        <source>Cannot open connection</source>
+        <translation>Impossible d&apos;ouvrir la connexion</translation>
+    </message>
+    <message>
+        <source>Cannot reopen unexisting connection</source>
+        <translation>Impossible de rouvrir une connexion inexistante</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteAccess::RemoteViewFactory</name>
+    <message>
+        <source>the factory does not contains this type of display</source>
+        <translation>la fabrique ne contient pas ce type d&apos;affichage</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteAccess::SpiceWorker</name>
+    <message>
+        <source>Unsupported console surface (format %1, %2 x %3, stride %4)</source>
+        <translation>Surface de console non prise en charge (format %1, %2 x %3, pas %4)</translation>
+    </message>
+    <message>
+        <source>Spice file transfer succeeded</source>
+        <translation>Transfert de fichier Spice réussi</translation>
+    </message>
+    <message>
+        <source>Spice file transfer failed with error: %1</source>
+        <translation>Échec du transfert de fichier Spice avec l&apos;erreur : %1</translation>
+    </message>
+    <message>
+        <source>Spice file transfer failed with unspecified error</source>
+        <translation>Échec du transfert de fichier Spice avec une erreur non précisée</translation>
     </message>
 </context>
 <context>
@@ -3009,258 +3584,6 @@ Continuer ?</translation>
     </message>
 </context>
 <context>
-    <name>WifiAPConnectedPeersWidget</name>
-    <message>
-        <source>WifiAP connected peers</source>
-        <translation>Pairs connectés au point d&apos;accès Wi-Fi</translation>
-    </message>
-    <message>
-        <source>SSID:</source>
-        <translation>SSID :</translation>
-    </message>
-    <message>
-        <source>Connected Peers:</source>
-        <translation>Pairs connectés :</translation>
-    </message>
-</context>
-<context>
-    <name>WireAddToCatalogDialog</name>
-    <message>
-        <source>Add wire to catalog</source>
-        <translation>Ajouter le câble au catalogue</translation>
-    </message>
-    <message>
-        <source>Name :</source>
-        <translation>Nom :</translation>
-    </message>
-    <message>
-        <source>Path : </source>
-        <translation>Chemin : </translation>
-    </message>
-</context>
-<context>
-    <name>WirePlugSelector</name>
-    <message>
-        <source>Plug selector</source>
-        <translation>Sélecteur de connecteur</translation>
-    </message>
-</context>
-<context>
-    <name>RemoteAccess::KeyboardEventFilter</name>
-    <message>
-        <source>Console keyboard capture is off: the windowing system is not X11. Keys typed in a console still reach it.</source>
-        <translation>La capture du clavier des consoles est désactivée : le système de fenêtrage n'est pas X11. Les touches tapées dans une console lui parviennent toujours.</translation>
-    </message>
-</context>
-<context>
-    <name>RemoteAccess::RemoteManager</name>
-    <message>
-        <source>Cannot handle this type of connection</source>
-        <translation>Impossible de gérer ce type de connexion</translation>
-    </message>
-    <message>
-        <source>Cannot open connection</source>
-        <translation>Impossible d'ouvrir la connexion</translation>
-    </message>
-    <message>
-        <source>Cannot reopen unexisting connection</source>
-        <translation>Impossible de rouvrir une connexion inexistante</translation>
-    </message>
-</context>
-<context>
-    <name>RemoteAccess::RemoteViewFactory</name>
-    <message>
-        <source>the factory does not contains this type of display</source>
-        <translation>la fabrique ne contient pas ce type d'affichage</translation>
-    </message>
-</context>
-<context>
-    <name>RemoteAccess::SpiceWorker</name>
-    <message>
-        <source>Unsupported console surface (format %1, %2 x %3, stride %4)</source>
-        <translation>Surface de console non prise en charge (format %1, %2 x %3, pas %4)</translation>
-    </message>
-    <message>
-        <source>Spice file transfer succeeded</source>
-        <translation>Transfert de fichier Spice réussi</translation>
-    </message>
-    <message>
-        <source>Spice file transfer failed with error: %1</source>
-        <translation>Échec du transfert de fichier Spice avec l'erreur : %1</translation>
-    </message>
-    <message>
-        <source>Spice file transfer failed with unspecified error</source>
-        <translation>Échec du transfert de fichier Spice avec une erreur non précisée</translation>
-    </message>
-</context>
-<context>
-    <name>AccountDialog</name>
-    <message>
-        <source>Account settings</source>
-        <translation>Paramètres du compte</translation>
-    </message>
-    <message>
-        <source>First name:</source>
-        <translation>Prénom :</translation>
-    </message>
-    <message>
-        <source>Last name:</source>
-        <translation>Nom :</translation>
-    </message>
-    <message>
-        <source>Current password:</source>
-        <translation>Mot de passe actuel :</translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation>Mot de passe :</translation>
-    </message>
-    <message>
-        <source>Confirm password:</source>
-        <translation>Confirmer le mot de passe :</translation>
-    </message>
-    <message>
-        <source>Generate password</source>
-        <translation>Générer un mot de passe</translation>
-    </message>
-    <message>
-        <source>Generate a random password</source>
-        <translation>Générer un mot de passe aléatoire</translation>
-    </message>
-</context>
-<context>
-    <name>Cpn::AccessRightDialog</name>
-    <message>
-        <source>Apply to all</source>
-        <translation>Appliquer à tous</translation>
-    </message>
-</context>
-<context>
-    <name>Cpn::AccessRightModel</name>
-    <message>
-        <source>ERROR:Invalid</source>
-        <translation>ERREUR:Invalide</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Nom</translation>
-    </message>
-    <message>
-        <source>Permission Level</source>
-        <translation>Niveau d&apos;autorisation</translation>
-    </message>
-</context>
-<context>
-    <name>Cpn::AccessRightSubjectModel</name>
-    <message>
-        <source>Everyone</source>
-        <translation>Tout le monde</translation>
-    </message>
-    <message>
-        <source>User/%1</source>
-        <translation>Utilisateur/%1</translation>
-    </message>
-    <message>
-        <source>Group/%1</source>
-        <translation>Groupe/%1</translation>
-    </message>
-</context>
-<context>
-    <name>Cpn::AccessRightWidget</name>
-    <message>
-        <source>You are not allowed to modify access policies for this entry.</source>
-        <translation>Vous n&apos;êtes pas autorisé à modifier les règles d&apos;accès de cette entrée.</translation>
-    </message>
-</context>
-<context>
-    <name>Cpn::AccountDialog</name>
-    <message>
-        <source>At least %1 characters</source>
-        <translation>Au moins %1 caractères</translation>
-    </message>
-    <message>
-        <source>Needed to change the password</source>
-        <translation>Nécessaire pour changer le mot de passe</translation>
-    </message>
-    <message>
-        <source>Account settings</source>
-        <translation>Paramètres du compte</translation>
-    </message>
-    <message>
-        <source>Your account could not be read from the server.</source>
-        <translation>Votre compte n&apos;a pas pu être lu sur le serveur.</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>Erreur</translation>
-    </message>
-    <message>
-        <source>Your account was not changed. When you change your password, check the current password.</source>
-        <translation>Votre compte n&apos;a pas été modifié. Si vous changez votre mot de passe, vérifiez le mot de passe actuel.</translation>
-    </message>
-</context>
-<context>
-    <name>Cpn::UserCloneDialog</name>
-    <message>
-        <source>At least %1 characters</source>
-        <translation>Au moins %1 caractères</translation>
-    </message>
-    <message>
-        <source>Clone %1</source>
-        <translation>Cloner %1</translation>
-    </message>
-</context>
-<context>
-    <name>Cpn::UserEditDialog</name>
-    <message>
-        <source>At least %1 characters</source>
-        <translation>Au moins %1 caractères</translation>
-    </message>
-    <message>
-        <source>New user</source>
-        <translation>Nouvel utilisateur</translation>
-    </message>
-    <message>
-        <source>%1 properties</source>
-        <translation>Propriétés de %1</translation>
-    </message>
-</context>
-<context>
-    <name>Cpn::UsersManagerWidget</name>
-    <message>
-        <source>Filter these users...</source>
-        <translation>Filtrer ces utilisateurs...</translation>
-    </message>
-    <message>
-        <source>Do you really want to delete theses users ?</source>
-        <translation>Voulez-vous vraiment supprimer ces utilisateurs ?</translation>
-    </message>
-    <message>
-        <source>WARNING: Some users are currently connected and will be forcefully disconnected</source>
-        <translation>ATTENTION : certains utilisateurs sont connectés et seront déconnectés de force</translation>
-    </message>
-    <message>
-        <source>Connected users: %1</source>
-        <translation>Utilisateurs connectés : %1</translation>
-    </message>
-    <message>
-        <source>Do you really want to disconnect theses users ?</source>
-        <translation>Voulez-vous vraiment déconnecter ces utilisateurs ?</translation>
-    </message>
-    <message>
-        <source>Could not set the global rights of %1: the access rights are not loaded yet.</source>
-        <translation>Impossible de définir les droits globaux de %1 : les droits d&apos;accès ne sont pas encore chargés.</translation>
-    </message>
-    <message>
-        <source>Could not set the global rights of %1</source>
-        <translation>Impossible de définir les droits globaux de %1</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>Erreur</translation>
-    </message>
-</context>
-<context>
     <name>UserCloneDialog</name>
     <message>
         <source>User clone</source>
@@ -3446,6 +3769,62 @@ Continuer ?</translation>
     <message>
         <source>Disconnect user</source>
         <translation>Déconnecter l&apos;utilisateur</translation>
+    </message>
+</context>
+<context>
+    <name>VlanPopup</name>
+    <message>
+        <source>Vlan Properties</source>
+        <translation>Propriétés du VLAN</translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation>ID :</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Nom :</translation>
+    </message>
+    <message>
+        <source>Desc.:</source>
+        <translation>Desc. :</translation>
+    </message>
+</context>
+<context>
+    <name>WifiAPConnectedPeersWidget</name>
+    <message>
+        <source>WifiAP connected peers</source>
+        <translation>Pairs connectés au point d&apos;accès Wi-Fi</translation>
+    </message>
+    <message>
+        <source>SSID:</source>
+        <translation>SSID :</translation>
+    </message>
+    <message>
+        <source>Connected Peers:</source>
+        <translation>Pairs connectés :</translation>
+    </message>
+</context>
+<context>
+    <name>WireAddToCatalogDialog</name>
+    <message>
+        <source>Add wire to catalog</source>
+        <translation>Ajouter le câble au catalogue</translation>
+    </message>
+    <message>
+        <source>Name :</source>
+        <translation>Nom :</translation>
+    </message>
+    <message>
+        <source>Path : </source>
+        <translation>Chemin : </translation>
+    </message>
+</context>
+<context>
+    <name>WirePlugSelector</name>
+    <message>
+        <source>Plug selector</source>
+        <translation>Sélecteur de connecteur</translation>
     </message>
 </context>
 </TS>

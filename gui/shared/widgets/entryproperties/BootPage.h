@@ -1,8 +1,21 @@
-// Firmware, boot menu, boot order and direct kernel boot of a domain.
+// How a domain starts. kvm and qemu: firmware, boot menu, the boot order of
+// its disks, CD-ROM drives and network cards (checked devices boot, top
+// first), and a direct kernel boot behind the advanced section. lxc: the
+// number of consoles. Other types have no boot options.
 #ifndef CPN_BOOTPAGE_H
 #define CPN_BOOTPAGE_H
 
 #include "Page.h"
+
+#include <QMap>
+
+class QListWidget;
+class QToolButton;
+
+namespace VsrClient
+{
+class DomainEntry;
+}
 
 namespace Cpn
 {
@@ -14,8 +27,24 @@ class BootPage : public Page
 
 public:
     Q_INVOKABLE BootPage(VsrClient::CatalogItem* entry, Vsr::EntryPropertiesPtr properties, FieldFlags flags,
-                 bool isDefined, bool creating, QWidget* parent = nullptr);
+                         bool isDefined, bool creating, QWidget* parent = nullptr);
     ~BootPage() override;
+
+public Q_SLOTS:
+    void _currentRowChangedSlot(int row);
+    void _upButtonClickedSlot();
+    void _downButtonClickedSlot();
+
+private:
+    void buildBootForm(VsrClient::DomainEntry* domain);
+    void fillBootList(VsrClient::DomainEntry* domain);
+    // The 1-based list position of every checked device, to its key.
+    QMap<int, QString> bootOrderMap(VsrClient::DomainEntry* domain) const;
+    void moveCurrentItem(int step);
+
+    QListWidget* m_bootList = nullptr;
+    QToolButton* m_upButton = nullptr;
+    QToolButton* m_downButton = nullptr;
 };
 
 } // namespace Cpn

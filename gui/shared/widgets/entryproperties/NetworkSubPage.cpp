@@ -1,13 +1,105 @@
 #include "NetworkSubPage.h"
 
+#include "MacAddressManagerWidget.h"
+
+#include <libvsrclient/DomainEntry.h>
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTextEdit>
+
 namespace Cpn
 {
 
-NetworkSubPage::NetworkSubPage(Vsr::MachineNetcard value, VsrClient::CatalogItem* entry, Vsr::EntryPropertiesPtr properties,
-                 FieldFlags flags, bool isDefined, bool creating, QWidget* parent)
+namespace
+{
+
+// Keeps a string member of the card being edited; answers as a setter does.
+int store(QString& field, const QString& value)
+{
+    if (field == value)
+        return 2;
+    field = value;
+    return 0;
+}
+
+} // namespace
+
+NetworkSubPage::NetworkSubPage(Vsr::MachineNetcard value, VsrClient::CatalogItem* entry,
+                               Vsr::EntryPropertiesPtr properties, FieldFlags flags, bool isDefined, bool creating,
+                               QWidget* parent)
     : SubPage(entry, std::move(properties), flags, isDefined, creating, parent)
     , m_value(std::move(value))
 {
+    const Vsr::DomainEntryPropertiesPtr domainProperties = requiredProperties<Vsr::DomainEntryProperties>();
+    auto* domain = qobject_cast<VsrClient::DomainEntry*>(entry);
+
+    QStringList models = domainProperties->netcardModels;
+    FieldFlags modelFlags = 0;
+    // qemu takes any model the user types.
+    if (domain && domain->domainType() == QLatin1String("qemu")) {
+        modelFlags = FieldFlag::CustomValue;
+        if (!m_value.model.isEmpty() && !models.contains(m_value.model))
+            models << m_value.model;
+    }
+    addComboBoxField(
+        tr("Model"), models, [this] { return m_value.model; },
+        [this](const QString& model) { return store(m_value.model, model); }, modelFlags);
+    addComboBoxField(
+        tr("Type"), domainProperties->netcardTypes, [this] { return m_value.type; },
+        [this](const QString& type) { return store(m_value.type, type); });
+
+    m_macWidget = new MacAddressManagerWidget(this);
+    m_macWidget->hide();
+    const QPair<QLabel*, QLineEdit*> vendorRow = m_macWidget->vendorRow();
+    formLayout()->addRow(vendorRow.first, vendorRow.second);
+    const QList<QWidget*> macRow = m_macWidget->macAddressRow();
+    auto* macLabel = qobject_cast<QLabel*>(macRow.at(2));
+    auto* macField = new QHBoxLayout;
+    macField->addWidget(macRow.at(1), 2);
+    macField->addWidget(macRow.at(0));
+    formLayout()->addRow(macLabel, macField);
+    const bool macLocked = isLocked(0);
+    m_macWidget->setReadOnly(macLocked);
+    if (!m_value.macAddress.isEmpty())
+        m_macWidget->setMacAddress(m_value.macAddress);
+    else if (!macLocked)
+        m_macWidget->generateRandomAddress(QString());
+    if (!macLocked) {
+        onValidated(m_macWidget, [this, macLabel] {
+            static const QRegularExpression macPattern(
+                QStringLiteral("\\A(?:[0-9a-fA-F]{2}:){5}[0-9a-fA-F]{2}\\z"));
+            const QString address = m_macWidget->macAddress();
+            if (!macPattern.match(address).hasMatch()) {
+                if (macLabel)
+                    macLabel->setStyleSheet(QStringLiteral("color: red;"));
+                setValidationState(1);
+                return;
+            }
+            if (macLabel)
+                macLabel->setStyleSheet(QString());
+            handleResult(store(m_value.macAddress, address), macLabel);
+        });
+    }
+
+    FieldFlags descriptionFlags = 0;
+    auto* description = new QTextEdit(this);
+    description->setPlainText(m_value.description);
+    description->setProperty("class", QStringLiteral("input text-input text-input--darken"));
+    auto* descriptionLabel = new QLabel(tr("Description"), this);
+    descriptionLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    descriptionLabel->setBuddy(description);
+    formLayout()->addRow(descriptionLabel, description);
+    if (isLocked(descriptionFlags)) {
+        lockEditor(description);
+    } else {
+        onValidated(description, [this, description, descriptionLabel] {
+            handleResult(store(m_value.description, description->toPlainText()), descriptionLabel);
+        });
+    }
 }
 
 NetworkSubPage::~NetworkSubPage() = default;
@@ -19,7 +111,7 @@ NetworkSubPage::value_type NetworkSubPage::value() const
 
 QString NetworkSubPage::tabTitle(int index) const
 {
-    return QString::number(index + 1);
+    return tr("eth%1").arg(index);
 }
 
 QString NetworkSubPage::placeholderTitle()

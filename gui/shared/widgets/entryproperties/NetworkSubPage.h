@@ -1,4 +1,6 @@
-// One network card of a machine.
+// One network card of a machine: model, type, MAC address with its vendor,
+// and a description. The card's index and name follow its tab position and
+// are set by the network page when it is validated.
 #ifndef CPN_NETWORKSUBPAGE_H
 #define CPN_NETWORKSUBPAGE_H
 
@@ -9,6 +11,8 @@
 namespace Cpn
 {
 
+class MacAddressManagerWidget;
+
 class NetworkSubPage : public SubPage
 {
     Q_OBJECT
@@ -16,8 +20,9 @@ class NetworkSubPage : public SubPage
 public:
     using value_type = Vsr::MachineNetcard;
 
-    Q_INVOKABLE NetworkSubPage(Vsr::MachineNetcard value, VsrClient::CatalogItem* entry, Vsr::EntryPropertiesPtr properties,
-                 FieldFlags flags, bool isDefined, bool creating, QWidget* parent = nullptr);
+    Q_INVOKABLE NetworkSubPage(Vsr::MachineNetcard value, VsrClient::CatalogItem* entry,
+                               Vsr::EntryPropertiesPtr properties, FieldFlags flags, bool isDefined, bool creating,
+                               QWidget* parent = nullptr);
     ~NetworkSubPage() override;
 
     value_type value() const;
@@ -28,6 +33,7 @@ public:
 
 private:
     value_type m_value;
+    MacAddressManagerWidget* m_macWidget = nullptr;
 };
 
 } // namespace Cpn

@@ -152,6 +152,17 @@ Q_SIGNALS:
 protected:
     QFormLayout* formLayout() const;
 
+    // The properties as the class a page needs; a page cannot be built
+    // without them, so anything else throws IceUtil::NullHandleException.
+    template <typename T>
+    IceInternal::Handle<T> requiredProperties() const
+    {
+        IceInternal::Handle<T> typed = IceInternal::Handle<T>::dynamicCast(m_properties);
+        if (!typed)
+            throw IceUtil::NullHandleException(__FILE__, __LINE__);
+        return typed;
+    }
+
 private:
     QLabel* makeLabel(const QString& text, QWidget* buddy);
     template <typename Editor>

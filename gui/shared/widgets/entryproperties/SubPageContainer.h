@@ -101,7 +101,7 @@ public:
         }
         setTabsClosable(true);
         m_placeholder = false;
-        T* page = new T(value_type(), m_item, m_properties, m_options.pageFlags, m_options.isDefined,
+        T* page = new T(newElement<T>(0), m_item, m_properties, m_options.pageFlags, m_options.isDefined,
                         m_options.creating, this);
         addTab(page, page->tabTitle(count()));
         setCurrentIndex(count() - 1);
@@ -127,6 +127,18 @@ private:
     explicit SubPageContainer(QWidget* parent)
         : QTabWidget(parent)
     {
+    }
+
+    // A new element: the sub-page's defaultValue() where it has one.
+    template <typename U>
+    static auto newElement(int) -> decltype(U::defaultValue())
+    {
+        return U::defaultValue();
+    }
+    template <typename U>
+    static value_type newElement(...)
+    {
+        return value_type();
     }
 
     int elementCount() const { return m_placeholder ? 0 : count(); }
@@ -183,8 +195,9 @@ SubPageContainer<T>* Page::addSubPageList(std::function<QList<typename T::value_
     options.maximum = maximum;
     SubPageContainer<T>* container = SubPageContainer<T>::create(getter(), item(), properties(), options, this);
     formLayout()->addRow(container);
-    // A read-only list writes nothing back.
-    if ((listFlags | flags()) & FieldFlag::ReadOnly)
+    // A read-only page writes nothing back. A list that is only fixed in
+    // length still writes back what its elements' pages changed.
+    if (flags() & FieldFlag::ReadOnly)
         return container;
     onValidated([this, container, setter] {
         QList<typename T::value_type> elements;
