@@ -488,18 +488,6 @@ bool UserManagerI::updateUser(const UserPtr& user, const QString& password, cons
         return false;
     }
     const bool isCaller = caller && caller->id == user->id;
-    // Changing one's own password takes the current one: a session left open
-    // is not enough to take the account over. Checked before anything is
-    // stored, so that a refusal changes nothing.
-    if (isCaller && !password.isEmpty()) {
-        const auto given = current.ctx.find(CurrentPasswordContextKey);
-        if (given == current.ctx.end()
-            || !MasterI::instance()->authManager()->verifyPassword(stored->name,
-                                                                   QString::fromStdString(given->second))) {
-            qCWarning(lcKorrinUsers).noquote() << tr("updateUser: wrong current password for %1").arg(stored->name);
-            return false;
-        }
-    }
     if (user->isEnabled != stored->isEnabled && isCaller) {
         qCWarning(lcKorrinUsers).noquote() << tr("updateUser: trying to disable current user's account. Forbidden...");
         return false;

@@ -450,9 +450,10 @@ private slots:
         QVERIFY(!logged(QStringLiteral("Not supported yet.")));
     }
 
-    // A failed request of the kind's own loading leaves the entity unloaded
-    // and its table empty.
-    void failedKindRequestLeavesTheEntityUnloaded_data()
+    // A failed request of the kind's own loading ends the load with an error,
+    // so that the topology is not left waiting for it, and leaves its table
+    // empty.
+    void failedKindRequestLoadsWithAnError_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("operation");
@@ -460,7 +461,7 @@ private slots:
         QTest::newRow("hybrid netcard") << "uplink-bridge" << "getMacAddresses";
     }
 
-    void failedKindRequestLeavesTheEntityUnloaded()
+    void failedKindRequestLoadsWithAnError()
     {
         QFETCH(QString, name);
         QFETCH(QString, operation);
@@ -471,9 +472,8 @@ private slots:
         QVERIFY(entity);
         QSignalSpy loadedSpy(entity.data(), &GenericEntity::loaded);
         QTRY_VERIFY_WITH_TIMEOUT(logged(QtCriticalMsg, QStringLiteral("in begin_") + operation), Wait);
-        // The base's own answers, sent before, have had time to arrive.
-        QVERIFY(!loadedSpy.wait(1000));
-        QCOMPARE(loadedSpy.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(loadedSpy.count(), 1, Wait);
+        QVERIFY(!entity->loadError().isEmpty());
         if (auto* ap = qobject_cast<WifiAPEntity*>(entity.data()))
             QVERIFY(ap->connectedPeers().isEmpty());
         if (auto* card = qobject_cast<HybridNetcardEntity*>(entity.data()))
