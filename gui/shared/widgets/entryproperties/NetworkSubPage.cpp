@@ -52,22 +52,9 @@ NetworkSubPage::NetworkSubPage(Vsr::MachineNetcard value, VsrClient::CatalogItem
         tr("Type"), domainProperties->netcardTypes, [this] { return m_value.type; },
         [this](const QString& type) { return store(m_value.type, type); });
 
-    m_macWidget = new MacAddressManagerWidget(this);
-    m_macWidget->hide();
-    const QPair<QLabel*, QLineEdit*> vendorRow = m_macWidget->vendorRow();
-    formLayout()->addRow(vendorRow.first, vendorRow.second);
-    const QList<QWidget*> macRow = m_macWidget->macAddressRow();
-    auto* macLabel = qobject_cast<QLabel*>(macRow.at(2));
-    auto* macField = new QHBoxLayout;
-    macField->addWidget(macRow.at(1), 2);
-    macField->addWidget(macRow.at(0));
-    formLayout()->addRow(macLabel, macField);
     const bool macLocked = isLocked(0);
-    m_macWidget->setReadOnly(macLocked);
-    if (!m_value.macAddress.isEmpty())
-        m_macWidget->setMacAddress(m_value.macAddress);
-    else if (!macLocked)
-        m_macWidget->generateRandomAddress(QString());
+    QLabel* macLabel = nullptr;
+    m_macWidget = addMacAddressRows(m_value.macAddress, macLocked, &macLabel);
     if (!macLocked) {
         onValidated(m_macWidget, [this, macLabel] {
             static const QRegularExpression macPattern(

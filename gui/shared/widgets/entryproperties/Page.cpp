@@ -1,5 +1,7 @@
 #include "Page.h"
 
+#include "MacAddressManagerWidget.h"
+
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,6 +86,26 @@ bool Page::validate()
     m_validationState = 0;
     Q_EMIT validated();
     return m_validationState == 0;
+}
+
+MacAddressManagerWidget* Page::addMacAddressRows(const QString& address, bool locked, QLabel** label)
+{
+    auto* widget = new MacAddressManagerWidget(this);
+    widget->hide();
+    const QPair<QLabel*, QLineEdit*> vendorRow = widget->vendorRow();
+    formLayout()->addRow(vendorRow.first, vendorRow.second);
+    const QList<QWidget*> macRow = widget->macAddressRow();
+    *label = qobject_cast<QLabel*>(macRow.at(2));
+    auto* field = new QHBoxLayout;
+    field->addWidget(macRow.at(1), 2);
+    field->addWidget(macRow.at(0));
+    formLayout()->addRow(*label, field);
+    widget->setReadOnly(locked);
+    if (!address.isEmpty())
+        widget->setMacAddress(address);
+    else if (!locked)
+        widget->generateRandomAddress(QString());
+    return widget;
 }
 
 QFormLayout* Page::formLayout() const

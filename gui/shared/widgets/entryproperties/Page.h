@@ -35,6 +35,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QFormLayout;
+class QLabel;
 class QLayout;
 class QLineEdit;
 class QSpinBox;
@@ -46,6 +47,8 @@ class CatalogItem;
 
 namespace Cpn
 {
+
+class MacAddressManagerWidget;
 
 template <typename T>
 class SubPageContainer;
@@ -151,6 +154,11 @@ Q_SIGNALS:
 
 protected:
     QFormLayout* formLayout() const;
+
+    // A MAC address editor whose vendor and address rows are laid out in
+    // this form, read-only when locked, showing address, or a random one
+    // when the field is empty and editable. label is the address row's.
+    MacAddressManagerWidget* addMacAddressRows(const QString& address, bool locked, QLabel** label);
 
     // The properties as the class a page needs; a page cannot be built
     // without them, so anything else throws IceUtil::NullHandleException.

@@ -36,22 +36,9 @@ WifiAPPage::WifiAPPage(VsrClient::CatalogItem* entry, Vsr::EntryPropertiesPtr pr
     addTextField(tr("SSID"), member(accessPoint, &AccessPoint::ssid), member(accessPoint, &AccessPoint::setSsid));
 
     // MAC address: the widget's own rows, laid out in this form.
-    m_macAddressWidget = new MacAddressManagerWidget(this);
-    m_macAddressWidget->hide();
-    const QPair<QLabel*, QLineEdit*> vendorRow = m_macAddressWidget->vendorRow();
-    formLayout()->addRow(vendorRow.first, vendorRow.second);
-    const QList<QWidget*> macRow = m_macAddressWidget->macAddressRow();
-    auto* macLabel = qobject_cast<QLabel*>(macRow.at(2));
-    auto* macField = new QHBoxLayout;
-    macField->addWidget(macRow.at(1), 2);
-    macField->addWidget(macRow.at(0));
-    formLayout()->addRow(macLabel, macField);
     const bool macLocked = isLocked(0);
-    m_macAddressWidget->setReadOnly(macLocked);
-    if (!accessPoint->macAddress().isEmpty())
-        m_macAddressWidget->setMacAddress(accessPoint->macAddress());
-    else if (!macLocked)
-        m_macAddressWidget->generateRandomAddress(QString());
+    QLabel* macLabel = nullptr;
+    m_macAddressWidget = addMacAddressRows(accessPoint->macAddress(), macLocked, &macLabel);
     if (!macLocked) {
         onValidated(m_macAddressWidget, [this, accessPoint, macLabel] {
             handleResult(accessPoint->setMacAddress(m_macAddressWidget->macAddress()), macLabel);
