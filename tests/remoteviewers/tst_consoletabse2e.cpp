@@ -115,7 +115,7 @@ private slots:
                 for (int row = 0; row < view->model()->rowCount(); ++row) {
                     const QModelIndex index = view->model()->index(row, 0);
                     if (index.data().toString() == QLatin1String("Web lab"))
-                        view->selectionModel()->select(index, QItemSelectionModel::Select);
+                        view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
                 }
                 catalog->findChild<QPushButton*>(QStringLiteral("loadButton"))->click();
             });
