@@ -6,6 +6,7 @@
 #include <korrin/authmanager.h>
 #include <korrin/proxies_master.h>
 #include <korrin/sessionManager.h>
+#include <korrin/server/NodeI.h>
 #include <korrin/proxies_nodeinfo.h>
 
 #include <Ice/Ice.h>
@@ -127,6 +128,7 @@ private:
                               const QString& database, const QString& loginSecret = QString());
     QString writeNodeConfig(const QString& key);
     bool waitForNodes(const QStringList& names, int timeout = 10000);
+    static bool waitForRegistration(const Korrin::MasterPrx& master, const QString& key, int timeout);
 
     QTemporaryDir _dir;
     const QString _loginSecret = QUuid::createUuid().toString(QUuid::Id128);
@@ -175,6 +177,28 @@ QString tst_MasterDaemon::writeNodeConfig(const QString& key)
     settings.setValue(QStringLiteral("Korrin/Key"), key);
     settings.setValue(QStringLiteral("Korrin/ShortName"), QStringLiteral("short-%1").arg(key));
     return path;
+}
+
+bool tst_MasterDaemon::waitForRegistration(const Korrin::MasterPrx& master, const QString& key, int timeout)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while(timer.elapsed() < timeout)
+    {
+        try
+        {
+            if(master->getNodeInfoMap().count(key) == 1)
+            {
+                return true;
+            }
+        }
+        catch(const Ice::LocalException&)
+        {
+            // A master that is still starting may refuse the connection.
+        }
+        QTest::qWait(100);
+    }
+    return false;
 }
 
 bool tst_MasterDaemon::waitForNodes(const QStringList& names, int timeout)
@@ -364,7 +388,11 @@ void tst_MasterDaemon::secondNodeWithTheSameKeyIsRefused()
     QVERIFY2(first.waitForOutput(QStringLiteral("registered with the master as node1")), qPrintable(first.output()));
     Daemon second(QStringLiteral(KORRIN_NODE), writeNodeConfig(QStringLiteral("node1")),
                   {QStringLiteral("--retry"), QStringLiteral("0")});
-    QVERIFY(second.waitForExit());
+    // A refused node makes up to three calls to the master (the cast, the
+    // refused addNode, its removeNode on the way out), each bounded by the
+    // node's own call timeout: wait longer than all three.
+    QVERIFY2(second.waitForExit(3 * Korrin::NodeI::MasterCallTimeout + 5000),
+             qPrintable(second.output() + QLatin1Char('\n') + _master->output()));
     QCOMPARE(second.process().exitCode(), 1);
     QVERIFY2(_master->waitForOutput(QStringLiteral("A node with key node1 is already connected")),
              qPrintable(_master->output()));
@@ -477,7 +505,10 @@ void tst_MasterDaemon::nodeFollowsARestartedMaster()
     }
     Daemon master(QStringLiteral(KORRIN_MASTER), config);
     QVERIFY2(master.waitForOutput(QStringLiteral("korrin-master: ready")), qPrintable(master.output()));
-    QTRY_VERIFY_WITH_TIMEOUT(prx->getNodeInfoMap().count(QStringLiteral("node9")) == 1, 10000);
+    // The node may be inside a call to the killed master when it goes: that
+    // call ends within the node's call timeout, then the node registers again.
+    QVERIFY2(waitForRegistration(prx, QStringLiteral("node9"), Korrin::NodeI::MasterCallTimeout + 20000),
+             qPrintable(node.output() + QLatin1Char('\n') + master.output()));
     QVERIFY2(node.waitForOutput(QStringLiteral("registering again")), qPrintable(node.output()));
     node.stop();
     QCOMPARE(node.process().exitCode(), 0);
