@@ -9,6 +9,7 @@
 #include "EntityToolBar.h"
 #include "EntityCatalogModel.h"
 #include "GroupsModel.h"
+#include "ImportDialog.h"
 #include "LogMessageHandler.h"
 #include "LogMessageModel.h"
 #include "LogMessageWidget.h"
@@ -160,10 +161,11 @@ void CpnMainWindow::setupForm()
     m_actionUserManager = action("actionUser_Manager", QT_TRANSLATE_NOOP("CpnMainWindow", "&User Manager"));
     // These open windows that do not exist yet; each stays disabled until
     // the change that builds its window gives it its slot and enables it.
-    for (QAction *a : {m_actionImport, m_actionIsoManager, m_actionEntryMaker, m_actionPlatformMonitor})
+    for (QAction *a : {m_actionIsoManager, m_actionEntryMaker, m_actionPlatformMonitor})
         a->setEnabled(false);
-    // The own account exists only while a session is connected.
+    // The own account and the import exist only while a session is connected.
     m_actionSettings->setEnabled(false);
+    m_actionImport->setEnabled(false);
     m_actionRestoreDefaultView = action("actionRestore_Default_View", QT_TRANSLATE_NOOP("CpnMainWindow", "Restore Default View"));
     m_actionHideDockableWidgets = action("actionHideDockableWidgets", QT_TRANSLATE_NOOP("CpnMainWindow", "Hide dockable widgets"));
     m_actionHideDockableWidgets->setCheckable(true);
@@ -404,6 +406,7 @@ void CpnMainWindow::setSessionActionsEnabled(bool connected)
     m_actionConnect->setEnabled(!connected);
     m_actionDisconnect->setEnabled(connected);
     m_actionSettings->setEnabled(connected);
+    m_actionImport->setEnabled(connected);
 }
 
 void CpnMainWindow::disconnectIfIdle()
@@ -698,6 +701,14 @@ void CpnMainWindow::on_actionSettings_triggered()
     if (!m_session || !m_session->currentUser())
         return;
     AccountDialog dialog(this);
+    dialog.exec();
+}
+
+void CpnMainWindow::on_action_Import_triggered()
+{
+    if (!m_session)
+        return;
+    ImportDialog dialog(this);
     dialog.exec();
 }
 

@@ -123,6 +123,57 @@
     </message>
 </context>
 <context>
+    <name>CaptureJobDialog</name>
+    <message>
+        <source>Capture job</source>
+        <translation>Tâche de capture</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Stop selected running capture</source>
+        <translation>Arrêter la capture en cours sélectionnée</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Télécharger</translation>
+    </message>
+    <message>
+        <source>Download selected capture files</source>
+        <translation>Télécharger les fichiers de capture sélectionnés</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Delete selected capture jobs</source>
+        <translation>Supprimer les tâches de capture sélectionnées</translation>
+    </message>
+    <message>
+        <source>Del</source>
+        <translation>Suppr</translation>
+    </message>
+    <message>
+        <source>Reuse settings</source>
+        <translation>Réutiliser les réglages</translation>
+    </message>
+    <message>
+        <source>Reuse capture settings</source>
+        <translation>Réutiliser les réglages de capture</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Voir</translation>
+    </message>
+    <message>
+        <source>View the current capture (live)</source>
+        <translation>Voir la capture en cours (en direct)</translation>
+    </message>
+</context>
+<context>
     <name>CloneTableWidget</name>
     <message>
         <source>Number of clones:</source>
@@ -302,6 +353,24 @@
     </message>
 </context>
 <context>
+    <name>Cpn::ArchiveItem</name>
+    <message>
+        <source>&lt;b&gt;Name:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</source>
+        <translation>&lt;b&gt;Nom :&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::ArchiveTreeModel</name>
+    <message>
+        <source>Entities</source>
+        <translation>Entités</translation>
+    </message>
+    <message>
+        <source>Topologies</source>
+        <translation>Topologies</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::BootPage</name>
     <message>
         <source>CD-ROM %1</source>
@@ -350,6 +419,108 @@
     <message>
         <source>Command line: </source>
         <translation>Ligne de commande : </translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::CaptureJobDialog</name>
+    <message>
+        <source>%1: capture job management</source>
+        <translation>%1 : gestion des tâches de capture</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was undefined. Operation aborted.</source>
+        <translation>« %1 » a été dédéfinie. Opération abandonnée.</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete the selected capture job ?</source>
+        <translation>Voulez-vous vraiment supprimer la tâche de capture sélectionnée ?</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete the selected capture jobs ?</source>
+        <translation>Voulez-vous vraiment supprimer les tâches de capture sélectionnées ?</translation>
+    </message>
+    <message>
+        <source>Confirmation required</source>
+        <translation>Confirmation requise</translation>
+    </message>
+    <message>
+        <source>
+
+WARNING:This operation can not be undone.
+Would you like to continue anyway ?</source>
+        <translation>
+
+ATTENTION : cette opération est irréversible.
+Voulez-vous continuer malgré tout ?</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation>Veuillez patienter...</translation>
+    </message>
+    <message>
+        <source>The file &apos;%1&apos; is already being downloaded.
+Please wait...</source>
+        <translation>Le fichier « %1 » est déjà en cours de téléchargement.
+Veuillez patienter...</translation>
+    </message>
+    <message>
+        <source>The capture &apos;%1&apos; could not be downloaded: %2</source>
+        <translation>La capture « %1 » n&apos;a pas pu être téléchargée : %2</translation>
+    </message>
+    <message>
+        <source>File already exists</source>
+        <translation>Le fichier existe déjà</translation>
+    </message>
+    <message>
+        <source>The file currently exists, do you really want to overwrite ?</source>
+        <translation>Le fichier existe déjà, voulez-vous vraiment le remplacer ?</translation>
+    </message>
+    <message>
+        <source>File is empty</source>
+        <translation>Fichier vide</translation>
+    </message>
+    <message>
+        <source>The file is currently empty</source>
+        <translation>Le fichier est vide pour l&apos;instant</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::CaptureJobModel</name>
+    <message>
+        <source>Interface</source>
+        <translation>Interface</translation>
+    </message>
+    <message>
+        <source>Creation date</source>
+        <translation>Date de création</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>Date de fin</translation>
+    </message>
+    <message>
+        <source>Time limit</source>
+        <translation>Limite de temps</translation>
+    </message>
+    <message>
+        <source>Packet limit</source>
+        <translation>Limite de paquets</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>Filtres</translation>
+    </message>
+    <message>
+        <source>Packet count</source>
+        <translation>Nombre de paquets</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
     </message>
 </context>
 <context>
@@ -495,6 +666,13 @@
     </message>
 </context>
 <context>
+    <name>Cpn::CustomRightDialog</name>
+    <message>
+        <source>Generate new mac addresses</source>
+        <translation>Générer de nouvelles adresses MAC</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::DetailsPage</name>
     <message>
         <source>Name</source>
@@ -589,7 +767,7 @@
     </message>
     <message>
         <source>Do you really want to change the disk bus ? Changing this setting may make the system unable to boot the OS.</source>
-        <translation>Voulez-vous vraiment changer le bus du disque ? Ce changement peut empêcher le système de démarrer le système d'exploitation.</translation>
+        <translation>Voulez-vous vraiment changer le bus du disque ? Ce changement peut empêcher le système de démarrer le système d&apos;exploitation.</translation>
     </message>
     <message>
         <source>Select destination file</source>
@@ -888,6 +1066,67 @@
     </message>
 </context>
 <context>
+    <name>Cpn::ImportDialog</name>
+    <message>
+        <source>Import</source>
+        <translation>Importer</translation>
+    </message>
+    <message>
+        <source>Importing topology %v of %m</source>
+        <translation>Import de la topologie %v sur %m</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Succès</translation>
+    </message>
+    <message>
+        <source>Import finished</source>
+        <translation>Import terminé</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Error while importing the archive</source>
+        <translation>Erreur lors de l&apos;import de l&apos;archive</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::ImportEntryModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Chemin</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::ImportableTableModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Chemin</translation>
+    </message>
+    <message>
+        <source>Entities</source>
+        <translation>Entités</translation>
+    </message>
+    <message>
+        <source>Topologies</source>
+        <translation>Topologies</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::KeyboardPage</name>
     <message>
         <source>Keyboard layout</source>
@@ -1017,11 +1256,11 @@
     </message>
     <message>
         <source>Tells the hypervisor to attempt to mimic its host CPU. Note that this might cause software licence issues when migrating machines accross platforms if there is software that checks for hardware changes on the machine</source>
-        <translation>Demande à l'hyperviseur d'imiter le processeur de son hôte. Cela peut poser des problèmes de licence logicielle lors de la migration de machines entre plateformes si un logiciel de la machine vérifie les changements de matériel</translation>
+        <translation>Demande à l&apos;hyperviseur d&apos;imiter le processeur de son hôte. Cela peut poser des problèmes de licence logicielle lors de la migration de machines entre plateformes si un logiciel de la machine vérifie les changements de matériel</translation>
     </message>
     <message>
         <source>Expose host virtualization CPU instructions to entity, node CPU mimicking is required for this</source>
-        <translation>Expose à l'entité les instructions de virtualisation du processeur de l'hôte ; l'imitation du processeur du nœud est nécessaire pour cela</translation>
+        <translation>Expose à l&apos;entité les instructions de virtualisation du processeur de l&apos;hôte ; l&apos;imitation du processeur du nœud est nécessaire pour cela</translation>
     </message>
     <message>
         <source>Memory</source>
@@ -1098,6 +1337,17 @@
     <message>
         <source>&lt;br/&gt;&lt;b&gt;Description:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</source>
         <translation>&lt;br/&gt;&lt;b&gt;Description&amp;nbsp;:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::OptionsEditionWidget</name>
+    <message>
+        <source>Network capture error</source>
+        <translation>Erreur de capture réseau</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Toutes</translation>
     </message>
 </context>
 <context>
@@ -1277,7 +1527,7 @@
     </message>
     <message>
         <source>&lt;p&gt;A domain stores the time in a virtualized hardware clock. This clock is set when the domain starts so that it can keep track of time. By default, GNU/Linux treats this time value in UTC time while Windows treats it as local time.&lt;br /&gt;This setting is useful to have Windows domains display the correct time and date instead of having the UTC to local time offset.&lt;br /&gt;&lt;/p&gt;&lt;p&gt;The safe choice is therefore as follows:&lt;ul&gt;&lt;li&gt;For GNU/Linux systems, use the UTC time&lt;/li&gt;&lt;li&gt;For Windows systems, use the local time option&lt;/li&gt;&lt;/ul&gt;&lt;/p&gt;</source>
-        <translation>&lt;p&gt;Un domaine garde l'heure dans une horloge matérielle virtuelle. Cette horloge est réglée au démarrage du domaine pour qu'il puisse suivre l'heure. Par défaut, GNU/Linux interprète cette valeur en temps UTC tandis que Windows l'interprète en heure locale.&lt;br /&gt;Ce réglage permet aux domaines Windows d'afficher la date et l'heure correctes au lieu d'être décalés de l'écart entre UTC et l'heure locale.&lt;br /&gt;&lt;/p&gt;&lt;p&gt;Le choix sûr est donc le suivant :&lt;ul&gt;&lt;li&gt;Pour les systèmes GNU/Linux, utilisez l'heure UTC&lt;/li&gt;&lt;li&gt;Pour les systèmes Windows, utilisez l'option heure locale&lt;/li&gt;&lt;/ul&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;Un domaine garde l&apos;heure dans une horloge matérielle virtuelle. Cette horloge est réglée au démarrage du domaine pour qu&apos;il puisse suivre l&apos;heure. Par défaut, GNU/Linux interprète cette valeur en temps UTC tandis que Windows l&apos;interprète en heure locale.&lt;br /&gt;Ce réglage permet aux domaines Windows d&apos;afficher la date et l&apos;heure correctes au lieu d&apos;être décalés de l&apos;écart entre UTC et l&apos;heure locale.&lt;br /&gt;&lt;/p&gt;&lt;p&gt;Le choix sûr est donc le suivant :&lt;ul&gt;&lt;li&gt;Pour les systèmes GNU/Linux, utilisez l&apos;heure UTC&lt;/li&gt;&lt;li&gt;Pour les systèmes Windows, utilisez l&apos;option heure locale&lt;/li&gt;&lt;/ul&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Days</source>
@@ -1845,6 +2095,10 @@ Continuer ?</translation>
     <message>
         <source>Topology content</source>
         <translation>Contenu de la topologie</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was deleted.</source>
+        <translation>« %1 » a été supprimée.</translation>
     </message>
 </context>
 <context>
@@ -2509,6 +2763,13 @@ Continuer ?</translation>
     </message>
 </context>
 <context>
+    <name>CustomRightDialog</name>
+    <message>
+        <source>Customize each topology</source>
+        <translation>Personnaliser chaque topologie</translation>
+    </message>
+</context>
+<context>
     <name>EntitiesSettingsPage</name>
     <message>
         <source>Entity Default Clone Type</source>
@@ -2619,6 +2880,53 @@ Continuer ?</translation>
     </message>
 </context>
 <context>
+    <name>ImportDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialogue</translation>
+    </message>
+    <message>
+        <source>Entities</source>
+        <translation>Entités</translation>
+    </message>
+    <message>
+        <source>Entity path:</source>
+        <translation>Emplacement des entités :</translation>
+    </message>
+    <message>
+        <source>Entity&apos;s new name :</source>
+        <translation>Nouveau nom de l&apos;entité :</translation>
+    </message>
+    <message>
+        <source>Topologies</source>
+        <translation>Topologies</translation>
+    </message>
+    <message>
+        <source>Topology path:</source>
+        <translation>Emplacement de la topologie :</translation>
+    </message>
+    <message>
+        <source>Entities path :</source>
+        <translation>Emplacement des entités :</translation>
+    </message>
+    <message>
+        <source>Topology&apos;s new name:</source>
+        <translation>Nouveau nom de la topologie :</translation>
+    </message>
+    <message>
+        <source>Number of imports:</source>
+        <translation>Nombre d&apos;imports :</translation>
+    </message>
+    <message>
+        <source>Customize each topology</source>
+        <translation>Personnaliser chaque topologie</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importer</translation>
+    </message>
+</context>
+<context>
     <name>LogMessageWidget</name>
     <message>
         <source>Messages</source>
@@ -2697,6 +3005,45 @@ Continuer ?</translation>
     <message>
         <source>Description:</source>
         <translation>Description :</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsEditionWidget</name>
+    <message>
+        <source>Interface:</source>
+        <translation>Interface :</translation>
+    </message>
+    <message>
+        <source>Time limit:</source>
+        <translation>Limite de temps :</translation>
+    </message>
+    <message>
+        <source> seconds</source>
+        <translation> secondes</translation>
+    </message>
+    <message>
+        <source>Packet limit:</source>
+        <translation>Limite de paquets :</translation>
+    </message>
+    <message>
+        <source> packets</source>
+        <translation> paquets</translation>
+    </message>
+    <message>
+        <source>Filter:</source>
+        <translation>Filtre :</translation>
+    </message>
+    <message>
+        <source>Example: &quot; src host 192.168.0.2 &quot;</source>
+        <translation>Exemple : &quot; src host 192.168.0.2 &quot;</translation>
+    </message>
+    <message>
+        <source>Start capture</source>
+        <translation>Démarrer la capture</translation>
+    </message>
+    <message>
+        <source>Reset form</source>
+        <translation>Réinitialiser le formulaire</translation>
     </message>
 </context>
 <context>
@@ -2856,6 +3203,10 @@ Continuer ?</translation>
     <message>
         <source>Error</source>
         <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Toutes</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include "ZoomPreviewView.h"
 
 #include <CapronaSession.h>
+#include <CaptureJobDialog.h>
 #include <CpnDialogHandler.h>
 #include <EntityActionDispatcher.h>
 #include <EntityGraphics.h>
@@ -908,10 +909,9 @@ void TopologyViewArea::openRemoteDisplays(const QList<VsrClient::GenericEntity*>
     }
 }
 
-// The capture, USB redirection, snapshot, memory dump and load balancer
-// windows do not exist yet: the workspace keeps their actions disabled, and
-// these commands have nothing to open.
-void TopologyViewArea::displayCaptureJob() {}
+// The USB redirection, snapshot, memory dump and load balancer windows do
+// not exist yet: the workspace keeps their actions disabled, and these
+// commands have nothing to open.
 void TopologyViewArea::showUsbRedirection() {}
 void TopologyViewArea::showSnapshotManager() {}
 void TopologyViewArea::showMemoryDumps() {}
@@ -1707,6 +1707,20 @@ void TopologyViewArea::snapshotSelection()
 void TopologyViewArea::snapshotView()
 {
     _displaySnapshotDialog(scene(), visibleSceneRegion(), {});
+}
+
+void TopologyViewArea::displayCaptureJob()
+{
+    const QList<VsrClient::GenericEntity*> selected = selectedEntities(false);
+    if (selected.size() != 1)
+        return;
+    VsrClient::GenericEntity* entity = selected.first();
+    // Modeless; it goes when it is closed, or with the entity.
+    auto* dialog = new CaptureJobDialog(entity, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* handler = new CpnDialogHandler(entity, dialog, dialog);
+    handler->setMessage(tr("\"%1\" was deleted.").arg(entity->name()));
+    dialog->show();
 }
 
 } // namespace Cpn
