@@ -6,6 +6,7 @@
 #include "CapronaSession.h"
 #include "CapronaStatusBar.h"
 #include "ConnectionDialog.h"
+#include "EntityMonitorWidget.h"
 #include "EntityToolBar.h"
 #include "EntityCatalogModel.h"
 #include "GroupsModel.h"
@@ -14,6 +15,7 @@
 #include "LogMessageModel.h"
 #include "LogMessageWidget.h"
 #include "LoginService.h"
+#include "PlatformMonitorContainer.h"
 #include "ResourceCache.h"
 #include "ResourcePaths.h"
 #include "TopologyCatalogModel.h"
@@ -161,7 +163,7 @@ void CpnMainWindow::setupForm()
     m_actionUserManager = action("actionUser_Manager", QT_TRANSLATE_NOOP("CpnMainWindow", "&User Manager"));
     // These open windows that do not exist yet; each stays disabled until
     // the change that builds its window gives it its slot and enables it.
-    for (QAction *a : {m_actionIsoManager, m_actionEntryMaker, m_actionPlatformMonitor})
+    for (QAction *a : {m_actionIsoManager, m_actionEntryMaker})
         a->setEnabled(false);
     // The own account and the import exist only while a session is connected.
     m_actionSettings->setEnabled(false);
@@ -297,6 +299,8 @@ void CpnMainWindow::createDocks()
             content = new TopologyOverviewWidget(this);
         else if (name == QLatin1String("topologyContentDockWidget"))
             content = new TopologyContentWidget(dock);
+        else if (name == QLatin1String("entityMonitorDockWidget"))
+            content = new EntityMonitorWidget(dock);
         else
             content = new QWidget(dock); // filled by the subsystem that owns the dock
         dock->setWidget(content);
@@ -693,6 +697,15 @@ void CpnMainWindow::on_actionUser_Manager_triggered()
     auto *window = new UserManagerTabs(this);
     window->setWindowFlag(Qt::Window);
     window->setWindowTitle(tr("User Manager"));
+    window->showMaximized();
+}
+
+void CpnMainWindow::on_actionPlatform_Monitor_triggered()
+{
+    // A new window on every trigger; it is hidden when closed and lives as
+    // long as this window.
+    auto *window = new PlatformMonitorContainer(this, Qt::Window);
+    window->setWindowTitle(tr("Platform Monitor"));
     window->showMaximized();
 }
 

@@ -28,7 +28,16 @@ void NodeMonitorI::sample(const QMap<Ice::Long, Demand>& demands)
     Vsr::EntityMonitorDataMap data;
     for (auto it = demands.constBegin(); it != demands.constEnd(); ++it) {
         Vsr::EntityMonitoringDataPtr sample;
-        if (it.value().isDomain) {
+        if (it.value().isDomain && !it.value().running) {
+            // Allocated, but nothing runs: every usage is "not available".
+            Vsr::DomainMonitoringDataPtr domain = new Vsr::DomainMonitoringData;
+            domain->cpuUsage = -1;
+            domain->hostCpuUsage = -1;
+            domain->allocatedMemory = it.value().memory;
+            domain->usedMemory = -1;
+            domain->availableMemory = -1;
+            sample = domain;
+        } else if (it.value().isDomain) {
             Vsr::DomainMonitoringDataPtr domain = new Vsr::DomainMonitoringData;
             domain->cpuUsage = random->bounded(5, 60) + random->generateDouble();
             domain->hostCpuUsage = domain->cpuUsage / 4;

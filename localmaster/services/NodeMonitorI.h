@@ -22,6 +22,8 @@ public:
         bool isDomain = false;
         Ice::Long memory = 0;
         Ice::Long processors = 0;
+        /// A domain that does not run has no usage figures to report.
+        bool running = false;
     };
 
     explicit NodeMonitorI(Platform& platform);

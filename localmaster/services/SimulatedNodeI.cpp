@@ -236,7 +236,9 @@ NodeMonitorI::Demand SimulatedNodeI::_lookUpDemand(Ice::Long entityId) const
     EntityHost* entities = _platform.entities();
     EntryStore* entries = _platform.entries();
     const Ice::Long entryId = entities ? entities->entryOfEntity(entityId) : 0;
-    return entryId != 0 && entries ? demandOf(entries->entityEntry(entryId)) : NodeMonitorI::Demand();
+    NodeMonitorI::Demand demand = entryId != 0 && entries ? demandOf(entries->entityEntry(entryId)) : NodeMonitorI::Demand();
+    demand.running = entities && entities->status(entityId) == Vsr::STARTED;
+    return demand;
 }
 
 VsrNode::ResourceInfo SimulatedNodeI::_resources() const

@@ -154,7 +154,8 @@ private slots:
     void firstStartLayout()
     {
         QCOMPARE(m_window->windowTitle(), QStringLiteral("caprona 3.8.1 MIRAL - OSTRELLE"));
-        QCOMPARE(m_window->size(), QSize(1137, 622));
+        // The Monitoring dock's table and its header take their share.
+        QCOMPARE(m_window->size(), QSize(1137, 634));
         QCOMPARE(m_window->dockWidgetArea(dock("entityCatalogDockWidget")), Qt::LeftDockWidgetArea);
         for (const char *name : {"topologyListDockWidget", "topologyOverviewDockWidget", "topologyContentDockWidget",
                                  "entityMonitorDockWidget"})
@@ -197,12 +198,14 @@ private slots:
     void actionsBeforeLogin()
     {
         QVERIFY(action("actionConnect")->isEnabled());
-        for (const char *name : {"actionDisconnect", "actionSettings", "actionPlatform_Monitor",
+        for (const char *name : {"actionDisconnect", "actionSettings",
                                  "action_Import", "action_Iso_Manager", "action_Entry_Maker", "actionConnectionStatus"})
             QVERIFY2(!action(name)->isEnabled(), name);
         QVERIFY(action("action_Options")->isEnabled());
-        // The user manager window opens unbound before a login.
+        // The user manager and platform monitor windows open unbound before
+        // a login.
         QVERIFY(action("actionUser_Manager")->isEnabled());
+        QVERIFY(action("actionPlatform_Monitor")->isEnabled());
         QCOMPARE(action("actionConnect")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+K")));
     }
 
@@ -223,9 +226,9 @@ private slots:
         QVERIFY(!action("actionConnect")->isEnabled());
         // Only actions whose windows exist are offered.
         for (const char *name : {"actionDisconnect", "action_Options", "action_About", "actionSettings",
-                                 "actionUser_Manager", "action_Import"})
+                                 "actionUser_Manager", "action_Import", "actionPlatform_Monitor"})
             QVERIFY2(action(name)->isEnabled(), name);
-        for (const char *name : {"actionPlatform_Monitor", "action_Iso_Manager", "action_Entry_Maker"})
+        for (const char *name : {"action_Iso_Manager", "action_Entry_Maker"})
             QVERIFY2(!action(name)->isEnabled(), name);
 
         // Each User Manager opens a window of its own, owned by the main

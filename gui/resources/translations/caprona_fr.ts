@@ -664,6 +664,10 @@ Veuillez patienter...</translation>
         <source>Request failed</source>
         <translation>Échec de la requête</translation>
     </message>
+    <message>
+        <source>Platform Monitor</source>
+        <translation>Moniteur de plateforme</translation>
+    </message>
 </context>
 <context>
     <name>Cpn::CustomRightDialog</name>
@@ -889,6 +893,17 @@ Veuillez patienter...</translation>
     </message>
 </context>
 <context>
+    <name>Cpn::EntityInfoListWidget</name>
+    <message>
+        <source>Collapse All</source>
+        <translation>Tout replier</translation>
+    </message>
+    <message>
+        <source>Expand All</source>
+        <translation>Tout déplier</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::EntityItem</name>
     <message>
         <source>%1 (Exporting ...)</source>
@@ -906,6 +921,69 @@ Veuillez patienter...</translation>
     <message>
         <source>Monitoring</source>
         <translation>Surveillance</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::EntityMonitoringModel</name>
+    <message>
+        <source>Property</source>
+        <translation>Propriété</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>CPU Usage</source>
+        <translation>Utilisation processeur</translation>
+    </message>
+    <message>
+        <source>Host CPU Usage</source>
+        <translation>Utilisation processeur de l&apos;hôte</translation>
+    </message>
+    <message>
+        <source>Allocated Memory</source>
+        <translation>Mémoire allouée</translation>
+    </message>
+    <message>
+        <source>Used Memory</source>
+        <translation>Mémoire utilisée</translation>
+    </message>
+    <message>
+        <source>Available Memory</source>
+        <translation>Mémoire disponible</translation>
+    </message>
+    <message>
+        <source>%1: Input rate</source>
+        <translation>%1 : débit entrant</translation>
+    </message>
+    <message>
+        <source>%1: Output rate</source>
+        <translation>%1 : débit sortant</translation>
+    </message>
+    <message>
+        <source>%1: Received</source>
+        <translation>%1 : reçu</translation>
+    </message>
+    <message>
+        <source>%1: Transmitted</source>
+        <translation>%1 : émis</translation>
+    </message>
+    <message>
+        <source>%1: Read rate</source>
+        <translation>%1 : débit de lecture</translation>
+    </message>
+    <message>
+        <source>%1: Write rate</source>
+        <translation>%1 : débit d&apos;écriture</translation>
+    </message>
+    <message>
+        <source>%1: Read total</source>
+        <translation>%1 : total lu</translation>
+    </message>
+    <message>
+        <source>%1: Write total</source>
+        <translation>%1 : total écrit</translation>
     </message>
 </context>
 <context>
@@ -1134,6 +1212,103 @@ Veuillez patienter...</translation>
     </message>
 </context>
 <context>
+    <name>Cpn::ListNodeDelegate</name>
+    <message>
+        <source>Not defined</source>
+        <translation>Non défini</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::LoadBalancerDialog</name>
+    <message>
+        <source>No node is registered with the master</source>
+        <translation>Aucun nœud n&apos;est enregistré auprès du maître</translation>
+    </message>
+    <message>
+        <source>No node available</source>
+        <translation>Aucun nœud disponible</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Chargement...</translation>
+    </message>
+    <message>
+        <source>Entity &quot;%1&quot; does not exist</source>
+        <translation>L&apos;entité « %1 » n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>Properties of &quot;%1&quot; have changed</source>
+        <translation>Les propriétés de « %1 » ont changé</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is already defined</source>
+        <translation>« %1 » est déjà défini</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not defined</source>
+        <translation>« %1 » n&apos;est pas défini</translation>
+    </message>
+    <message>
+        <source>Status of &quot;%1&quot; have changed</source>
+        <translation>L&apos;état de « %1 » a changé</translation>
+    </message>
+    <message>
+        <source>Node &quot;%1&quot; does not exist</source>
+        <translation>Le nœud « %1 » n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>Node &quot;%1&quot; state changed.</source>
+        <translation>L&apos;état du nœud « %1 » a changé.</translation>
+    </message>
+    <message>
+        <source>&lt;br/&gt;The load balancer will reset.</source>
+        <translation>&lt;br/&gt;Le répartiteur de charge va être réinitialisé.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>Computation failed: %1</source>
+        <translation>Échec du calcul : %1</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::LoadBalancerModel</name>
+    <message>
+        <source>Not defined</source>
+        <translation>Non défini</translation>
+    </message>
+    <message>
+        <source>Define on: %1</source>
+        <translation>Défini sur : %1</translation>
+    </message>
+    <message>
+        <source>Short Name</source>
+        <translation>Nom court</translation>
+    </message>
+    <message>
+        <source>Node</source>
+        <translation>Nœud</translation>
+    </message>
+    <message>
+        <source>CPU</source>
+        <translation>Processeur</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Mémoire</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::LogMessageModel</name>
     <message>
         <source>Debug</source>
@@ -1222,6 +1397,13 @@ Veuillez patienter...</translation>
     <message>
         <source>Requested service detail is incomplete.</source>
         <translation>Les détails de service demandés sont incomplets.</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::MonitorWidget</name>
+    <message>
+        <source>N/A</source>
+        <translation>N/D</translation>
     </message>
 </context>
 <context>
@@ -1373,6 +1555,33 @@ Veuillez patienter...</translation>
     </message>
 </context>
 <context>
+    <name>Cpn::PlatformMonitorWidget</name>
+    <message>
+        <source>General</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>System information</source>
+        <translation>Informations système</translation>
+    </message>
+    <message>
+        <source>veslora settings</source>
+        <translation>Réglages veslora</translation>
+    </message>
+    <message>
+        <source>Hardware monitoring</source>
+        <translation>Surveillance du matériel</translation>
+    </message>
+    <message>
+        <source>veslora monitoring</source>
+        <translation>Surveillance veslora</translation>
+    </message>
+    <message>
+        <source>Platform monitoring</source>
+        <translation>Surveillance de la plateforme</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::PortModel</name>
     <message>
         <source>Ports</source>
@@ -1467,6 +1676,21 @@ Veuillez patienter...</translation>
     <message>
         <source>Next tab</source>
         <translation>Onglet suivant</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::SessionsModel</name>
+    <message>
+        <source>&lt;b&gt;Login:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</source>
+        <translation>&lt;b&gt;Identifiant&amp;nbsp;:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br/&gt;&lt;b&gt;Name:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</source>
+        <translation>&lt;br/&gt;&lt;b&gt;Nom&amp;nbsp;:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br/&gt;Connected&amp;nbsp;from&amp;nbsp;%1&lt;br/&gt;since&amp;nbsp;%2</source>
+        <translation>&lt;br/&gt;Connecté&amp;nbsp;depuis&amp;nbsp;%1&lt;br/&gt;le&amp;nbsp;%2</translation>
     </message>
 </context>
 <context>
@@ -2811,6 +3035,25 @@ Continuer ?</translation>
     </message>
 </context>
 <context>
+    <name>GeneralInformationWidget</name>
+    <message>
+        <source>Service Name:</source>
+        <translation>Nom du service :</translation>
+    </message>
+    <message>
+        <source>Product Version:</source>
+        <translation>Version du produit :</translation>
+    </message>
+    <message>
+        <source>Service Capabilities:</source>
+        <translation>Capacités du service :</translation>
+    </message>
+    <message>
+        <source>Service Address:</source>
+        <translation>Adresse du service :</translation>
+    </message>
+</context>
+<context>
     <name>GlobalSettingsWidget</name>
     <message>
         <source>Global settings</source>
@@ -2880,6 +3123,29 @@ Continuer ?</translation>
     </message>
 </context>
 <context>
+    <name>HardwareMonitoringWidget</name>
+    <message>
+        <source>Server uptime:</source>
+        <translation>Durée de fonctionnement du serveur :</translation>
+    </message>
+    <message>
+        <source>CPU load:</source>
+        <translation>Charge processeur :</translation>
+    </message>
+    <message>
+        <source>Memory load:</source>
+        <translation>Charge mémoire :</translation>
+    </message>
+    <message>
+        <source>Swap usage:</source>
+        <translation>Utilisation du swap :</translation>
+    </message>
+    <message>
+        <source>Disk space:</source>
+        <translation>Espace disque :</translation>
+    </message>
+</context>
+<context>
     <name>ImportDialog</name>
     <message>
         <source>Dialog</source>
@@ -2924,6 +3190,41 @@ Continuer ?</translation>
     <message>
         <source>Import</source>
         <translation>Importer</translation>
+    </message>
+</context>
+<context>
+    <name>LoadBalancerDialog</name>
+    <message>
+        <source>Load Balancing</source>
+        <translation>Répartition de charge</translation>
+    </message>
+    <message>
+        <source>Behavior used by the load balancing: </source>
+        <translation>Comportement de la répartition de charge : </translation>
+    </message>
+    <message>
+        <source>Compute</source>
+        <translation>Calculer</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Chargement...</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>Unselect All</source>
+        <translation>Tout désélectionner</translation>
+    </message>
+    <message>
+        <source>Inverse Selection</source>
+        <translation>Inverser la sélection</translation>
     </message>
 </context>
 <context>
@@ -3008,6 +3309,25 @@ Continuer ?</translation>
     </message>
 </context>
 <context>
+    <name>NodeResourceWidget</name>
+    <message>
+        <source>CPU</source>
+        <translation>Processeur</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Mémoire</translation>
+    </message>
+    <message>
+        <source>Current :</source>
+        <translation>Actuel :</translation>
+    </message>
+    <message>
+        <source>Estimate :</source>
+        <translation>Estimation :</translation>
+    </message>
+</context>
+<context>
     <name>OptionsEditionWidget</name>
     <message>
         <source>Interface:</source>
@@ -3044,6 +3364,20 @@ Continuer ?</translation>
     <message>
         <source>Reset form</source>
         <translation>Réinitialiser le formulaire</translation>
+    </message>
+</context>
+<context>
+    <name>PlatformMonitorContainer</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+</context>
+<context>
+    <name>PlatformMonitorWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
     </message>
 </context>
 <context>
@@ -3208,6 +3542,22 @@ Continuer ?</translation>
         <source>All</source>
         <translation>Toutes</translation>
     </message>
+    <message>
+        <source>Cpu and Memory overflow</source>
+        <translation>Dépassement processeur et mémoire</translation>
+    </message>
+    <message>
+        <source>Cpu overflow</source>
+        <translation>Dépassement processeur</translation>
+    </message>
+    <message>
+        <source>Memory overflow</source>
+        <translation>Dépassement mémoire</translation>
+    </message>
+    <message>
+        <source>Number of entities: cur = </source>
+        <translation>Nombre d&apos;entités : act = </translation>
+    </message>
 </context>
 <context>
     <name>RemoteAccess::KeyboardEventFilter</name>
@@ -3255,6 +3605,25 @@ Continuer ?</translation>
     <message>
         <source>Spice file transfer failed with unspecified error</source>
         <translation>Échec du transfert de fichier Spice avec une erreur non précisée</translation>
+    </message>
+</context>
+<context>
+    <name>SystemInformationWidget</name>
+    <message>
+        <source>Linux Kernel:</source>
+        <translation>Noyau Linux :</translation>
+    </message>
+    <message>
+        <source>Processor:</source>
+        <translation>Processeur :</translation>
+    </message>
+    <message>
+        <source>Memory:</source>
+        <translation>Mémoire :</translation>
+    </message>
+    <message>
+        <source>Swap:</source>
+        <translation>Swap :</translation>
     </message>
 </context>
 <context>
@@ -4120,6 +4489,44 @@ Continuer ?</translation>
     <message>
         <source>Disconnect user</source>
         <translation>Déconnecter l&apos;utilisateur</translation>
+    </message>
+</context>
+<context>
+    <name>VesloraMonitoringWidget</name>
+    <message>
+        <source>Service uptime:</source>
+        <translation>Durée de fonctionnement du service :</translation>
+    </message>
+    <message>
+        <source>Virtual processors:</source>
+        <translation>Processeurs virtuels :</translation>
+    </message>
+    <message>
+        <source>Virtual memory allocation:</source>
+        <translation>Allocation de mémoire virtuelle :</translation>
+    </message>
+    <message>
+        <source>Defined entities:</source>
+        <translation>Entités définies :</translation>
+    </message>
+    <message>
+        <source>Hybrid Cards:</source>
+        <translation>Cartes hybrides :</translation>
+    </message>
+</context>
+<context>
+    <name>VesloraSettingsWidget</name>
+    <message>
+        <source>Maximum distributed thread:</source>
+        <translation>Nombre maximal de fils distribués :</translation>
+    </message>
+    <message>
+        <source>Maximum virtual processors:</source>
+        <translation>Nombre maximal de processeurs virtuels :</translation>
+    </message>
+    <message>
+        <source>Maximum virtual memory:</source>
+        <translation>Mémoire virtuelle maximale :</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,7 @@
 #include <EntityActionDispatcher.h>
 #include <EntityGraphics.h>
 #include <GraphicsItem.h>
+#include <LoadBalancerDialog.h>
 #include <RemoteManager.h>
 #include <WireAddToCatalogDialog.h>
 #include <WireGraphics.h>
@@ -909,13 +910,23 @@ void TopologyViewArea::openRemoteDisplays(const QList<VsrClient::GenericEntity*>
     }
 }
 
-// The USB redirection, snapshot, memory dump and load balancer windows do
-// not exist yet: the workspace keeps their actions disabled, and these
-// commands have nothing to open.
+// The USB redirection, snapshot and memory dump windows do not exist yet:
+// the workspace keeps their actions disabled, and these commands have
+// nothing to open.
 void TopologyViewArea::showUsbRedirection() {}
 void TopologyViewArea::showSnapshotManager() {}
 void TopologyViewArea::showMemoryDumps() {}
-void TopologyViewArea::showLoadBalancer() {}
+
+void TopologyViewArea::showLoadBalancer()
+{
+    if (!m_topology)
+        return;
+    LoadBalancerDialog dialog(selectedEntities(false), m_topology, this);
+    auto* handler = new CpnDialogHandler(m_topology, &dialog, this);
+    const QString name = m_topology->entry() ? m_topology->entry()->name() : QString();
+    handler->setMessage(tr("\"%1\" was deleted. Operation aborted.").arg(name));
+    dialog.exec();
+}
 void TopologyViewArea::createSnapshot() {}
 
 void TopologyViewArea::defineSelectedByBehavior(int behavior)

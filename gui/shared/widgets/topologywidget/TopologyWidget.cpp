@@ -127,7 +127,7 @@ bool TopologyWidget::isAvailable(QAction* action) const
     if (action == ui->action_Remote_display || action == ui->action_Usb_redirection)
         return RemoteAccess::RemoteManager::instance() != nullptr;
     static const char* const unavailable[] = {
-        "action_Load_Balancer",       "action_Create_snapshot",
+        "action_Create_snapshot",
         "actionSnapshot_manager",     "action_display_memory_dump", "action_Custom_Graphic",
     };
     for (const char* name : unavailable) {
