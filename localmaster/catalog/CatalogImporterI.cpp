@@ -270,7 +270,7 @@ bool CatalogImporterI::_importEntry(const Vsr::ImportableEntryPtr& importable, c
         Vsr::DomainEntryPtr domain = new Vsr::DomainEntry;
         domain->name = QFileInfo(*path).completeBaseName();
         domain->domainType = QStringLiteral("kvm");
-        domain->memory = 1024;
+        domain->memory = 1048576; // kiB
         domain->vcpuCount = 1;
         Vsr::Disk disk;
         disk.type = QStringLiteral("file");

@@ -4,7 +4,7 @@
 //   "entries":   [{"kind": "Domain" | "Switch" | "Wire" | "HybridNetcard" |
 //                  "WifiAP" | "Diode" | "TopologyGate", "name", "uuid",
 //                  "folder" (path), "description", "storage", "isTemplate",
-//                  and per kind: Domain "memory" (MB), "vcpus", "netcards"
+//                  and per kind: Domain "memory" (MiB), "vcpus", "netcards"
 //                  (count), "disks" (names); Switch "ports"; WifiAP "ssid";
 //                  TopologyGate "network"}]
 //   "archives":  [{"file": "x.vsa", "topology": name, "entities": [uuids]}]
@@ -43,7 +43,8 @@ Vsr::EntityEntryPtr makeEntry(Platform& platform, const QJsonObject& object)
     if (kind == QLatin1String("Domain")) {
         Vsr::DomainEntryPtr domain = new Vsr::DomainEntry;
         domain->domainType = QStringLiteral("kvm");
-        domain->memory = object.value(QStringLiteral("memory")).toInt(512);
+        // The seed gives MiB; an entry holds kiB.
+        domain->memory = object.value(QStringLiteral("memory")).toInt(512) * 1024;
         domain->vcpuCount = object.value(QStringLiteral("vcpus")).toInt(1);
         domain->os.osType = QStringLiteral("hvm");
         domain->os.architecture = QStringLiteral("x86_64");
@@ -76,7 +77,8 @@ Vsr::EntityEntryPtr makeEntry(Platform& platform, const QJsonObject& object)
             disk.bus = QStringLiteral("sata");
             disk.driverName = QStringLiteral("qemu");
             disk.driverType = QStringLiteral("qcow2");
-            disk.virtualSize = 10;
+            // A stored disk gives its sizes in bytes: 10 GiB as the guest sees it.
+            disk.virtualSize = Ice::Long(10) << 30;
             domain->disks.append(disk);
         }
         entry = domain;
