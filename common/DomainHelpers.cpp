@@ -45,3 +45,19 @@ QString newUuidString()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
+
+bool isPlainFileName(const QString& name)
+{
+    if(name.isEmpty() || name.toUtf8().size() > 255 || name.startsWith(QLatin1Char('.')))
+    {
+        return false;
+    }
+    for(const QChar c : name)
+    {
+        if(c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f)
+        {
+            return false;
+        }
+    }
+    return true;
+}

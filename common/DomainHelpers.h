@@ -19,4 +19,10 @@ bool isLinkedDomainCandidate(const Vsr::EntityEntryPtr& entry);
 // A new random UUID without braces: 36 lower-case characters.
 QString newUuidString();
 
+// True for a name the platform accepts for a file it keeps in a domain's
+// folder (a disk image, a kernel): not empty, at most 255 bytes in UTF-8,
+// no "/" or "\\", no leading dot, no control character. Clients check disk
+// names with it before they send them.
+bool isPlainFileName(const QString& name);
+
 #endif

@@ -9,6 +9,7 @@
 #include "EntityMonitorWidget.h"
 #include "EntityToolBar.h"
 #include "EntityCatalogModel.h"
+#include "EntryMakerDialog.h"
 #include "GroupsModel.h"
 #include "ImportDialog.h"
 #include "LogMessageHandler.h"
@@ -163,11 +164,13 @@ void CpnMainWindow::setupForm()
     m_actionUserManager = action("actionUser_Manager", QT_TRANSLATE_NOOP("CpnMainWindow", "&User Manager"));
     // These open windows that do not exist yet; each stays disabled until
     // the change that builds its window gives it its slot and enables it.
-    for (QAction *a : {m_actionIsoManager, m_actionEntryMaker})
+    for (QAction *a : {m_actionIsoManager})
         a->setEnabled(false);
-    // The own account and the import exist only while a session is connected.
+    // The own account, the import and the entry maker exist only while a
+    // session is connected.
     m_actionSettings->setEnabled(false);
     m_actionImport->setEnabled(false);
+    m_actionEntryMaker->setEnabled(false);
     m_actionRestoreDefaultView = action("actionRestore_Default_View", QT_TRANSLATE_NOOP("CpnMainWindow", "Restore Default View"));
     m_actionHideDockableWidgets = action("actionHideDockableWidgets", QT_TRANSLATE_NOOP("CpnMainWindow", "Hide dockable widgets"));
     m_actionHideDockableWidgets->setCheckable(true);
@@ -411,6 +414,7 @@ void CpnMainWindow::setSessionActionsEnabled(bool connected)
     m_actionDisconnect->setEnabled(connected);
     m_actionSettings->setEnabled(connected);
     m_actionImport->setEnabled(connected);
+    m_actionEntryMaker->setEnabled(connected);
 }
 
 void CpnMainWindow::disconnectIfIdle()
@@ -722,6 +726,14 @@ void CpnMainWindow::on_action_Import_triggered()
     if (!m_session)
         return;
     ImportDialog dialog(this);
+    dialog.exec();
+}
+
+void CpnMainWindow::on_action_Entry_Maker_triggered()
+{
+    if (!m_session)
+        return;
+    EntryMakerDialog dialog(this);
     dialog.exec();
 }
 

@@ -135,6 +135,7 @@ private slots:
     void on_actionPlatform_Monitor_triggered();
     void on_actionSettings_triggered();
     void on_action_Import_triggered();
+    void on_action_Entry_Maker_triggered();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,5 +1,7 @@
 #include <localmaster/catalog/CatalogFiles.h>
 
+#include <common/DomainHelpers.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,22 +11,12 @@ namespace LocalMaster
 
 namespace
 {
-// The longest file name of the file systems we run on, in bytes.
-const int MaxNameBytes = 255;
 const int DiskImageSize = 64 * 1024;
 } // namespace
 
 bool CatalogFiles::isSafeName(const QString& name)
 {
-    if (name.isEmpty() || name.toUtf8().size() > MaxNameBytes || name.startsWith(QLatin1Char('.'))) {
-        return false;
-    }
-    for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f) {
-            return false;
-        }
-    }
-    return QFileInfo(name).fileName() == name;
+    return isPlainFileName(name);
 }
 
 std::optional<QString> CatalogFiles::fileIn(const QString& directory, const QString& name)

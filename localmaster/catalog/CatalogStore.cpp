@@ -566,9 +566,12 @@ bool CatalogStore::_checkFiles(const Vsr::EntryPtr& entry, QString* error) const
     // file name.
     QStringList sources;
     for (const Vsr::Disk& disk : domain->disks) {
-        if (disk.type != QLatin1String("file") || !CatalogFiles::isSafeName(disk.source)
-            || sources.contains(disk.source)) {
+        if (disk.type != QLatin1String("file") || !CatalogFiles::isSafeName(disk.source)) {
             *error = tr("Invalid disk name '%1'").arg(disk.source);
+            return false;
+        }
+        if (sources.contains(disk.source)) {
+            *error = tr("Two disks have the name '%1'").arg(disk.source);
             return false;
         }
         sources.append(disk.source);

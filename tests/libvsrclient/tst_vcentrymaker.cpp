@@ -190,6 +190,34 @@ void TestEntryMaker::refused_data()
         entry->entityEntryPtr()->name = QStringLiteral("  ");
         return entry;
     }) << "The entry needs a name";
+
+    // Disk images are files of the domain's folder: their names are plain
+    // file names, one per disk.
+    const auto domainWithDisks = [](const QStringList& names, const QString& type) {
+        return Maker([names, type](QObject* p) {
+            auto* entry = new DomainEntry(new Vsr::DomainEntry, p);
+            entry->setDefaultValues();
+            entry->setName(QStringLiteral("disks"));
+            QList<Vsr::Disk> disks;
+            for (const QString& name : names) {
+                Vsr::Disk disk;
+                disk.type = type;
+                disk.source = name;
+                disks << disk;
+            }
+            entry->domainEntryPtr()->disks = disks;
+            return entry;
+        });
+    };
+    const QString file = QStringLiteral("file");
+    QTest::newRow("disk in the parent folder") << domainWithDisks({"../escape"}, file) << "Invalid disk name '../escape'";
+    QTest::newRow("disk named ..") << domainWithDisks({".."}, file) << "Invalid disk name '..'";
+    QTest::newRow("absolute disk") << domainWithDisks({"/etc/passwd"}, file) << "Invalid disk name '/etc/passwd'";
+    QTest::newRow("backslash") << domainWithDisks({"..\\escape"}, file) << "Invalid disk name '..\\escape'";
+    QTest::newRow("disk without a name") << domainWithDisks({""}, file) << "Invalid disk name ''";
+    QTest::newRow("device disk") << domainWithDisks({"sda"}, QStringLiteral("block")) << "Invalid disk name 'sda'";
+    QTest::newRow("two disks of one name") << domainWithDisks({"data", "data"}, file)
+                                           << "Two disks have the name 'data'";
 }
 
 void TestEntryMaker::refused()

@@ -303,6 +303,48 @@
     </message>
 </context>
 <context>
+    <name>Cpn::AddDiskPage</name>
+    <message>
+        <source>Another disk already has this name</source>
+        <translation>Un autre disque porte déjà ce nom</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::AddDiskSubPage</name>
+    <message>
+        <source>Source</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Bus</source>
+        <translation>Bus</translation>
+    </message>
+    <message>
+        <source>Disk size (GB)</source>
+        <translation>Taille du disque (Go)</translation>
+    </message>
+    <message>
+        <source>Disk name cannot contain a / and must not be empty</source>
+        <translation>Le nom du disque ne peut pas contenir de / et ne doit pas être vide</translation>
+    </message>
+    <message>
+        <source>Disk name cannot contain a \ or a control character, start with a dot or be longer than 255 bytes</source>
+        <translation>Le nom du disque ne peut pas contenir de \ ni de caractère de contrôle, commencer par un point ni dépasser 255 octets</translation>
+    </message>
+    <message>
+        <source>Disk %1</source>
+        <translation>Disque %1</translation>
+    </message>
+    <message>
+        <source>Empty Disk</source>
+        <translation>Aucun disque</translation>
+    </message>
+    <message>
+        <source>There are no disks</source>
+        <translation>Il n&apos;y a aucun disque</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::ApiKeysManagerWidget</name>
     <message>
         <source>Filter these API keys...</source>
@@ -419,6 +461,33 @@
     <message>
         <source>Command line: </source>
         <translation>Ligne de commande : </translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::ButtonPage</name>
+    <message>
+        <source>Switch</source>
+        <translation>Commutateur</translation>
+    </message>
+    <message>
+        <source>Diode</source>
+        <translation>Diode</translation>
+    </message>
+    <message>
+        <source>Topology Gate</source>
+        <translation>Passerelle de topologie</translation>
+    </message>
+    <message>
+        <source>Wifi AP</source>
+        <translation>Point d&apos;accès Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Hybrid Netcard</source>
+        <translation>Carte réseau hybride</translation>
+    </message>
+    <message>
+        <source>Domain</source>
+        <translation>Domaine</translation>
     </message>
 </context>
 <context>
@@ -1013,6 +1082,56 @@ Veuillez patienter...</translation>
     </message>
 </context>
 <context>
+    <name>Cpn::EntryMakerDialog</name>
+    <message>
+        <source>Create an entity</source>
+        <translation>Créer une entité</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Suivant</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Précédent</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Choose an Entity:</source>
+        <translation>Choisissez une entité :</translation>
+    </message>
+    <message>
+        <source>Create an entity: Diode</source>
+        <translation>Créer une entité : diode</translation>
+    </message>
+    <message>
+        <source>Create an entity: Hybrid Netcard</source>
+        <translation>Créer une entité : carte réseau hybride</translation>
+    </message>
+    <message>
+        <source>Create an entity: Switch</source>
+        <translation>Créer une entité : commutateur</translation>
+    </message>
+    <message>
+        <source>Create an entity: Topology Gate</source>
+        <translation>Créer une entité : passerelle de topologie</translation>
+    </message>
+    <message>
+        <source>Create an entity: Wifi access point</source>
+        <translation>Créer une entité : point d&apos;accès Wi-Fi</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::EntryMakerPageSet</name>
+    <message>
+        <source>Disks</source>
+        <translation>Disques</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::EntryPropertiesDialog</name>
     <message>
         <source>Cancel</source>
@@ -1552,6 +1671,29 @@ Veuillez patienter...</translation>
     <message>
         <source>The stored value %1 is outside the allowed range.</source>
         <translation>La valeur enregistrée %1 est hors des limites autorisées.</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::PageHolder</name>
+    <message>
+        <source>Create</source>
+        <translation>Créer</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Suivant</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Erreur inconnue</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Unable to create the entity: %1</source>
+        <translation>Impossible de créer l&apos;entité : %1</translation>
     </message>
 </context>
 <context>
