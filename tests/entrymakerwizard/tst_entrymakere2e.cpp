@@ -12,6 +12,7 @@
 #include <CapronaSession.h>
 #include <EntityCatalogModel.h>
 #include <EntryMakerDialog.h>
+#include <EntryMakerPageList.h>
 #include <Page.h>
 #include <PageHolder.h>
 #include <SubPageContainer.h>
@@ -245,22 +246,28 @@ private Q_SLOTS:
         QCOMPARE(creations(), 2);
     }
 
-    // Every other kind is made with the values of its steps' pages.
+    // Every other kind is made with the values of its steps' pages. A
+    // value its last page needs, left empty, keeps the wizard on that page
+    // until it is filled in.
     void everyKind_data()
     {
         QTest::addColumn<Vsr::EntityType>("type");
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariantMap>("needed");
 
-        QTest::newRow("switch") << Vsr::EntityTypeSwitch << "made switch";
-        QTest::newRow("topology gate") << Vsr::EntityTypeTopologyGate << "made gate";
-        QTest::newRow("Wi-Fi access point") << Vsr::EntityTypeWifiAP << "made access point";
-        QTest::newRow("hybrid netcard") << Vsr::EntityTypeHybridNetcard << "made hybrid card";
+        QTest::newRow("switch") << Vsr::EntityTypeSwitch << "made switch" << QVariantMap();
+        QTest::newRow("topology gate") << Vsr::EntityTypeTopologyGate << "made gate"
+                                       << QVariantMap{{"Network", "lab-net"}};
+        QTest::newRow("Wi-Fi access point") << Vsr::EntityTypeWifiAP << "made access point"
+                                            << QVariantMap{{"SSID", "lab"}, {"Password", "long enough"}};
+        QTest::newRow("hybrid netcard") << Vsr::EntityTypeHybridNetcard << "made hybrid card" << QVariantMap();
     }
 
     void everyKind()
     {
         QFETCH(Vsr::EntityType, type);
         QFETCH(QString, name);
+        QFETCH(QVariantMap, needed);
 
         EntryMakerDialog dialog;
         dialog.show();
@@ -271,6 +278,16 @@ private Q_SLOTS:
         const int steps = dialog.pageHolder()->pageList()->buttons().size();
         for (int step = 0; step < steps; ++step) {
             QVERIFY2(showsStep(dialog, step), qPrintable(QString::number(step)));
+            if (step == steps - 1 && !needed.isEmpty()) {
+                Page* page = dialog.pageHolder()->currentPage();
+                dialog.nextButton()->click();
+                QCOMPARE(dialog.pageHolder()->currentPage(), page);
+                QCOMPARE(dialog.pageHolder()->currentIndex(), step);
+                QVERIFY(dialog.pageHolder()->pageList()->buttons().at(step)->isChecked());
+                QVERIFY(dialog.nextButton()->isEnabled());
+                for (auto it = needed.cbegin(); it != needed.cend(); ++it)
+                    editor<QLineEdit>(page, it.key())->setText(it.value().toString());
+            }
             dialog.nextButton()->click();
         }
         QTRY_VERIFY_WITH_TIMEOUT(dialog.result() == QDialog::Accepted, Wait);

@@ -68,7 +68,9 @@ ButtonPage::ButtonPage(QPushButton* next, QWidget* parent)
         button->setProperty("class", QStringLiteral("toolbutton"));
         button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
         button->setAutoExclusive(true);
-        width = qMax(width, button->width());
+        // A new widget is 100 pixels wide; a longer caption widens every
+        // button rather than being cut.
+        width = qMax(width, qMax(button->width(), button->sizeHint().width() + 10));
         m_buttons.append(button);
     }
     for (int i = 0; i < m_buttons.size(); ++i) {
