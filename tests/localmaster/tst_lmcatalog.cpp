@@ -203,7 +203,7 @@ private Q_SLOTS:
 
         const Vsr::DomainEntryPtr web = Vsr::DomainEntryPtr::dynamicCast(entryNamed("debian-web"));
         QCOMPARE(web->netcards.size(), 2);
-        QCOMPARE(web->memory, 1024);
+        QCOMPARE(web->memory, 1048576); // 1 GiB in kiB
         QCOMPARE(web->disks.size(), 1);
         QCOMPARE(web->disks.first().source, QStringLiteral("disk0"));
         const QString disk = _platform->entries()->diskFile(web->id, "disk0");
