@@ -316,7 +316,8 @@ private slots:
             VsrClient::GenericEntity* entity = entities.value(it.key());
             QVERIFY(entity);
             QTRY_VERIFY_WITH_TIMEOUT(entity->isDefined(), Wait);
-            QCOMPARE(entity->nodeName(), it.value());
+            // The node an entity went to may be pushed after its status.
+            QTRY_COMPARE_WITH_TIMEOUT(entity->nodeName(), it.value(), Wait);
         }
     }
 
@@ -334,6 +335,7 @@ private slots:
         }
         QVERIFY(domain);
         QTRY_VERIFY_WITH_TIMEOUT(domain->isDefined(), Wait);
+        QTRY_VERIFY_WITH_TIMEOUT(!domain->nodeName().isEmpty(), Wait);
         VsrClient::NodeInformation* node =
             m_window->session()->platformMonitor()->nodeInformation(domain->nodeName());
         QVERIFY(node && node->nodeMonitor());
