@@ -1,20 +1,25 @@
 // The mechanics shared by every begin_<op> of the generated Qt proxies.
 //
 // A generated call object CB is a QObject with the signals succeeded(...)
-// and failed(QSharedPointer<Ice::Exception>) and the members response(...)
-// and exception(const Ice::Exception&) that the operation's Ice callback
-// calls. One call object serves one call: create() makes it in the proxy's
-// thread and registers the result type under the name that succeeded()
-// declares; the connect functions wire it as the begin_ form asks (a
-// receiver, a receiver with a failure receiver, a callable, a callable with
-// a failure callable, or nothing but the default failure handler); the
-// proxy then starts the Ice call with it.
+// and failed(QSharedPointer<Ice::Exception>), and a QIceCallTarget whose
+// completed() ends the Ice call and emits one of them. One call object
+// serves one call: the proxy's _call_<op>() makes it in the proxy's thread,
+// registers the result type under the name that succeeded() declares and,
+// unless the begin_ form brings its own failure target, connects the
+// default failure handler; the connect functions below wire what the form
+// asks for (a receiver, a receiver with a failure receiver, a callable, a
+// callable with a failure callable); the proxy then starts the Ice call
+// with it.
+//
+// Only what depends on the caller's receiver or callable is a template
+// the caller instantiates: the rest is compiled once, in the generated
+// source of the proxy.
 #ifndef QTICE_QICECALL_H
 #define QTICE_QICECALL_H
 
 #include <QtIce/QIceCallFailureLogger.h>
+#include <QtIce/QIceCallTarget.h>
 
-#include <Ice/Exception.h>
 #include <IceUtil/Handle.h>
 
 #include <QMetaType>
@@ -72,43 +77,39 @@ public:
 
     // Both callables run in context's thread; the failure callable replaces
     // the default failure handler. Without a context, neither is connected
-    // and a failure is logged as for the fire-and-forget form.
+    // (the call object was made with the default failure handler).
     template<class Func1, class Func2>
-    static void connectCallables(const Ptr& call, const QObject* context, Func1 callable, Func2 failCallable,
-                                 const QObject* proxy, const QIceCallFailureLogger& fallback)
+    static void connectCallables(const Ptr& call, const QObject* context, Func1 callable, Func2 failCallable)
     {
-        if(!context)
+        if(context)
         {
-            connectDefaultFailure(call, proxy, fallback);
-            return;
+            QObject::connect(call.get(), &CB::succeeded, context, std::move(callable));
+            QObject::connect(call.get(), &CB::failed, context, std::move(failCallable));
         }
-        QObject::connect(call.get(), &CB::succeeded, context, std::move(callable));
-        QObject::connect(call.get(), &CB::failed, context, std::move(failCallable));
+    }
+
+    // Whether a failure receiver form has a failure target of its own; if
+    // not, the call object gets the default failure handler.
+    template<class Func2>
+    static bool hasFailureTarget(const typename QtPrivate::FunctionPointer<Func2>::Object* failReceiver,
+                                 Func2 failMember)
+    {
+        return failReceiver && failMember;
     }
 
     template<class Func2>
-    static void connectFailure(const Ptr& call, const QObject* proxy, const QIceCallFailureLogger& fallback,
-                               const typename QtPrivate::FunctionPointer<Func2>::Object* failReceiver, Func2 failMember)
+    static void connectFailure(const Ptr& call, const typename QtPrivate::FunctionPointer<Func2>::Object* failReceiver,
+                               Func2 failMember)
     {
         if(failReceiver && failMember)
         {
             QObject::connect(call.get(), &CB::failed, failReceiver, failMember);
-        }
-        else
-        {
-            connectDefaultFailure(call, proxy, fallback);
         }
     }
 
     static void connectDefaultFailure(const Ptr& call, const QObject* proxy, const QIceCallFailureLogger& handler)
     {
         QObject::connect(call.get(), &CB::failed, proxy, handler);
-    }
-
-    // What a call object's exception() emits: an owned clone.
-    static QSharedPointer<Ice::Exception> clone(const Ice::Exception& exception)
-    {
-        return QSharedPointer<Ice::Exception>(exception.ice_clone());
     }
 };
 

@@ -36,7 +36,11 @@ by the generated headers.
 
 The generated classes stay thin: the call mechanics live in
 QtIce/QIceCall.h, subscription and delivery in QIceObjectProxy, the
-emitter side in QIceObject.
+emitter side in QIceObject. The templates of the header hold only what
+depends on the caller's receiver or callable; each operation's call
+object is made and started by non-template members of the proxy, and
+completes through the one Ice callback class of QIceCallTarget, so the
+generated source instantiates no Ice callback template per operation.
 
 Only the Slice subset that our files use is understood: modules,
 #include, metadata, interfaces with extends, operations, classes,
@@ -69,7 +73,8 @@ typedef typeid typename union unsigned using virtual void volatile wchar_t while
 """.split())
 
 # Names of the signal-form and call-form parameters that generated code adds.
-RESERVED_PARAMS = {"receiver", "member", "failReceiver", "failMember", "context", "callable", "failCallable", "call"}
+RESERVED_PARAMS = {"receiver", "member", "failReceiver", "failMember", "context", "callable", "failCallable", "call",
+                   "fallback"}
 
 # Signal parameter types that Qt knows by these names already.
 QT_BUILTIN_SIGNAL_TYPES = {"QString", "QByteArray", "QStringList", "bool", "int", "uint", "long", "ulong",
@@ -729,25 +734,24 @@ class Generator(object):
     def call_object(self, d, op):
         cls = self.call_class(d, op)
         if op.result is None:
-            response = "    void response()\n    {\n        Q_EMIT succeeded();\n    }\n"
             succeeded = "    void succeeded();\n"
         else:
-            decl = self.m.param_decl(op.result)
-            written = self.m.written_form(op.result)
-            response = "    void response(%s result)\n    {\n        Q_EMIT succeeded(result);\n    }\n" % decl
-            succeeded = "    void succeeded(%s result);\n" % written
+            succeeded = "    void succeeded(%s result);\n" % self.m.written_form(op.result)
         return ("\n// One call of %s::%s.\n"
-                "class %s : public QObject, public IceUtil::Shared\n{\n    Q_OBJECT\n\npublic:\n%s"
-                "    void exception(const ::Ice::Exception& ex)\n    {\n"
-                "        Q_EMIT failed(QIceCall<%s>::clone(ex));\n    }\n\n"
-                "Q_SIGNALS:\n%s    void failed(QSharedPointer<Ice::Exception> exception);\n};\n"
-                % (d.name, op.name, cls, response, cls, succeeded))
+                "class %s : public QObject, public QIceCallTarget\n{\n    Q_OBJECT\n\n"
+                "Q_SIGNALS:\n%s    void failed(QSharedPointer<Ice::Exception> exception);\n\n"
+                "private:\n    void completed(const ::Ice::AsyncResultPtr& result) override;\n};\n"
+                % (d.name, op.name, cls, succeeded))
 
-    def create_call(self, op, cls):
+    def create_call(self, op):
         if op.result is None:
-            return "        Call::Ptr call = Call::create(this);\n"
+            return "    const Call::Ptr call = Call::create(this);\n"
         written = self.m.written_form(op.result)
-        return "        Call::Ptr call = Call::create<%s>(this, \"%s\");\n" % (self.m.registration_type(written), written)
+        return "    const Call::Ptr call = Call::create<%s>(this, \"%s\");\n" % (self.m.registration_type(written), written)
+
+    @staticmethod
+    def fallback(op):
+        return "const QIceCallFailureLogger fallback(\"%s\", __FILE__, __LINE__, Q_FUNC_INFO);\n" % op.name
 
     def proxy_class(self, d, sigs):
         base = self.base_with(d, self.has_proxy)
@@ -763,41 +767,40 @@ class Generator(object):
             decl = "".join("%s %s, " % p for p in params)
             args = "".join("%s, " % p[1] for p in params)
             ret = self.m.cpp_type(op.result)[0] if op.result else "void"
+            head = "        typedef QIceCall<%s> Call;\n        %s" % (cls, self.fallback(op))
+            start = "        _start_%s(%scall);\n    }\n" % (op.name, args)
             lines.append("\n    %s %s(%s);\n" % (ret, op.name, decl[:-2]))
             lines.append("    void begin_%s(%s);\n" % (op.name, decl[:-2]))
-            logger = "QIceCallFailureLogger(\"%s\", __FILE__, __LINE__, Q_FUNC_INFO)" % op.name
             lines.append(
                 "    template<typename Func1>\n"
                 "    void begin_%s(%sconst typename QtPrivate::FunctionPointer<Func1>::Object* receiver, Func1 member)\n"
-                "    {\n        typedef QIceCall<%s> Call;\n%s"
-                "        Call::connectReceiver(call, receiver, member);\n"
-                "        Call::connectDefaultFailure(call, this, %s);\n"
-                "        _start_%s(%scall);\n    }\n"
-                % (op.name, decl, cls, self.create_call(op, cls), logger, op.name, args))
+                "    {\n%s"
+                "        const Call::Ptr call = _call_%s(&fallback);\n"
+                "        Call::connectReceiver(call, receiver, member);\n%s"
+                % (op.name, decl, head, op.name, start))
             lines.append(
                 "    template<typename Func1, typename Func2>\n"
                 "    void begin_%s(%sconst typename QtPrivate::FunctionPointer<Func1>::Object* receiver, Func1 member,\n"
                 "        const typename QtPrivate::FunctionPointer<Func2>::Object* failReceiver, Func2 failMember)\n"
-                "    {\n        typedef QIceCall<%s> Call;\n%s"
+                "    {\n%s"
+                "        const Call::Ptr call = _call_%s(Call::hasFailureTarget(failReceiver, failMember) ? nullptr : &fallback);\n"
                 "        Call::connectReceiver(call, receiver, member);\n"
-                "        Call::connectFailure(call, this, %s, failReceiver, failMember);\n"
-                "        _start_%s(%scall);\n    }\n"
-                % (op.name, decl, cls, self.create_call(op, cls), logger, op.name, args))
+                "        Call::connectFailure(call, failReceiver, failMember);\n%s"
+                % (op.name, decl, head, op.name, start))
             lines.append(
                 "    template<typename Func1, typename = QIceCallableOnly<Func1> >\n"
                 "    void begin_%s(%sconst QObject* context, Func1 callable)\n"
-                "    {\n        typedef QIceCall<%s> Call;\n%s"
-                "        Call::connectCallable(call, context, std::move(callable));\n"
-                "        Call::connectDefaultFailure(call, this, %s);\n"
-                "        _start_%s(%scall);\n    }\n"
-                % (op.name, decl, cls, self.create_call(op, cls), logger, op.name, args))
+                "    {\n%s"
+                "        const Call::Ptr call = _call_%s(&fallback);\n"
+                "        Call::connectCallable(call, context, std::move(callable));\n%s"
+                % (op.name, decl, head, op.name, start))
             lines.append(
                 "    template<typename Func1, typename Func2, typename = QIceCallableOnly<Func1> >\n"
                 "    void begin_%s(%sconst QObject* context, Func1 callable, Func2 failCallable)\n"
-                "    {\n        typedef QIceCall<%s> Call;\n%s"
-                "        Call::connectCallables(call, context, std::move(callable), std::move(failCallable), this, %s);\n"
-                "        _start_%s(%scall);\n    }\n"
-                % (op.name, decl, cls, self.create_call(op, cls), logger, op.name, args))
+                "    {\n%s"
+                "        const Call::Ptr call = _call_%s(context ? nullptr : &fallback);\n"
+                "        Call::connectCallables(call, context, std::move(callable), std::move(failCallable));\n%s"
+                % (op.name, decl, head, op.name, start))
         if sigs:
             lines.append("\nQ_SIGNALS:\n")
             for s in sigs:
@@ -808,8 +811,10 @@ class Generator(object):
                     s.name, ", ".join("%s %s" % ("QByteArray" if p[2] else p[0], p[1]) for p in s.params)))
         lines.append("\nprivate:\n")
         for op in d.operations:
+            cls = self.call_class(d, op)
             decl = "".join("%s %s, " % p for p in self.params(op))
-            lines.append("    void _start_%s(%sconst IceUtil::Handle<%s>& call);\n" % (op.name, decl, self.call_class(d, op)))
+            lines.append("    IceUtil::Handle<%s> _call_%s(const QIceCallFailureLogger* fallback);\n" % (cls, op.name))
+            lines.append("    void _start_%s(%sconst IceUtil::Handle<%s>& call);\n" % (op.name, decl, cls))
         lines.append("\n    %s _proxy;\n};\n" % prx)
         return "".join(lines)
 
@@ -828,8 +833,9 @@ class Generator(object):
             name = "Proxy%s" % d.name
             base = self.base_with(d, self.has_proxy)
             base_class = "%s::Proxy%s" % (base.module, base.name) if base else "QIceObjectProxy"
-            iface = d.name
             out.append("\n" + opened)
+            for op in d.operations:
+                out.append(self.call_completed(d, op))
             out.append("\n%s::%s(const %sPrx& proxy, const ::Ice::ObjectAdapterPtr& adapter) :\n"
                        "    %s(proxy, adapter),\n    _proxy(QIceObjectProxy::withInvocationTimeout(proxy))\n{\n}\n"
                        % (name, name, d.scoped, base_class))
@@ -842,20 +848,37 @@ class Generator(object):
                 ret = self.m.cpp_type(op.result)[0] if op.result else "void"
                 out.append("\n%s %s::%s(%s)\n{\n    %s_proxy->%s(%s);\n}\n"
                            % (ret, name, op.name, decl, "return " if op.result else "", op.name, args))
-                out.append("\nvoid %s::begin_%s(%s)\n{\n    typedef QIceCall<%s> Call;\n%s"
-                           "    Call::connectDefaultFailure(call, this, QIceCallFailureLogger(\"%s\", __FILE__, __LINE__, Q_FUNC_INFO));\n"
-                           "    _start_%s(%scall);\n}\n"
-                           % (name, op.name, decl, cls, self.create_call(op, cls)[4:], op.name, op.name,
-                              "".join("%s, " % p[1] for p in params)))
+                out.append("\nvoid %s::begin_%s(%s)\n{\n    %s    _start_%s(%s_call_%s(&fallback));\n}\n"
+                           % (name, op.name, decl, self.fallback(op), op.name,
+                              "".join("%s, " % p[1] for p in params), op.name))
+                out.append("\nIceUtil::Handle<%s> %s::_call_%s(const QIceCallFailureLogger* fallback)\n{\n"
+                           "    typedef QIceCall<%s> Call;\n%s"
+                           "    if(fallback)\n    {\n        Call::connectDefaultFailure(call, this, *fallback);\n    }\n"
+                           "    return call;\n}\n"
+                           % (cls, name, op.name, cls, self.create_call(op)))
                 out.append("\nvoid %s::_start_%s(%sconst IceUtil::Handle<%s>& call)\n{\n"
-                           "    _proxy->begin_%s(%s%s::newCallback_%s_%s(call, &%s::response, &%s::exception));\n}\n"
+                           "    _proxy->begin_%s(%scall->iceCallback());\n}\n"
                            % (name, op.name, "".join("%s %s, " % p for p in params), cls, op.name,
-                              "".join("%s, " % p[1] for p in params), d.module, iface, op.name, cls, cls))
+                              "".join("%s, " % p[1] for p in params)))
             for s in signals[d.scoped]:
                 out.append(self.forward_method(name, s))
             out.append("\n" + closed)
         out.append("\n#include \"moc_proxies_%s.cpp\"\n" % self.base)
         return "".join(out)
+
+    def call_completed(self, d, op):
+        cls = self.call_class(d, op)
+        end = "%sPrx::uncheckedCast(result->getProxy())->end_%s(result)" % (d.scoped, op.name)
+        if op.result is None:
+            return ("\nvoid %s::completed(const ::Ice::AsyncResultPtr& result)\n{\n"
+                    "    try\n    {\n        %s;\n    }\n"
+                    "    catch(const ::Ice::Exception& ex)\n    {\n        Q_EMIT failed(clone(ex));\n        return;\n    }\n"
+                    "    Q_EMIT succeeded();\n}\n" % (cls, end))
+        return ("\nvoid %s::completed(const ::Ice::AsyncResultPtr& result)\n{\n"
+                "    %s value{};\n"
+                "    try\n    {\n        value = %s;\n    }\n"
+                "    catch(const ::Ice::Exception& ex)\n    {\n        Q_EMIT failed(clone(ex));\n        return;\n    }\n"
+                "    Q_EMIT succeeded(value);\n}\n" % (cls, self.m.cpp_type(op.result)[0], end))
 
     def forward_method(self, cls, s):
         params = ", ".join("%s %s" % ("QByteArray" if p[2] else p[0], p[1]) for p in s.params)

@@ -26,6 +26,110 @@ const SignalTypes signalTypes;
 namespace Gadget
 {
 
+void Callback_ProxyBoard_getLayout::completed(const ::Ice::AsyncResultPtr& result)
+{
+    ::Gadget::LayoutPtr value{};
+    try
+    {
+        value = ::Gadget::BoardPrx::uncheckedCast(result->getProxy())->end_getLayout(result);
+    }
+    catch(const ::Ice::Exception& ex)
+    {
+        Q_EMIT failed(clone(ex));
+        return;
+    }
+    Q_EMIT succeeded(value);
+}
+
+void Callback_ProxyBoard_getLayouts::completed(const ::Ice::AsyncResultPtr& result)
+{
+    ::Gadget::LayoutMap value{};
+    try
+    {
+        value = ::Gadget::BoardPrx::uncheckedCast(result->getProxy())->end_getLayouts(result);
+    }
+    catch(const ::Ice::Exception& ex)
+    {
+        Q_EMIT failed(clone(ex));
+        return;
+    }
+    Q_EMIT succeeded(value);
+}
+
+void Callback_ProxyBoard_getNeighbours::completed(const ::Ice::AsyncResultPtr& result)
+{
+    ::Gadget::BoardList value{};
+    try
+    {
+        value = ::Gadget::BoardPrx::uncheckedCast(result->getProxy())->end_getNeighbours(result);
+    }
+    catch(const ::Ice::Exception& ex)
+    {
+        Q_EMIT failed(clone(ex));
+        return;
+    }
+    Q_EMIT succeeded(value);
+}
+
+void Callback_ProxyBoard_getParent::completed(const ::Ice::AsyncResultPtr& result)
+{
+    ::Gadget::BoardPrx value{};
+    try
+    {
+        value = ::Gadget::BoardPrx::uncheckedCast(result->getProxy())->end_getParent(result);
+    }
+    catch(const ::Ice::Exception& ex)
+    {
+        Q_EMIT failed(clone(ex));
+        return;
+    }
+    Q_EMIT succeeded(value);
+}
+
+void Callback_ProxyBoard_place::completed(const ::Ice::AsyncResultPtr& result)
+{
+    ::Gadget::Point value{};
+    try
+    {
+        value = ::Gadget::BoardPrx::uncheckedCast(result->getProxy())->end_place(result);
+    }
+    catch(const ::Ice::Exception& ex)
+    {
+        Q_EMIT failed(clone(ex));
+        return;
+    }
+    Q_EMIT succeeded(value);
+}
+
+void Callback_ProxyBoard_rename::completed(const ::Ice::AsyncResultPtr& result)
+{
+    bool value{};
+    try
+    {
+        value = ::Gadget::BoardPrx::uncheckedCast(result->getProxy())->end_rename(result);
+    }
+    catch(const ::Ice::Exception& ex)
+    {
+        Q_EMIT failed(clone(ex));
+        return;
+    }
+    Q_EMIT succeeded(value);
+}
+
+void Callback_ProxyBoard_clear::completed(const ::Ice::AsyncResultPtr& result)
+{
+    try
+    {
+        ::Gadget::BoardPrx::uncheckedCast(result->getProxy())->end_clear(result);
+    }
+    catch(const ::Ice::Exception& ex)
+    {
+        Q_EMIT failed(clone(ex));
+        return;
+    }
+    Q_EMIT succeeded();
+}
+
 ProxyBoard::ProxyBoard(const ::Gadget::BoardPrx& proxy, const ::Ice::ObjectAdapterPtr& adapter) :
     ::Gadget::ProxyPanel(proxy, adapter),
     _proxy(QIceObjectProxy::withInvocationTimeout(proxy))
@@ -43,15 +147,24 @@ ProxyBoard::~ProxyBoard()
 
 void ProxyBoard::begin_getLayout(::Ice::Long id)
 {
+    const QIceCallFailureLogger fallback("getLayout", __FILE__, __LINE__, Q_FUNC_INFO);
+    _start_getLayout(id, _call_getLayout(&fallback));
+}
+
+IceUtil::Handle<Callback_ProxyBoard_getLayout> ProxyBoard::_call_getLayout(const QIceCallFailureLogger* fallback)
+{
     typedef QIceCall<Callback_ProxyBoard_getLayout> Call;
-    Call::Ptr call = Call::create<::Gadget::LayoutPtr>(this, "::Gadget::LayoutPtr");
-    Call::connectDefaultFailure(call, this, QIceCallFailureLogger("getLayout", __FILE__, __LINE__, Q_FUNC_INFO));
-    _start_getLayout(id, call);
+    const Call::Ptr call = Call::create<::Gadget::LayoutPtr>(this, "::Gadget::LayoutPtr");
+    if(fallback)
+    {
+        Call::connectDefaultFailure(call, this, *fallback);
+    }
+    return call;
 }
 
 void ProxyBoard::_start_getLayout(::Ice::Long id, const IceUtil::Handle<Callback_ProxyBoard_getLayout>& call)
 {
-    _proxy->begin_getLayout(id, ::Gadget::newCallback_Board_getLayout(call, &Callback_ProxyBoard_getLayout::response, &Callback_ProxyBoard_getLayout::exception));
+    _proxy->begin_getLayout(id, call->iceCallback());
 }
 
 ::Gadget::LayoutMap ProxyBoard::getLayouts()
@@ -61,15 +174,24 @@ void ProxyBoard::_start_getLayout(::Ice::Long id, const IceUtil::Handle<Callback
 
 void ProxyBoard::begin_getLayouts()
 {
+    const QIceCallFailureLogger fallback("getLayouts", __FILE__, __LINE__, Q_FUNC_INFO);
+    _start_getLayouts(_call_getLayouts(&fallback));
+}
+
+IceUtil::Handle<Callback_ProxyBoard_getLayouts> ProxyBoard::_call_getLayouts(const QIceCallFailureLogger* fallback)
+{
     typedef QIceCall<Callback_ProxyBoard_getLayouts> Call;
-    Call::Ptr call = Call::create<::Gadget::LayoutMap>(this, "::Gadget::LayoutMap");
-    Call::connectDefaultFailure(call, this, QIceCallFailureLogger("getLayouts", __FILE__, __LINE__, Q_FUNC_INFO));
-    _start_getLayouts(call);
+    const Call::Ptr call = Call::create<::Gadget::LayoutMap>(this, "::Gadget::LayoutMap");
+    if(fallback)
+    {
+        Call::connectDefaultFailure(call, this, *fallback);
+    }
+    return call;
 }
 
 void ProxyBoard::_start_getLayouts(const IceUtil::Handle<Callback_ProxyBoard_getLayouts>& call)
 {
-    _proxy->begin_getLayouts(::Gadget::newCallback_Board_getLayouts(call, &Callback_ProxyBoard_getLayouts::response, &Callback_ProxyBoard_getLayouts::exception));
+    _proxy->begin_getLayouts(call->iceCallback());
 }
 
 ::Gadget::BoardList ProxyBoard::getNeighbours()
@@ -79,15 +201,24 @@ void ProxyBoard::_start_getLayouts(const IceUtil::Handle<Callback_ProxyBoard_get
 
 void ProxyBoard::begin_getNeighbours()
 {
+    const QIceCallFailureLogger fallback("getNeighbours", __FILE__, __LINE__, Q_FUNC_INFO);
+    _start_getNeighbours(_call_getNeighbours(&fallback));
+}
+
+IceUtil::Handle<Callback_ProxyBoard_getNeighbours> ProxyBoard::_call_getNeighbours(const QIceCallFailureLogger* fallback)
+{
     typedef QIceCall<Callback_ProxyBoard_getNeighbours> Call;
-    Call::Ptr call = Call::create<::Gadget::BoardList>(this, "::Gadget::BoardList");
-    Call::connectDefaultFailure(call, this, QIceCallFailureLogger("getNeighbours", __FILE__, __LINE__, Q_FUNC_INFO));
-    _start_getNeighbours(call);
+    const Call::Ptr call = Call::create<::Gadget::BoardList>(this, "::Gadget::BoardList");
+    if(fallback)
+    {
+        Call::connectDefaultFailure(call, this, *fallback);
+    }
+    return call;
 }
 
 void ProxyBoard::_start_getNeighbours(const IceUtil::Handle<Callback_ProxyBoard_getNeighbours>& call)
 {
-    _proxy->begin_getNeighbours(::Gadget::newCallback_Board_getNeighbours(call, &Callback_ProxyBoard_getNeighbours::response, &Callback_ProxyBoard_getNeighbours::exception));
+    _proxy->begin_getNeighbours(call->iceCallback());
 }
 
 ::Gadget::BoardPrx ProxyBoard::getParent()
@@ -97,15 +228,24 @@ void ProxyBoard::_start_getNeighbours(const IceUtil::Handle<Callback_ProxyBoard_
 
 void ProxyBoard::begin_getParent()
 {
+    const QIceCallFailureLogger fallback("getParent", __FILE__, __LINE__, Q_FUNC_INFO);
+    _start_getParent(_call_getParent(&fallback));
+}
+
+IceUtil::Handle<Callback_ProxyBoard_getParent> ProxyBoard::_call_getParent(const QIceCallFailureLogger* fallback)
+{
     typedef QIceCall<Callback_ProxyBoard_getParent> Call;
-    Call::Ptr call = Call::create<::Gadget::BoardPrx>(this, "::Gadget::BoardPrx");
-    Call::connectDefaultFailure(call, this, QIceCallFailureLogger("getParent", __FILE__, __LINE__, Q_FUNC_INFO));
-    _start_getParent(call);
+    const Call::Ptr call = Call::create<::Gadget::BoardPrx>(this, "::Gadget::BoardPrx");
+    if(fallback)
+    {
+        Call::connectDefaultFailure(call, this, *fallback);
+    }
+    return call;
 }
 
 void ProxyBoard::_start_getParent(const IceUtil::Handle<Callback_ProxyBoard_getParent>& call)
 {
-    _proxy->begin_getParent(::Gadget::newCallback_Board_getParent(call, &Callback_ProxyBoard_getParent::response, &Callback_ProxyBoard_getParent::exception));
+    _proxy->begin_getParent(call->iceCallback());
 }
 
 ::Gadget::Point ProxyBoard::place(const ::Gadget::LayoutPtr& layout, const ::Gadget::Point& at, ::Gadget::Colour colour, ::Ice::Int _cpp_new)
@@ -115,15 +255,24 @@ void ProxyBoard::_start_getParent(const IceUtil::Handle<Callback_ProxyBoard_getP
 
 void ProxyBoard::begin_place(const ::Gadget::LayoutPtr& layout, const ::Gadget::Point& at, ::Gadget::Colour colour, ::Ice::Int _cpp_new)
 {
+    const QIceCallFailureLogger fallback("place", __FILE__, __LINE__, Q_FUNC_INFO);
+    _start_place(layout, at, colour, _cpp_new, _call_place(&fallback));
+}
+
+IceUtil::Handle<Callback_ProxyBoard_place> ProxyBoard::_call_place(const QIceCallFailureLogger* fallback)
+{
     typedef QIceCall<Callback_ProxyBoard_place> Call;
-    Call::Ptr call = Call::create<::Gadget::Point>(this, "::Gadget::Point");
-    Call::connectDefaultFailure(call, this, QIceCallFailureLogger("place", __FILE__, __LINE__, Q_FUNC_INFO));
-    _start_place(layout, at, colour, _cpp_new, call);
+    const Call::Ptr call = Call::create<::Gadget::Point>(this, "::Gadget::Point");
+    if(fallback)
+    {
+        Call::connectDefaultFailure(call, this, *fallback);
+    }
+    return call;
 }
 
 void ProxyBoard::_start_place(const ::Gadget::LayoutPtr& layout, const ::Gadget::Point& at, ::Gadget::Colour colour, ::Ice::Int _cpp_new, const IceUtil::Handle<Callback_ProxyBoard_place>& call)
 {
-    _proxy->begin_place(layout, at, colour, _cpp_new, ::Gadget::newCallback_Board_place(call, &Callback_ProxyBoard_place::response, &Callback_ProxyBoard_place::exception));
+    _proxy->begin_place(layout, at, colour, _cpp_new, call->iceCallback());
 }
 
 bool ProxyBoard::rename(const ::std::string& _cpp_operator, const QString& name)
@@ -133,15 +282,24 @@ bool ProxyBoard::rename(const ::std::string& _cpp_operator, const QString& name)
 
 void ProxyBoard::begin_rename(const ::std::string& _cpp_operator, const QString& name)
 {
+    const QIceCallFailureLogger fallback("rename", __FILE__, __LINE__, Q_FUNC_INFO);
+    _start_rename(_cpp_operator, name, _call_rename(&fallback));
+}
+
+IceUtil::Handle<Callback_ProxyBoard_rename> ProxyBoard::_call_rename(const QIceCallFailureLogger* fallback)
+{
     typedef QIceCall<Callback_ProxyBoard_rename> Call;
-    Call::Ptr call = Call::create<bool>(this, "bool");
-    Call::connectDefaultFailure(call, this, QIceCallFailureLogger("rename", __FILE__, __LINE__, Q_FUNC_INFO));
-    _start_rename(_cpp_operator, name, call);
+    const Call::Ptr call = Call::create<bool>(this, "bool");
+    if(fallback)
+    {
+        Call::connectDefaultFailure(call, this, *fallback);
+    }
+    return call;
 }
 
 void ProxyBoard::_start_rename(const ::std::string& _cpp_operator, const QString& name, const IceUtil::Handle<Callback_ProxyBoard_rename>& call)
 {
-    _proxy->begin_rename(_cpp_operator, name, ::Gadget::newCallback_Board_rename(call, &Callback_ProxyBoard_rename::response, &Callback_ProxyBoard_rename::exception));
+    _proxy->begin_rename(_cpp_operator, name, call->iceCallback());
 }
 
 void ProxyBoard::clear()
@@ -151,15 +309,24 @@ void ProxyBoard::clear()
 
 void ProxyBoard::begin_clear()
 {
+    const QIceCallFailureLogger fallback("clear", __FILE__, __LINE__, Q_FUNC_INFO);
+    _start_clear(_call_clear(&fallback));
+}
+
+IceUtil::Handle<Callback_ProxyBoard_clear> ProxyBoard::_call_clear(const QIceCallFailureLogger* fallback)
+{
     typedef QIceCall<Callback_ProxyBoard_clear> Call;
-    Call::Ptr call = Call::create(this);
-    Call::connectDefaultFailure(call, this, QIceCallFailureLogger("clear", __FILE__, __LINE__, Q_FUNC_INFO));
-    _start_clear(call);
+    const Call::Ptr call = Call::create(this);
+    if(fallback)
+    {
+        Call::connectDefaultFailure(call, this, *fallback);
+    }
+    return call;
 }
 
 void ProxyBoard::_start_clear(const IceUtil::Handle<Callback_ProxyBoard_clear>& call)
 {
-    _proxy->begin_clear(::Gadget::newCallback_Board_clear(call, &Callback_ProxyBoard_clear::response, &Callback_ProxyBoard_clear::exception));
+    _proxy->begin_clear(call->iceCallback());
 }
 
 void ProxyBoard::_forward_layoutChanged(QByteArray layout)

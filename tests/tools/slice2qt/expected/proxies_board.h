@@ -14,143 +14,94 @@ namespace Gadget
 {
 
 // One call of Board::getLayout.
-class Callback_ProxyBoard_getLayout : public QObject, public IceUtil::Shared
+class Callback_ProxyBoard_getLayout : public QObject, public QIceCallTarget
 {
     Q_OBJECT
-
-public:
-    void response(const ::Gadget::LayoutPtr& result)
-    {
-        Q_EMIT succeeded(result);
-    }
-    void exception(const ::Ice::Exception& ex)
-    {
-        Q_EMIT failed(QIceCall<Callback_ProxyBoard_getLayout>::clone(ex));
-    }
 
 Q_SIGNALS:
     void succeeded(::Gadget::LayoutPtr result);
     void failed(QSharedPointer<Ice::Exception> exception);
+
+private:
+    void completed(const ::Ice::AsyncResultPtr& result) override;
 };
 
 // One call of Board::getLayouts.
-class Callback_ProxyBoard_getLayouts : public QObject, public IceUtil::Shared
+class Callback_ProxyBoard_getLayouts : public QObject, public QIceCallTarget
 {
     Q_OBJECT
-
-public:
-    void response(const ::Gadget::LayoutMap& result)
-    {
-        Q_EMIT succeeded(result);
-    }
-    void exception(const ::Ice::Exception& ex)
-    {
-        Q_EMIT failed(QIceCall<Callback_ProxyBoard_getLayouts>::clone(ex));
-    }
 
 Q_SIGNALS:
     void succeeded(::Gadget::LayoutMap result);
     void failed(QSharedPointer<Ice::Exception> exception);
+
+private:
+    void completed(const ::Ice::AsyncResultPtr& result) override;
 };
 
 // One call of Board::getNeighbours.
-class Callback_ProxyBoard_getNeighbours : public QObject, public IceUtil::Shared
+class Callback_ProxyBoard_getNeighbours : public QObject, public QIceCallTarget
 {
     Q_OBJECT
-
-public:
-    void response(const ::Gadget::BoardList& result)
-    {
-        Q_EMIT succeeded(result);
-    }
-    void exception(const ::Ice::Exception& ex)
-    {
-        Q_EMIT failed(QIceCall<Callback_ProxyBoard_getNeighbours>::clone(ex));
-    }
 
 Q_SIGNALS:
     void succeeded(::Gadget::BoardList result);
     void failed(QSharedPointer<Ice::Exception> exception);
+
+private:
+    void completed(const ::Ice::AsyncResultPtr& result) override;
 };
 
 // One call of Board::getParent.
-class Callback_ProxyBoard_getParent : public QObject, public IceUtil::Shared
+class Callback_ProxyBoard_getParent : public QObject, public QIceCallTarget
 {
     Q_OBJECT
-
-public:
-    void response(const ::Gadget::BoardPrx& result)
-    {
-        Q_EMIT succeeded(result);
-    }
-    void exception(const ::Ice::Exception& ex)
-    {
-        Q_EMIT failed(QIceCall<Callback_ProxyBoard_getParent>::clone(ex));
-    }
 
 Q_SIGNALS:
     void succeeded(::Gadget::BoardPrx result);
     void failed(QSharedPointer<Ice::Exception> exception);
+
+private:
+    void completed(const ::Ice::AsyncResultPtr& result) override;
 };
 
 // One call of Board::place.
-class Callback_ProxyBoard_place : public QObject, public IceUtil::Shared
+class Callback_ProxyBoard_place : public QObject, public QIceCallTarget
 {
     Q_OBJECT
-
-public:
-    void response(const ::Gadget::Point& result)
-    {
-        Q_EMIT succeeded(result);
-    }
-    void exception(const ::Ice::Exception& ex)
-    {
-        Q_EMIT failed(QIceCall<Callback_ProxyBoard_place>::clone(ex));
-    }
 
 Q_SIGNALS:
     void succeeded(::Gadget::Point result);
     void failed(QSharedPointer<Ice::Exception> exception);
+
+private:
+    void completed(const ::Ice::AsyncResultPtr& result) override;
 };
 
 // One call of Board::rename.
-class Callback_ProxyBoard_rename : public QObject, public IceUtil::Shared
+class Callback_ProxyBoard_rename : public QObject, public QIceCallTarget
 {
     Q_OBJECT
-
-public:
-    void response(bool result)
-    {
-        Q_EMIT succeeded(result);
-    }
-    void exception(const ::Ice::Exception& ex)
-    {
-        Q_EMIT failed(QIceCall<Callback_ProxyBoard_rename>::clone(ex));
-    }
 
 Q_SIGNALS:
     void succeeded(bool result);
     void failed(QSharedPointer<Ice::Exception> exception);
+
+private:
+    void completed(const ::Ice::AsyncResultPtr& result) override;
 };
 
 // One call of Board::clear.
-class Callback_ProxyBoard_clear : public QObject, public IceUtil::Shared
+class Callback_ProxyBoard_clear : public QObject, public QIceCallTarget
 {
     Q_OBJECT
-
-public:
-    void response()
-    {
-        Q_EMIT succeeded();
-    }
-    void exception(const ::Ice::Exception& ex)
-    {
-        Q_EMIT failed(QIceCall<Callback_ProxyBoard_clear>::clone(ex));
-    }
 
 Q_SIGNALS:
     void succeeded();
     void failed(QSharedPointer<Ice::Exception> exception);
+
+private:
+    void completed(const ::Ice::AsyncResultPtr& result) override;
 };
 
 // Qt proxy of Gadget::Board.
@@ -168,9 +119,9 @@ public:
     void begin_getLayout(::Ice::Long id, const typename QtPrivate::FunctionPointer<Func1>::Object* receiver, Func1 member)
     {
         typedef QIceCall<Callback_ProxyBoard_getLayout> Call;
-        Call::Ptr call = Call::create<::Gadget::LayoutPtr>(this, "::Gadget::LayoutPtr");
+        const QIceCallFailureLogger fallback("getLayout", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_getLayout(&fallback);
         Call::connectReceiver(call, receiver, member);
-        Call::connectDefaultFailure(call, this, QIceCallFailureLogger("getLayout", __FILE__, __LINE__, Q_FUNC_INFO));
         _start_getLayout(id, call);
     }
     template<typename Func1, typename Func2>
@@ -178,26 +129,28 @@ public:
         const typename QtPrivate::FunctionPointer<Func2>::Object* failReceiver, Func2 failMember)
     {
         typedef QIceCall<Callback_ProxyBoard_getLayout> Call;
-        Call::Ptr call = Call::create<::Gadget::LayoutPtr>(this, "::Gadget::LayoutPtr");
+        const QIceCallFailureLogger fallback("getLayout", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_getLayout(Call::hasFailureTarget(failReceiver, failMember) ? nullptr : &fallback);
         Call::connectReceiver(call, receiver, member);
-        Call::connectFailure(call, this, QIceCallFailureLogger("getLayout", __FILE__, __LINE__, Q_FUNC_INFO), failReceiver, failMember);
+        Call::connectFailure(call, failReceiver, failMember);
         _start_getLayout(id, call);
     }
     template<typename Func1, typename = QIceCallableOnly<Func1> >
     void begin_getLayout(::Ice::Long id, const QObject* context, Func1 callable)
     {
         typedef QIceCall<Callback_ProxyBoard_getLayout> Call;
-        Call::Ptr call = Call::create<::Gadget::LayoutPtr>(this, "::Gadget::LayoutPtr");
+        const QIceCallFailureLogger fallback("getLayout", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_getLayout(&fallback);
         Call::connectCallable(call, context, std::move(callable));
-        Call::connectDefaultFailure(call, this, QIceCallFailureLogger("getLayout", __FILE__, __LINE__, Q_FUNC_INFO));
         _start_getLayout(id, call);
     }
     template<typename Func1, typename Func2, typename = QIceCallableOnly<Func1> >
     void begin_getLayout(::Ice::Long id, const QObject* context, Func1 callable, Func2 failCallable)
     {
         typedef QIceCall<Callback_ProxyBoard_getLayout> Call;
-        Call::Ptr call = Call::create<::Gadget::LayoutPtr>(this, "::Gadget::LayoutPtr");
-        Call::connectCallables(call, context, std::move(callable), std::move(failCallable), this, QIceCallFailureLogger("getLayout", __FILE__, __LINE__, Q_FUNC_INFO));
+        const QIceCallFailureLogger fallback("getLayout", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_getLayout(context ? nullptr : &fallback);
+        Call::connectCallables(call, context, std::move(callable), std::move(failCallable));
         _start_getLayout(id, call);
     }
 
@@ -207,9 +160,9 @@ public:
     void begin_getLayouts(const typename QtPrivate::FunctionPointer<Func1>::Object* receiver, Func1 member)
     {
         typedef QIceCall<Callback_ProxyBoard_getLayouts> Call;
-        Call::Ptr call = Call::create<::Gadget::LayoutMap>(this, "::Gadget::LayoutMap");
+        const QIceCallFailureLogger fallback("getLayouts", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_getLayouts(&fallback);
         Call::connectReceiver(call, receiver, member);
-        Call::connectDefaultFailure(call, this, QIceCallFailureLogger("getLayouts", __FILE__, __LINE__, Q_FUNC_INFO));
         _start_getLayouts(call);
     }
     template<typename Func1, typename Func2>
@@ -217,26 +170,28 @@ public:
         const typename QtPrivate::FunctionPointer<Func2>::Object* failReceiver, Func2 failMember)
     {
         typedef QIceCall<Callback_ProxyBoard_getLayouts> Call;
-        Call::Ptr call = Call::create<::Gadget::LayoutMap>(this, "::Gadget::LayoutMap");
+        const QIceCallFailureLogger fallback("getLayouts", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_getLayouts(Call::hasFailureTarget(failReceiver, failMember) ? nullptr : &fallback);
         Call::connectReceiver(call, receiver, member);
-        Call::connectFailure(call, this, QIceCallFailureLogger("getLayouts", __FILE__, __LINE__, Q_FUNC_INFO), failReceiver, failMember);
+        Call::connectFailure(call, failReceiver, failMember);
         _start_getLayouts(call);
     }
     template<typename Func1, typename = QIceCallableOnly<Func1> >
     void begin_getLayouts(const QObject* context, Func1 callable)
     {
         typedef QIceCall<Callback_ProxyBoard_getLayouts> Call;
-        Call::Ptr call = Call::create<::Gadget::LayoutMap>(this, "::Gadget::LayoutMap");
+        const QIceCallFailureLogger fallback("getLayouts", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_getLayouts(&fallback);
         Call::connectCallable(call, context, std::move(callable));
-        Call::connectDefaultFailure(call, this, QIceCallFailureLogger("getLayouts", __FILE__, __LINE__, Q_FUNC_INFO));
         _start_getLayouts(call);
     }
     template<typename Func1, typename Func2, typename = QIceCallableOnly<Func1> >
     void begin_getLayouts(const QObject* context, Func1 callable, Func2 failCallable)
     {
         typedef QIceCall<Callback_ProxyBoard_getLayouts> Call;
-        Call::Ptr call = Call::create<::Gadget::LayoutMap>(this, "::Gadget::LayoutMap");
-        Call::connectCallables(call, context, std::move(callable), std::move(failCallable), this, QIceCallFailureLogger("getLayouts", __FILE__, __LINE__, Q_FUNC_INFO));
+        const QIceCallFailureLogger fallback("getLayouts", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_getLayouts(context ? nullptr : &fallback);
+        Call::connectCallables(call, context, std::move(callable), std::move(failCallable));
         _start_getLayouts(call);
     }
 
@@ -246,9 +201,9 @@ public:
     void begin_getNeighbours(const typename QtPrivate::FunctionPointer<Func1>::Object* receiver, Func1 member)
     {
         typedef QIceCall<Callback_ProxyBoard_getNeighbours> Call;
-        Call::Ptr call = Call::create<::Gadget::BoardList>(this, "::Gadget::BoardList");
+        const QIceCallFailureLogger fallback("getNeighbours", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_getNeighbours(&fallback);
         Call::connectReceiver(call, receiver, member);
-        Call::connectDefaultFailure(call, this, QIceCallFailureLogger("getNeighbours", __FILE__, __LINE__, Q_FUNC_INFO));
         _start_getNeighbours(call);
     }
     template<typename Func1, typename Func2>
@@ -256,26 +211,28 @@ public:
         const typename QtPrivate::FunctionPointer<Func2>::Object* failReceiver, Func2 failMember)
     {
         typedef QIceCall<Callback_ProxyBoard_getNeighbours> Call;
-        Call::Ptr call = Call::create<::Gadget::BoardList>(this, "::Gadget::BoardList");
+        const QIceCallFailureLogger fallback("getNeighbours", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_getNeighbours(Call::hasFailureTarget(failReceiver, failMember) ? nullptr : &fallback);
         Call::connectReceiver(call, receiver, member);
-        Call::connectFailure(call, this, QIceCallFailureLogger("getNeighbours", __FILE__, __LINE__, Q_FUNC_INFO), failReceiver, failMember);
+        Call::connectFailure(call, failReceiver, failMember);
         _start_getNeighbours(call);
     }
     template<typename Func1, typename = QIceCallableOnly<Func1> >
     void begin_getNeighbours(const QObject* context, Func1 callable)
     {
         typedef QIceCall<Callback_ProxyBoard_getNeighbours> Call;
-        Call::Ptr call = Call::create<::Gadget::BoardList>(this, "::Gadget::BoardList");
+        const QIceCallFailureLogger fallback("getNeighbours", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_getNeighbours(&fallback);
         Call::connectCallable(call, context, std::move(callable));
-        Call::connectDefaultFailure(call, this, QIceCallFailureLogger("getNeighbours", __FILE__, __LINE__, Q_FUNC_INFO));
         _start_getNeighbours(call);
     }
     template<typename Func1, typename Func2, typename = QIceCallableOnly<Func1> >
     void begin_getNeighbours(const QObject* context, Func1 callable, Func2 failCallable)
     {
         typedef QIceCall<Callback_ProxyBoard_getNeighbours> Call;
-        Call::Ptr call = Call::create<::Gadget::BoardList>(this, "::Gadget::BoardList");
-        Call::connectCallables(call, context, std::move(callable), std::move(failCallable), this, QIceCallFailureLogger("getNeighbours", __FILE__, __LINE__, Q_FUNC_INFO));
+        const QIceCallFailureLogger fallback("getNeighbours", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_getNeighbours(context ? nullptr : &fallback);
+        Call::connectCallables(call, context, std::move(callable), std::move(failCallable));
         _start_getNeighbours(call);
     }
 
@@ -285,9 +242,9 @@ public:
     void begin_getParent(const typename QtPrivate::FunctionPointer<Func1>::Object* receiver, Func1 member)
     {
         typedef QIceCall<Callback_ProxyBoard_getParent> Call;
-        Call::Ptr call = Call::create<::Gadget::BoardPrx>(this, "::Gadget::BoardPrx");
+        const QIceCallFailureLogger fallback("getParent", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_getParent(&fallback);
         Call::connectReceiver(call, receiver, member);
-        Call::connectDefaultFailure(call, this, QIceCallFailureLogger("getParent", __FILE__, __LINE__, Q_FUNC_INFO));
         _start_getParent(call);
     }
     template<typename Func1, typename Func2>
@@ -295,26 +252,28 @@ public:
         const typename QtPrivate::FunctionPointer<Func2>::Object* failReceiver, Func2 failMember)
     {
         typedef QIceCall<Callback_ProxyBoard_getParent> Call;
-        Call::Ptr call = Call::create<::Gadget::BoardPrx>(this, "::Gadget::BoardPrx");
+        const QIceCallFailureLogger fallback("getParent", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_getParent(Call::hasFailureTarget(failReceiver, failMember) ? nullptr : &fallback);
         Call::connectReceiver(call, receiver, member);
-        Call::connectFailure(call, this, QIceCallFailureLogger("getParent", __FILE__, __LINE__, Q_FUNC_INFO), failReceiver, failMember);
+        Call::connectFailure(call, failReceiver, failMember);
         _start_getParent(call);
     }
     template<typename Func1, typename = QIceCallableOnly<Func1> >
     void begin_getParent(const QObject* context, Func1 callable)
     {
         typedef QIceCall<Callback_ProxyBoard_getParent> Call;
-        Call::Ptr call = Call::create<::Gadget::BoardPrx>(this, "::Gadget::BoardPrx");
+        const QIceCallFailureLogger fallback("getParent", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_getParent(&fallback);
         Call::connectCallable(call, context, std::move(callable));
-        Call::connectDefaultFailure(call, this, QIceCallFailureLogger("getParent", __FILE__, __LINE__, Q_FUNC_INFO));
         _start_getParent(call);
     }
     template<typename Func1, typename Func2, typename = QIceCallableOnly<Func1> >
     void begin_getParent(const QObject* context, Func1 callable, Func2 failCallable)
     {
         typedef QIceCall<Callback_ProxyBoard_getParent> Call;
-        Call::Ptr call = Call::create<::Gadget::BoardPrx>(this, "::Gadget::BoardPrx");
-        Call::connectCallables(call, context, std::move(callable), std::move(failCallable), this, QIceCallFailureLogger("getParent", __FILE__, __LINE__, Q_FUNC_INFO));
+        const QIceCallFailureLogger fallback("getParent", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_getParent(context ? nullptr : &fallback);
+        Call::connectCallables(call, context, std::move(callable), std::move(failCallable));
         _start_getParent(call);
     }
 
@@ -324,9 +283,9 @@ public:
     void begin_place(const ::Gadget::LayoutPtr& layout, const ::Gadget::Point& at, ::Gadget::Colour colour, ::Ice::Int _cpp_new, const typename QtPrivate::FunctionPointer<Func1>::Object* receiver, Func1 member)
     {
         typedef QIceCall<Callback_ProxyBoard_place> Call;
-        Call::Ptr call = Call::create<::Gadget::Point>(this, "::Gadget::Point");
+        const QIceCallFailureLogger fallback("place", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_place(&fallback);
         Call::connectReceiver(call, receiver, member);
-        Call::connectDefaultFailure(call, this, QIceCallFailureLogger("place", __FILE__, __LINE__, Q_FUNC_INFO));
         _start_place(layout, at, colour, _cpp_new, call);
     }
     template<typename Func1, typename Func2>
@@ -334,26 +293,28 @@ public:
         const typename QtPrivate::FunctionPointer<Func2>::Object* failReceiver, Func2 failMember)
     {
         typedef QIceCall<Callback_ProxyBoard_place> Call;
-        Call::Ptr call = Call::create<::Gadget::Point>(this, "::Gadget::Point");
+        const QIceCallFailureLogger fallback("place", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_place(Call::hasFailureTarget(failReceiver, failMember) ? nullptr : &fallback);
         Call::connectReceiver(call, receiver, member);
-        Call::connectFailure(call, this, QIceCallFailureLogger("place", __FILE__, __LINE__, Q_FUNC_INFO), failReceiver, failMember);
+        Call::connectFailure(call, failReceiver, failMember);
         _start_place(layout, at, colour, _cpp_new, call);
     }
     template<typename Func1, typename = QIceCallableOnly<Func1> >
     void begin_place(const ::Gadget::LayoutPtr& layout, const ::Gadget::Point& at, ::Gadget::Colour colour, ::Ice::Int _cpp_new, const QObject* context, Func1 callable)
     {
         typedef QIceCall<Callback_ProxyBoard_place> Call;
-        Call::Ptr call = Call::create<::Gadget::Point>(this, "::Gadget::Point");
+        const QIceCallFailureLogger fallback("place", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_place(&fallback);
         Call::connectCallable(call, context, std::move(callable));
-        Call::connectDefaultFailure(call, this, QIceCallFailureLogger("place", __FILE__, __LINE__, Q_FUNC_INFO));
         _start_place(layout, at, colour, _cpp_new, call);
     }
     template<typename Func1, typename Func2, typename = QIceCallableOnly<Func1> >
     void begin_place(const ::Gadget::LayoutPtr& layout, const ::Gadget::Point& at, ::Gadget::Colour colour, ::Ice::Int _cpp_new, const QObject* context, Func1 callable, Func2 failCallable)
     {
         typedef QIceCall<Callback_ProxyBoard_place> Call;
-        Call::Ptr call = Call::create<::Gadget::Point>(this, "::Gadget::Point");
-        Call::connectCallables(call, context, std::move(callable), std::move(failCallable), this, QIceCallFailureLogger("place", __FILE__, __LINE__, Q_FUNC_INFO));
+        const QIceCallFailureLogger fallback("place", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_place(context ? nullptr : &fallback);
+        Call::connectCallables(call, context, std::move(callable), std::move(failCallable));
         _start_place(layout, at, colour, _cpp_new, call);
     }
 
@@ -363,9 +324,9 @@ public:
     void begin_rename(const ::std::string& _cpp_operator, const QString& name, const typename QtPrivate::FunctionPointer<Func1>::Object* receiver, Func1 member)
     {
         typedef QIceCall<Callback_ProxyBoard_rename> Call;
-        Call::Ptr call = Call::create<bool>(this, "bool");
+        const QIceCallFailureLogger fallback("rename", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_rename(&fallback);
         Call::connectReceiver(call, receiver, member);
-        Call::connectDefaultFailure(call, this, QIceCallFailureLogger("rename", __FILE__, __LINE__, Q_FUNC_INFO));
         _start_rename(_cpp_operator, name, call);
     }
     template<typename Func1, typename Func2>
@@ -373,26 +334,28 @@ public:
         const typename QtPrivate::FunctionPointer<Func2>::Object* failReceiver, Func2 failMember)
     {
         typedef QIceCall<Callback_ProxyBoard_rename> Call;
-        Call::Ptr call = Call::create<bool>(this, "bool");
+        const QIceCallFailureLogger fallback("rename", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_rename(Call::hasFailureTarget(failReceiver, failMember) ? nullptr : &fallback);
         Call::connectReceiver(call, receiver, member);
-        Call::connectFailure(call, this, QIceCallFailureLogger("rename", __FILE__, __LINE__, Q_FUNC_INFO), failReceiver, failMember);
+        Call::connectFailure(call, failReceiver, failMember);
         _start_rename(_cpp_operator, name, call);
     }
     template<typename Func1, typename = QIceCallableOnly<Func1> >
     void begin_rename(const ::std::string& _cpp_operator, const QString& name, const QObject* context, Func1 callable)
     {
         typedef QIceCall<Callback_ProxyBoard_rename> Call;
-        Call::Ptr call = Call::create<bool>(this, "bool");
+        const QIceCallFailureLogger fallback("rename", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_rename(&fallback);
         Call::connectCallable(call, context, std::move(callable));
-        Call::connectDefaultFailure(call, this, QIceCallFailureLogger("rename", __FILE__, __LINE__, Q_FUNC_INFO));
         _start_rename(_cpp_operator, name, call);
     }
     template<typename Func1, typename Func2, typename = QIceCallableOnly<Func1> >
     void begin_rename(const ::std::string& _cpp_operator, const QString& name, const QObject* context, Func1 callable, Func2 failCallable)
     {
         typedef QIceCall<Callback_ProxyBoard_rename> Call;
-        Call::Ptr call = Call::create<bool>(this, "bool");
-        Call::connectCallables(call, context, std::move(callable), std::move(failCallable), this, QIceCallFailureLogger("rename", __FILE__, __LINE__, Q_FUNC_INFO));
+        const QIceCallFailureLogger fallback("rename", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_rename(context ? nullptr : &fallback);
+        Call::connectCallables(call, context, std::move(callable), std::move(failCallable));
         _start_rename(_cpp_operator, name, call);
     }
 
@@ -402,9 +365,9 @@ public:
     void begin_clear(const typename QtPrivate::FunctionPointer<Func1>::Object* receiver, Func1 member)
     {
         typedef QIceCall<Callback_ProxyBoard_clear> Call;
-        Call::Ptr call = Call::create(this);
+        const QIceCallFailureLogger fallback("clear", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_clear(&fallback);
         Call::connectReceiver(call, receiver, member);
-        Call::connectDefaultFailure(call, this, QIceCallFailureLogger("clear", __FILE__, __LINE__, Q_FUNC_INFO));
         _start_clear(call);
     }
     template<typename Func1, typename Func2>
@@ -412,26 +375,28 @@ public:
         const typename QtPrivate::FunctionPointer<Func2>::Object* failReceiver, Func2 failMember)
     {
         typedef QIceCall<Callback_ProxyBoard_clear> Call;
-        Call::Ptr call = Call::create(this);
+        const QIceCallFailureLogger fallback("clear", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_clear(Call::hasFailureTarget(failReceiver, failMember) ? nullptr : &fallback);
         Call::connectReceiver(call, receiver, member);
-        Call::connectFailure(call, this, QIceCallFailureLogger("clear", __FILE__, __LINE__, Q_FUNC_INFO), failReceiver, failMember);
+        Call::connectFailure(call, failReceiver, failMember);
         _start_clear(call);
     }
     template<typename Func1, typename = QIceCallableOnly<Func1> >
     void begin_clear(const QObject* context, Func1 callable)
     {
         typedef QIceCall<Callback_ProxyBoard_clear> Call;
-        Call::Ptr call = Call::create(this);
+        const QIceCallFailureLogger fallback("clear", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_clear(&fallback);
         Call::connectCallable(call, context, std::move(callable));
-        Call::connectDefaultFailure(call, this, QIceCallFailureLogger("clear", __FILE__, __LINE__, Q_FUNC_INFO));
         _start_clear(call);
     }
     template<typename Func1, typename Func2, typename = QIceCallableOnly<Func1> >
     void begin_clear(const QObject* context, Func1 callable, Func2 failCallable)
     {
         typedef QIceCall<Callback_ProxyBoard_clear> Call;
-        Call::Ptr call = Call::create(this);
-        Call::connectCallables(call, context, std::move(callable), std::move(failCallable), this, QIceCallFailureLogger("clear", __FILE__, __LINE__, Q_FUNC_INFO));
+        const QIceCallFailureLogger fallback("clear", __FILE__, __LINE__, Q_FUNC_INFO);
+        const Call::Ptr call = _call_clear(context ? nullptr : &fallback);
+        Call::connectCallables(call, context, std::move(callable), std::move(failCallable));
         _start_clear(call);
     }
 
@@ -448,12 +413,19 @@ public:
     Q_INVOKABLE void _forward_cleared();
 
 private:
+    IceUtil::Handle<Callback_ProxyBoard_getLayout> _call_getLayout(const QIceCallFailureLogger* fallback);
     void _start_getLayout(::Ice::Long id, const IceUtil::Handle<Callback_ProxyBoard_getLayout>& call);
+    IceUtil::Handle<Callback_ProxyBoard_getLayouts> _call_getLayouts(const QIceCallFailureLogger* fallback);
     void _start_getLayouts(const IceUtil::Handle<Callback_ProxyBoard_getLayouts>& call);
+    IceUtil::Handle<Callback_ProxyBoard_getNeighbours> _call_getNeighbours(const QIceCallFailureLogger* fallback);
     void _start_getNeighbours(const IceUtil::Handle<Callback_ProxyBoard_getNeighbours>& call);
+    IceUtil::Handle<Callback_ProxyBoard_getParent> _call_getParent(const QIceCallFailureLogger* fallback);
     void _start_getParent(const IceUtil::Handle<Callback_ProxyBoard_getParent>& call);
+    IceUtil::Handle<Callback_ProxyBoard_place> _call_place(const QIceCallFailureLogger* fallback);
     void _start_place(const ::Gadget::LayoutPtr& layout, const ::Gadget::Point& at, ::Gadget::Colour colour, ::Ice::Int _cpp_new, const IceUtil::Handle<Callback_ProxyBoard_place>& call);
+    IceUtil::Handle<Callback_ProxyBoard_rename> _call_rename(const QIceCallFailureLogger* fallback);
     void _start_rename(const ::std::string& _cpp_operator, const QString& name, const IceUtil::Handle<Callback_ProxyBoard_rename>& call);
+    IceUtil::Handle<Callback_ProxyBoard_clear> _call_clear(const QIceCallFailureLogger* fallback);
     void _start_clear(const IceUtil::Handle<Callback_ProxyBoard_clear>& call);
 
     ::Gadget::BoardPrx _proxy;
