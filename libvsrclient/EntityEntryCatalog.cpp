@@ -69,6 +69,7 @@ EntityEntryCatalogPrivate::EntityEntryCatalogPrivate() = default;
 
 EntityEntryCatalogPrivate::~EntityEntryCatalogPrivate()
 {
+    entriesByUuid.clear();
     qDeleteAll(entries);
     entries.clear();
     qDeleteAll(folders);
@@ -248,14 +249,7 @@ EntityEntry* EntityEntryCatalog::entityEntry(qlonglong id) const
 
 EntityEntry* EntityEntryCatalog::entityEntryByUuid(const QString& uuid) const
 {
-    for(EntityEntry* entry : d_func()->entries)
-    {
-        if(entry->uuid() == uuid)
-        {
-            return entry;
-        }
-    }
-    return nullptr;
+    return d_func()->entriesByUuid.find(uuid);
 }
 
 QList<EntityEntry*> EntityEntryCatalog::entityEntries(qlonglong folderId) const
@@ -396,6 +390,7 @@ bool EntityEntryCatalog::_handleEntityEntryData(const Vsr::EntityEntryPtr& data,
     }
     _requestAcls(entryId, false);
     d->entries.insert(entryId, entry);
+    d->entriesByUuid.add(entry);
     if(entry->isLocked() && entryLockType(entryId) == Vsr::ENTITYLOCK && d->topologyManagerProxy)
     {
         d->topologyManagerProxy->begin_requestGetEntityInfo(entryId);
@@ -452,7 +447,9 @@ void EntityEntryCatalog::_handleChangedEntityEntryData(const Vsr::EntityEntryPtr
     }
     if(EntityEntry* entry = d->entries.value(entryId, nullptr))
     {
+        const QString uuid = entry->uuid();
         entry->setData(data);
+        d->entriesByUuid.renamed(entry, uuid);
         entry->refreshProperties();
         Q_EMIT entityUpdated(entry);
         _focusOnPendingEntry(entryId);
@@ -471,6 +468,7 @@ void EntityEntryCatalog::_entryRemovedSlot(Ice::Long entryId)
     EntityEntry* entry = d_func()->entries.take(entryId);
     if(entry)
     {
+        d_func()->entriesByUuid.remove(entry);
         Q_EMIT entityRemoved(entryId);
         delete entry;
     }

@@ -10,6 +10,7 @@
 
 #include <libvsrclient/Catalog.h>
 #include <libvsrclient/CatalogItem.h>
+#include <libvsrclient/UuidIndex.h>
 
 #include <common/proxies_entitycatalog.h>
 #include <common/proxies_topologymanager.h>
@@ -38,6 +39,7 @@ public:
     QSharedPointer<Vsr::ProxyTopologyManager> topologyManagerProxy;
     QHash<qlonglong, FolderEntry*> folders;
     QHash<qlonglong, EntityEntry*> entries;
+    UuidIndex<EntityEntry> entriesByUuid;
     // Folders to bring into focus when their data arrives.
     QList<qlonglong> pendingFolderFocus;
     // Item id to the folder to focus when the item's deletion is answered.

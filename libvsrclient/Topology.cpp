@@ -482,48 +482,81 @@ void Topology::_loadGetEntitiesSlot(Vsr::LongEntityMap entities)
 
 void Topology::_handleEntityProxy(Vsr::EntityPrx entityProxy, bool load)
 {
-    QObject* object = nullptr;
-    Vsr::EntityQPrx proxy;
-    try {
-        const Ice::ObjectAdapterPtr adapter = sessionAdapter();
-        if (!entityProxy || !adapter)
-            throw IceUtil::NullHandleException(__FILE__, __LINE__);
-        proxy = Vsr::EntityQPrx(new Vsr::ProxyEntity(entityProxy, adapter), deleteQIceObjectProxy);
-        // Blocking, bounded by the proxy's invocation timeout.
-        const Vsr::EntityEntryPtr entry = proxy->getEntry();
-        if (!entry)
-            throw IceUtil::NullHandleException(__FILE__, __LINE__);
-        const QString typeId = QString::fromStdString(entry->ice_id());
-        const auto registered = entityClassRegistry().constFind(typeId);
-        if (registered == entityClassRegistry().constEnd()) {
-            qWarning().noquote() << tr("Entity is unrecognized (type:'%1').").arg(typeId);
-        } else {
-            object = registered->newInstance(Q_ARG(QObject*, this));
-            if (object && !qobject_cast<Entity*>(object)) {
-                delete object;
-                object = nullptr;
-            }
-        }
-    } catch (const IceUtil::Exception& exception) {
-        const QString reason =
-            tr("Unable to fetch the entry of an entity: %1").arg(QString::fromStdString(exception.ice_id()));
+    const Ice::ObjectAdapterPtr adapter = sessionAdapter();
+    if (!entityProxy || !adapter) {
+        const QString reason = tr("Unable to fetch the entry of an entity: %1")
+                                   .arg(QString::fromStdString(IceUtil::NullHandleException(__FILE__, __LINE__).ice_id()));
         qCritical().noquote() << reason;
         if (load)
             _contentPartFailed(reason);
         return;
     }
+    // The entry is fetched without blocking; the objects are still made in
+    // the order the entities were handed here.
+    const auto fetch = QSharedPointer<TopologyEntityFetch>::create();
+    fetch->proxy = Vsr::EntityQPrx(new Vsr::ProxyEntity(entityProxy, adapter), deleteQIceObjectProxy);
+    fetch->load = load;
+    fetch->generation = d->contentGeneration;
+    d->entityFetches.append(fetch);
+    fetch->proxy->begin_getEntry(
+        this,
+        [this, fetch](const Vsr::EntityEntryPtr& entry) {
+            fetch->answered = true;
+            fetch->entry = entry;
+            if (!entry)
+                fetch->error = QString::fromStdString(IceUtil::NullHandleException(__FILE__, __LINE__).ice_id());
+            _makeFetchedEntities();
+        },
+        [this, fetch](QSharedPointer<Ice::Exception> exception) {
+            fetch->answered = true;
+            fetch->error = exception ? QString::fromStdString(exception->ice_id()) : QString();
+            _makeFetchedEntities();
+        });
+}
+
+void Topology::_makeFetchedEntities()
+{
+    while (!d->entityFetches.isEmpty() && d->entityFetches.first()->answered) {
+        const QSharedPointer<TopologyEntityFetch> fetch = d->entityFetches.takeFirst();
+        // A fetch of content unloaded meanwhile makes nothing.
+        if (fetch->generation == d->contentGeneration)
+            _makeEntity(*fetch);
+    }
+}
+
+void Topology::_makeEntity(const TopologyEntityFetch& fetch)
+{
+    if (!fetch.entry) {
+        const QString reason = tr("Unable to fetch the entry of an entity: %1").arg(fetch.error);
+        qCritical().noquote() << reason;
+        if (fetch.load)
+            _contentPartFailed(reason);
+        return;
+    }
+    QObject* object = nullptr;
+    const QString typeId = QString::fromStdString(fetch.entry->ice_id());
+    const auto registered = entityClassRegistry().constFind(typeId);
+    if (registered == entityClassRegistry().constEnd()) {
+        qWarning().noquote() << tr("Entity is unrecognized (type:'%1').").arg(typeId);
+    } else {
+        object = registered->newInstance(Q_ARG(QObject*, this));
+        if (object && !qobject_cast<Entity*>(object)) {
+            delete object;
+            object = nullptr;
+        }
+    }
 
     if (object) {
         auto* entity = static_cast<Entity*>(object);
-        if (load) {
+        if (fetch.load) {
             d->pendingLoads += 1;
             connect(entity, &GenericEntity::loaded, this, [this, entity] { _loadEntityLoadedSlot(entity); });
         } else {
             connect(entity, &GenericEntity::loaded, this, [this, entity] { _getEntityLoadedSlot(entity); });
         }
-        entity->_load(proxy, this);
+        entity->_load(fetch.proxy, this);
     }
-    if (load)
+    if (fetch.load)
         _decrementPendingLoads(true);
 }
 
@@ -707,6 +740,7 @@ void Topology::unloadContent()
     d->pendingLoads = 0;
     d->contentLoadError.clear();
     ++d->contentGeneration;
+    d->entityFetches.clear();
     d->entitiesByEntry.clear();
     d->links.clear();
     d->pendingWires.clear();

@@ -21,6 +21,11 @@
 
 #include <functional>
 
+namespace Vsr
+{
+class ProxyEntity;
+}
+
 namespace VsrClient
 {
 
@@ -30,6 +35,19 @@ class FileTransferClient;
 class GenericEntity;
 class TopologyEntry;
 class WireEntity;
+
+// An entity whose entry is being fetched before its live object is made.
+struct TopologyEntityFetch
+{
+    QSharedPointer<Vsr::ProxyEntity> proxy;
+    bool load = false;
+    int generation = 0;
+    bool answered = false;
+    // The entry, or null when the fetch failed or answered nothing.
+    Vsr::EntityEntryPtr entry;
+    // The failure's exception name.
+    QString error;
+};
 
 class TopologyPrivate
 {
@@ -65,6 +83,9 @@ public:
     QString contentLoadError;
     int contentGeneration = 0;
     bool loadFailed = false;
+    // Entities whose entries are fetched, in the order their objects are
+    // made: the first ones are made as soon as their entries have arrived.
+    QList<QSharedPointer<TopologyEntityFetch>> entityFetches;
 };
 
 class Topology : public QObject
@@ -230,6 +251,10 @@ protected Q_SLOTS:
 
 private:
     void _handleEntityProxy(Vsr::EntityPrx entityProxy, bool load);
+    // Makes the live objects of the first fetched entities whose entries
+    // have arrived, in the order they were asked for.
+    void _makeFetchedEntities();
+    void _makeEntity(const TopologyEntityFetch& fetch);
     void _finishLoad(bool content);
     void _finishLoadIfDone(bool content);
     void _decrementPendingLoads(bool content);

@@ -71,11 +71,7 @@ TopologyEntry* TopologyEntryCatalog::topologyEntry(qlonglong id) const
 
 TopologyEntry* TopologyEntryCatalog::topologyEntryByUuid(const QString& uuid) const
 {
-    for (TopologyEntry* entry : qAsConst(d()->entries)) {
-        if (entry->uuid() == uuid)
-            return entry;
-    }
-    return nullptr;
+    return d()->entriesByUuid.find(uuid);
 }
 
 QList<TopologyEntry*> TopologyEntryCatalog::topologyEntries() const
@@ -197,6 +193,7 @@ TopologyEntry* TopologyEntryCatalog::_handleScreenshotData(Korrin::ByteArray scr
     d()->topologyCatalogProxy->begin_getACLsForCatalogItem(
         id, this, [this, id](Korrin::ACLList aclList) { _setTopologyEntryACLs(aclList, id); });
     d()->entries.insert(id, entry);
+    d()->entriesByUuid.add(entry);
     // A clone job announced before the entry arrived is followed now.
     for (auto it = d()->cloneJobs.constBegin(); it != d()->cloneJobs.constEnd(); ++it) {
         if (it.value() == id && !d()->runningJobs.contains(it.key()))
@@ -254,7 +251,9 @@ void TopologyEntryCatalog::_getTopologyEntryUpdateCb(Vsr::TopologyEntryPtr data,
         return;
     }
     if (TopologyEntry* entry = topologyEntry(id)) {
+        const QString uuid = entry->uuid();
         entry->setData(data);
+        d()->entriesByUuid.renamed(entry, uuid);
         entry->refreshProperties();
         Q_EMIT topologyUpdated(entry);
         return;
@@ -270,6 +269,7 @@ void TopologyEntryCatalog::_entryRemovedSlot(Ice::Long entryId)
     TopologyEntry* entry = d()->entries.take(entryId);
     if (!entry)
         return;
+    d()->entriesByUuid.remove(entry);
     Q_EMIT topologyRemoved(entryId);
     delete entry;
 }

@@ -7,6 +7,7 @@
 
 #include <libvsrclient/Catalog.h>
 #include <libvsrclient/CatalogItem.h>
+#include <libvsrclient/UuidIndex.h>
 #include <libvsrclient/TopologyEntry.h>
 
 #include <common/proxies_topologycatalog.h>
@@ -30,6 +31,7 @@ public:
 
     QSharedPointer<Vsr::ProxyTopologyCatalog> topologyCatalogProxy;
     QHash<qlonglong, TopologyEntry*> entries;
+    UuidIndex<TopologyEntry> entriesByUuid;
     // Clone job id to the id of the entry being cloned.
     QHash<int, qlonglong> cloneJobs;
     // Clone jobs followed through their job object.

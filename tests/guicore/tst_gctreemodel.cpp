@@ -302,6 +302,46 @@ private slots:
         stray.setParentItem(nullptr);
     }
 
+    void rowsAfterTakes_data()
+    {
+        QTest::addColumn<QList<int>>("takes");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("first") << QList<int>{ 0 } << QStringList{ "b", "c", "d", "e", "f" };
+        QTest::newRow("last") << QList<int>{ 5 } << QStringList{ "a", "b", "c", "d", "e" };
+        QTest::newRow("middle, then the new last") << QList<int>{ 2, 4 } << QStringList{ "a", "b", "d", "e" };
+        QTest::newRow("from the front, one by one") << QList<int>{ 0, 1, 2 } << QStringList{ "b", "d", "f" };
+        QTest::newRow("all") << QList<int>{ 5, 0, 3, 0, 1, 0 } << QStringList{};
+    }
+
+    // Rows stay right after children are taken and moved to another parent,
+    // for the children left and for the moved ones.
+    void rowsAfterTakes()
+    {
+        QFETCH(QList<int>, takes);
+        QFETCH(QStringList, left);
+        TreeModelItem parent(1);
+        TreeModelItem other(1);
+        for (const QString& text : { "a", "b", "c", "d", "e", "f" })
+            parent.appendChild(new TextItem({ text }));
+        QStringList moved;
+        for (int row : takes) {
+            TreeModelItem* taken = parent.takeChild(row);
+            QCOMPARE(taken->row(), 0);
+            moved.append(taken->data(0, Qt::DisplayRole).toString());
+            other.appendChild(taken);
+        }
+        QStringList texts;
+        for (int i = 0; i < parent.childCount(); ++i) {
+            texts.append(parent.child(i)->data(0, Qt::DisplayRole).toString());
+            QCOMPARE(parent.child(i)->row(), i);
+        }
+        QCOMPARE(texts, left);
+        for (int i = 0; i < other.childCount(); ++i) {
+            QCOMPARE(other.child(i)->data(0, Qt::DisplayRole).toString(), moved.at(i));
+            QCOMPARE(other.child(i)->row(), i);
+        }
+    }
+
     void filter_data()
     {
         QTest::addColumn<QString>("pattern");

@@ -314,12 +314,15 @@ private Q_SLOTS:
     // entry changes nothing; an entryChanged whose refetch is empty removes
     // the entry; a folderChanged whose refetch is empty removes the folder
     // with its sub-folders, deepest first, and announces the entries in them
-    // as removed while they stay cached.
+    // as removed while they stay cached. Lookups by UUID follow the entry
+    // out of the cache, back in, and to a UUID a refetch changes.
     void firedPushes()
     {
         EntityEntry* ap = entryNamed(QStringLiteral("office-ap"));
         QVERIFY(ap);
         const qlonglong apId = ap->id();
+        const QString apUuid = ap->uuid();
+        QCOMPARE(_catalog->entityEntryByUuid(apUuid), ap);
         QSignalSpy added(_catalog, &EntityEntryCatalog::entityAdded);
         QSignalSpy removed(_catalog, &EntityEntryCatalog::entityRemoved);
         QSignalSpy foldersRemoved(_catalog, &EntityEntryCatalog::folderRemoved);
@@ -369,12 +372,28 @@ private Q_SLOTS:
         fire(_catalogIdentity, "entryChanged(Ice::Long)", { QVariant::fromValue<Ice::Long>(apId) });
         QTRY_COMPARE_WITH_TIMEOUT(removed.size(), 1, Wait);
         QVERIFY(!_catalog->entityEntry(apId));
+        QVERIFY(!_catalog->entityEntryByUuid(apUuid));
 
         // Its next change brings it back as a new entry.
         fire(_catalogIdentity, "entryChanged(Ice::Long)", { QVariant::fromValue<Ice::Long>(apId) });
         QTRY_COMPARE_WITH_TIMEOUT(added.size(), 1, Wait);
         QVERIFY(_catalog->entityEntry(apId));
         QCOMPARE(_catalog->entityEntry(apId)->name(), QStringLiteral("office-ap"));
+        QCOMPARE(_catalog->entityEntryByUuid(apUuid), _catalog->entityEntry(apId));
+
+        const Vsr::EntityEntryPtr renamed = _otherCatalog->getEntityEntry(apId);
+        renamed->uuid = QStringLiteral("6f1c2a10-0000-4000-8000-0000000000aa");
+        for(int i = 0; i < followers(); ++i)
+        {
+            _control->scriptResult(_catalogIdentity, "getEntityEntry", _control.marshalled(renamed));
+        }
+        fire(_catalogIdentity, "entryChanged(Ice::Long)", { QVariant::fromValue<Ice::Long>(apId) });
+        QTRY_COMPARE_WITH_TIMEOUT(_catalog->entityEntryByUuid(renamed->uuid), _catalog->entityEntry(apId), Wait);
+        QVERIFY(!_catalog->entityEntryByUuid(apUuid));
+        // The platform's own value brings the UUID back.
+        fire(_catalogIdentity, "entryChanged(Ice::Long)", { QVariant::fromValue<Ice::Long>(apId) });
+        QTRY_COMPARE_WITH_TIMEOUT(_catalog->entityEntryByUuid(apUuid), _catalog->entityEntry(apId), Wait);
+        QVERIFY(!_catalog->entityEntryByUuid(renamed->uuid));
     }
 
     // Parents pushed in a cycle: a move's walk up the tree and the removal

@@ -602,6 +602,56 @@ private slots:
         QCOMPARE(_topology->entities(false).size(), 3);
         QCOMPARE(_topology->wires().size(), 2);
     }
+
+    // The entities' entries are fetched without blocking, all at once; the
+    // live objects are still made in ascending entity id, whichever answer
+    // comes first. A failed fetch makes no object and is reported as a
+    // failed part, without holding up the other entities or the unload.
+    void entitiesMadeInIdOrder()
+    {
+        _topology->unloadContent();
+        const Vsr::LongEntityMap entities = _topologyPrx->getEntities();
+        QCOMPARE(entities.size(), 3);
+        const std::string first = entities.first()->ice_getIdentity().name;
+        const std::string middle = (entities.cbegin() + 1).value()->ice_getIdentity().name;
+        QList<qlonglong> ascending;
+        for (Ice::Long id : entities.keys())
+            ascending.append(id);
+        const auto madeIds = [this] {
+            QList<qlonglong> ids;
+            for (Entity* entity : _topology->findChildren<Entity*>(QString(), Qt::FindDirectChildrenOnly))
+                ids.append(entity->id());
+            return ids;
+        };
+
+        _control->scriptDelay(first, "getEntry", 800);
+        QSignalSpy contentLoaded(_topology, &Topology::contentLoaded);
+        _topology->loadContent();
+        QVERIFY(contentLoaded.wait(Wait));
+        QCOMPARE(madeIds(), ascending);
+        QCOMPARE(_topology->entities(false).size(), 3);
+        _topology->unloadContent();
+        contentLoaded.clear();
+
+        // The first entity answers last, the middle one fails.
+        _control->scriptDelay(first, "getEntry", 400);
+        _control->scriptException(middle, "getEntry", "::Vsr::VsrError", "refused by the test");
+        QSignalSpy failed(_topology, &Topology::contentLoadFailed);
+        _topology->loadContent();
+        QVERIFY(contentLoaded.wait(Wait));
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(failed.first().first().toString().startsWith(QStringLiteral("Unable to fetch the entry of an entity: ")));
+        QCOMPARE(madeIds(), (QList<qlonglong>{ ascending.first(), ascending.last() }));
+        QCOMPARE(_topology->entities(false).size(), 2);
+        _topology->unloadContent();
+        QVERIFY(_topology->findChildren<GenericEntity*>().isEmpty());
+
+        _control->clearScripts();
+        contentLoaded.clear();
+        _topology->loadContent();
+        QVERIFY(contentLoaded.wait(Wait));
+        QCOMPARE(_topology->entities(false).size(), 3);
+    }
 };
 
 QTEST_MAIN(tst_VcOpenTopology)

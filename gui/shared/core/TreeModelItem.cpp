@@ -91,7 +91,10 @@ int TreeModelItem::row() const
 {
     if (!_parentItem)
         return 0;
-    return _parentItem->_children.indexOf(const_cast<TreeModelItem*>(this));
+    const QList<TreeModelItem*>& siblings = _parentItem->_children;
+    if (_row >= 0 && _row < siblings.count() && siblings.at(_row) == this)
+        return _row;
+    return -1;
 }
 
 void TreeModelItem::appendChild(TreeModelItem* child)
@@ -99,6 +102,7 @@ void TreeModelItem::appendChild(TreeModelItem* child)
     if (!child || child == this)
         return;
     child->setParentItem(this);
+    child->_row = _children.count();
     _children.append(child);
     connect(child, &TreeModelItem::itemChanged, this, &TreeModelItem::itemChanged);
 }
@@ -106,6 +110,8 @@ void TreeModelItem::appendChild(TreeModelItem* child)
 TreeModelItem* TreeModelItem::takeChild(int row)
 {
     TreeModelItem* item = _children.takeAt(row);
+    for (int i = row; i < _children.count(); ++i)
+        _children.at(i)->_row = i;
     disconnect(item, nullptr, this, nullptr);
     item->_parentItem = nullptr;
     return item;

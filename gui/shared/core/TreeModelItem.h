@@ -38,12 +38,14 @@ public:
     // Null when row is out of range.
     TreeModelItem* child(int row) const;
     // 0 without a parent item; -1 when the parent does not list this item.
+    // Constant time: each child keeps its own row.
     int row() const;
 
     // Makes this item the child's parent and appends it; the child's
     // itemChanged() is then relayed by this item.
     void appendChild(TreeModelItem* child);
-    // Removes the child at a valid row and hands it to the caller.
+    // Removes the child at a valid row and hands it to the caller; the
+    // children after it move up one row.
     TreeModelItem* takeChild(int row);
     // Changes the parent item only; no children list is touched.
     void setParentItem(TreeModelItem* parent);
@@ -55,6 +57,9 @@ Q_SIGNALS:
 private:
     TreeModelItem* _parentItem = nullptr;
     QList<TreeModelItem*> _children;
+    // The row of this item in its parent's children when it was listed
+    // there last.
+    int _row = 0;
     const int _columnCount;
     const int _id;
 };
