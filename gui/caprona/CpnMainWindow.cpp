@@ -10,6 +10,7 @@
 #include "EntityToolBar.h"
 #include "EntityCatalogModel.h"
 #include "EntryMakerDialog.h"
+#include "EntityCatalogWidget.h"
 #include "GroupsModel.h"
 #include "ImportDialog.h"
 #include "LogMessageHandler.h"
@@ -296,6 +297,8 @@ void CpnMainWindow::createDocks()
         const QLatin1String name(dockInfo.name);
         if (m_dockWidgets.size() == 5)
             content = new LogMessageWidget(m_logMessageModel, dock);
+        else if (name == QLatin1String("entityCatalogDockWidget"))
+            content = new EntityCatalogWidget(dock);
         else if (name == QLatin1String("topologyListDockWidget"))
             content = new TopologyListWidget(dock);
         else if (name == QLatin1String("topologyOverviewDockWidget"))

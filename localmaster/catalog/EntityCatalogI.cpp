@@ -41,6 +41,13 @@ Ice::Int EntityCatalogI::cloneEntityEntry(Ice::Long entryId, Vsr::EntryCloneType
     if (_store->cloneJobs().contains(entryId)) {
         throw Vsr::VsrError(QObject::tr("This entry is already being cloned"));
     }
+    if (rebase) {
+        // Only a linked clone has a base to be detached from.
+        const Vsr::DomainEntryPtr domain = Vsr::DomainEntryPtr::dynamicCast(source);
+        if (!domain || domain->linkedBaseUuid.isEmpty()) {
+            throw Vsr::VsrError(QObject::tr("The entry is not a linked clone"));
+        }
+    }
     if (rebase && _store->lockOf(entryId) != Vsr::NOLOCK) {
         throw Vsr::VsrError(QObject::tr("The entry is in use and cannot be rebased"));
     }

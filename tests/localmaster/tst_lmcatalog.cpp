@@ -450,6 +450,7 @@ private Q_SLOTS:
         QTest::newRow("kernel outside the platform") << 7;
         QTest::newRow("CD-ROM outside the ISO storage") << 8;
         QTest::newRow("entry of no kind") << 9;
+        QTest::newRow("rebase of an entry that is no linked clone") << 10;
     }
 
     void refusalsArriveAsDeclaredExceptions()
@@ -475,14 +476,15 @@ private Q_SLOTS:
             case 6: domain->disks.append(disk); maker->createEntry(domain); break;
             case 7: domain->os.kernel = "/etc/passwd"; maker->createEntry(domain); break;
             case 8: disk.source = "/etc/passwd"; domain->cdroms.append(disk); maker->createEntry(domain); break;
+            case 10: catalog->cloneEntityEntry(web, Vsr::REBASED, Vsr::EntityCloneJobFlagsNONE, nullptr); break;
             default: maker->createEntry(new Vsr::EntityEntry); break;
             }
             QFAIL("no exception");
         } catch (const Vsr::EntryCreationException& e) {
-            QVERIFY(kind >= 5);
+            QVERIFY(kind >= 5 && kind < 10);
             message = e.message;
         } catch (const Vsr::VsrError& e) {
-            QVERIFY(kind < 5);
+            QVERIFY(kind < 5 || kind == 10);
             message = e.message;
         }
         QVERIFY(!message.isEmpty());

@@ -953,6 +953,89 @@ Veuillez patienter...</translation>
         <source>Entity Catalog</source>
         <translation>Catalogue d&apos;entités</translation>
     </message>
+    <message>
+        <source>Confirmation required</source>
+        <translation>Confirmation requise</translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <translation>Nouveau dossier</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was deleted. Operation aborted.</source>
+        <translation>« %1 » a été supprimé. Opération abandonnée.</translation>
+    </message>
+    <message>
+        <source>%1 is currently used and can not be updated anymore.</source>
+        <translation>%1 est en cours d&apos;utilisation et ne peut plus être mis à jour.</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete selected item ?</source>
+        <translation>Voulez-vous vraiment supprimer l&apos;élément sélectionné ?</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete selected items ?</source>
+        <translation>Voulez-vous vraiment supprimer les éléments sélectionnés ?</translation>
+    </message>
+    <message>
+        <source>
+
+WARNING: This operation can not be undone.
+Any resources on disk will be deleted permanently.</source>
+        <translation>
+
+ATTENTION : cette opération est irréversible.
+Toutes les ressources sur disque seront définitivement supprimées.</translation>
+    </message>
+    <message>
+        <source>Do you really want to place the selected item into the root category ?</source>
+        <translation>Voulez-vous vraiment placer l&apos;élément sélectionné dans la catégorie racine ?</translation>
+    </message>
+    <message>
+        <source>Do you really want to place the selected items into the root category ?</source>
+        <translation>Voulez-vous vraiment placer les éléments sélectionnés dans la catégorie racine ?</translation>
+    </message>
+    <message>
+        <source>Do you really want to discard the save state from the selected entity ?</source>
+        <translation>Voulez-vous vraiment abandonner l&apos;état sauvegardé de l&apos;entité sélectionnée ?</translation>
+    </message>
+    <message>
+        <source>Do you really want to discard the save state from the selected entities ?</source>
+        <translation>Voulez-vous vraiment abandonner l&apos;état sauvegardé des entités sélectionnées ?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to export this entity ?
+Make sure that you have enough free disk space available.</source>
+        <translation>Voulez-vous vraiment exporter cette entité ?
+Assurez-vous de disposer de suffisamment d&apos;espace disque libre.</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Succès</translation>
+    </message>
+    <message>
+        <source>Export has succeeded.</source>
+        <translation>L&apos;export a réussi.</translation>
+    </message>
+    <message>
+        <source>Failure</source>
+        <translation>Échec</translation>
+    </message>
+    <message>
+        <source>Export has failed.</source>
+        <translation>L&apos;export a échoué.</translation>
+    </message>
+    <message>
+        <source>One of the selected entities was deleted. Operation aborted.</source>
+        <translation>L&apos;une des entités sélectionnées a été supprimée. Opération abandonnée.</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::EntityCloneDialog</name>
+    <message>
+        <source>Same as origin folder</source>
+        <translation>Même dossier que l&apos;original</translation>
+    </message>
 </context>
 <context>
     <name>Cpn::EntityGraphics</name>
@@ -1182,6 +1265,57 @@ Veuillez patienter...</translation>
     <message>
         <source>default</source>
         <translation>par défaut</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::GraphicSelectorDialog</name>
+    <message>
+        <source>Current graphic: %1</source>
+        <translation>Graphique actuel : %1</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Current size: %1 by %2 px</source>
+        <translation>Taille actuelle : %1 sur %2 px</translation>
+    </message>
+    <message>
+        <source>Original size: %1 by %2 px</source>
+        <translation>Taille d&apos;origine : %1 sur %2 px</translation>
+    </message>
+    <message>
+        <source>Original size:</source>
+        <translation>Taille d&apos;origine :</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Ouvrir un fichier</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Unable to get file transfer proxy for file %1</source>
+        <translation>Impossible d&apos;obtenir le proxy de transfert pour le fichier %1</translation>
+    </message>
+    <message>
+        <source>File format not recognized</source>
+        <translation>Format de fichier non reconnu</translation>
+    </message>
+    <message>
+        <source>Confirmation required</source>
+        <translation>Confirmation requise</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete the graphic %1 ?</source>
+        <translation>Voulez-vous vraiment supprimer le graphique %1 ?</translation>
+    </message>
+    <message>
+        <source>Unable to delete graphic %1</source>
+        <translation>Impossible de supprimer le graphique %1</translation>
     </message>
 </context>
 <context>
@@ -3159,6 +3293,155 @@ Continuer ?</translation>
     </message>
 </context>
 <context>
+    <name>EntityCatalogWidget</name>
+    <message>
+        <source>panel</source>
+        <translation>panneau</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>Rechercher...</translation>
+    </message>
+    <message>
+        <source>Add folder</source>
+        <translation>Ajouter un dossier</translation>
+    </message>
+    <message>
+        <source>Add a new folder</source>
+        <translation>Ajouter un nouveau dossier</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Renommer</translation>
+    </message>
+    <message>
+        <source>Rename selected item</source>
+        <translation>Renommer l&apos;élément sélectionné</translation>
+    </message>
+    <message>
+        <source>F2</source>
+        <translation>F2</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Delete selected item</source>
+        <translation>Supprimer l&apos;élément sélectionné</translation>
+    </message>
+    <message>
+        <source>Collapse all</source>
+        <translation>Tout replier</translation>
+    </message>
+    <message>
+        <source>Collapse all categories</source>
+        <translation>Replier toutes les catégories</translation>
+    </message>
+    <message>
+        <source>Expand all</source>
+        <translation>Tout déplier</translation>
+    </message>
+    <message>
+        <source>Expand all categories</source>
+        <translation>Déplier toutes les catégories</translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation>Propriétés</translation>
+    </message>
+    <message>
+        <source>Display selected item properties</source>
+        <translation>Afficher les propriétés de l&apos;élément sélectionné</translation>
+    </message>
+    <message>
+        <source>Clone</source>
+        <translation>Cloner</translation>
+    </message>
+    <message>
+        <source>Remove from category</source>
+        <translation>Retirer de la catégorie</translation>
+    </message>
+    <message>
+        <source>Remove entity from parent category</source>
+        <translation>Retirer l&apos;entité de sa catégorie parente</translation>
+    </message>
+    <message>
+        <source>Discard save state</source>
+        <translation>Abandonner l&apos;état sauvegardé</translation>
+    </message>
+    <message>
+        <source>Set custom graphic</source>
+        <translation>Définir un graphique personnalisé</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exporter</translation>
+    </message>
+    <message>
+        <source>Show linked domains</source>
+        <translation>Afficher les domaines liés</translation>
+    </message>
+    <message>
+        <source>Rebase</source>
+        <translation>Détacher de la base</translation>
+    </message>
+    <message>
+        <source>Rights</source>
+        <translation>Droits</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Déplacer</translation>
+    </message>
+</context>
+<context>
+    <name>EntityCloneDialog</name>
+    <message>
+        <source>Confirmation requested</source>
+        <translation>Confirmation demandée</translation>
+    </message>
+    <message>
+        <source>Choose the type of clone :</source>
+        <translation>Choisissez le type de clone :</translation>
+    </message>
+    <message>
+        <source>f&amp;ull clones</source>
+        <translation>clones &amp;complets</translation>
+    </message>
+    <message>
+        <source>&amp;linked clones</source>
+        <translation>clones &amp;liés</translation>
+    </message>
+    <message>
+        <source>Destination folder</source>
+        <translation>Dossier de destination</translation>
+    </message>
+    <message>
+        <source>Destination catalog:</source>
+        <translation>Catalogue de destination :</translation>
+    </message>
+    <message>
+        <source>Keep MAC addresses</source>
+        <translation>Conserver les adresses MAC</translation>
+    </message>
+</context>
+<context>
+    <name>EntityMoveDialog</name>
+    <message>
+        <source>Confirmation requested</source>
+        <translation>Confirmation demandée</translation>
+    </message>
+    <message>
+        <source>Entity name</source>
+        <translation>Nom de l&apos;entité</translation>
+    </message>
+    <message>
+        <source>Destination catalog:</source>
+        <translation>Catalogue de destination :</translation>
+    </message>
+</context>
+<context>
     <name>EntityPluggingDialog</name>
     <message>
         <source>Plug an entity</source>
@@ -3228,6 +3511,53 @@ Continuer ?</translation>
     <message>
         <source>Password length:</source>
         <translation>Longueur du mot de passe :</translation>
+    </message>
+</context>
+<context>
+    <name>GraphicSelectorDialog</name>
+    <message>
+        <source>Graphic selector</source>
+        <translation>Sélecteur de graphique</translation>
+    </message>
+    <message>
+        <source>Current graphic:</source>
+        <translation>Graphique actuel :</translation>
+    </message>
+    <message>
+        <source>Current size:</source>
+        <translation>Taille actuelle :</translation>
+    </message>
+    <message>
+        <source>Add a new icon</source>
+        <translation>Ajouter une nouvelle icône</translation>
+    </message>
+    <message>
+        <source>Original size:</source>
+        <translation>Taille d&apos;origine :</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Keep ratio</source>
+        <translation>Conserver les proportions</translation>
+    </message>
+    <message>
+        <source>Custom size:</source>
+        <translation>Taille personnalisée :</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Witdh: </source>
+        <translation>Largeur : </translation>
+    </message>
+    <message>
+        <source>Height: </source>
+        <translation>Hauteur : </translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include <CpnMainWindow.h>
 #include <EntityActionDispatcher.h>
 #include <EntityGraphics.h>
+#include <GraphicSelectorDialog.h>
 #include <RemoteManager.h>
 #include <ResourceCache.h>
 #include <TopologyCatalogModel.h>
@@ -128,7 +129,7 @@ bool TopologyWidget::isAvailable(QAction* action) const
         return RemoteAccess::RemoteManager::instance() != nullptr;
     static const char* const unavailable[] = {
         "action_Create_snapshot",
-        "actionSnapshot_manager",     "action_display_memory_dump", "action_Custom_Graphic",
+        "actionSnapshot_manager",     "action_display_memory_dump",
     };
     for (const char* name : unavailable) {
         if (action->objectName() == QLatin1String(name))
@@ -1425,8 +1426,28 @@ void TopologyWidget::on_actionRename_entity_triggered()
 
 void TopologyWidget::on_action_Custom_Graphic_triggered()
 {
-    // The graphic selector comes with the entity catalog's change; the action
-    // stays disabled until then.
+    TopologyViewArea* area = currentTopologyArea();
+    if (!area)
+        return;
+    QList<VsrClient::GenericEntity*> entities;
+    QList<VsrClient::WireEntity*> wires;
+    area->collectSelection(&entities, &wires, false);
+    if (entities.isEmpty() || !wires.isEmpty())
+        return;
+    QPointer<VsrClient::GenericEntity> entity(entities.first());
+    VsrClient::EntityEntry* entry = entity ? entity->entry() : nullptr;
+    if (!entry)
+        return;
+    GraphicSelectorDialog dialog(entry->clone(nullptr), this);
+    auto* handler = new CpnDialogHandler(area, &dialog, this);
+    handler->setMessage(tr("\"%1\" was deleted. Operation aborted.").arg(entryName(area->topology())));
+    connect(&dialog, &GraphicSelectorDialog::entryUpdated, this, [entity](VsrClient::EntityEntry* updated) {
+        // The entity sends the value; the copy is not kept.
+        std::unique_ptr<VsrClient::EntityEntry> copy(updated);
+        if (entity)
+            entity->updateEntry(copy.get());
+    });
+    dialog.exec();
 }
 
 void TopologyWidget::contextMenuRequestedSlot(QPointF screenPos)
