@@ -5,6 +5,7 @@
 
 #include <korrin/FileTransferClient.h>
 
+#include <QDebug>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -72,13 +73,21 @@ QString MemoryDump::localFileName() const
     return FileTransferClient::localFileName(d->info.fileName);
 }
 
-void MemoryDump::download(const QString& localPath, QObject* receiver, const char* member)
+void MemoryDump::download(const QString& localPath, QObject* receiver, const char* member,
+                          const char* failureMember)
 {
     if (!d->proxy)
         return;
     // The receiver may be gone by the time the platform answers.
     const QPointer<QObject> target(receiver);
     const QByteArray method(member ? member : "");
+    const QByteArray failureMethod(failureMember ? failureMember : "");
+    const auto failed = [target, failureMethod](QSharedPointer<Ice::Exception> exception) {
+        const QString reason = exception ? QString::fromStdString(exception->ice_id()).remove(0, 2) : QString();
+        qCritical().noquote() << QStringLiteral("Unhandled Exception %1 in begin_%2").arg(reason, QStringLiteral("download"));
+        if (target && !failureMethod.isEmpty())
+            QMetaObject::invokeMethod(target.data(), failureMethod.constData(), Qt::AutoConnection, Q_ARG(QString, reason));
+    };
     d->proxy->begin_download(this, [this, target, method, localPath](Korrin::FileTransferPrx prx) {
         FileTransferClient* client = nullptr;
         if (prx) {
@@ -92,7 +101,7 @@ void MemoryDump::download(const QString& localPath, QObject* receiver, const cha
         if (target)
             QMetaObject::invokeMethod(target.data(), method.constData(), Qt::AutoConnection,
                                       Q_ARG(VsrClient::FileTransferClient*, client));
-    });
+    }, failed);
 }
 
 } // namespace VsrClient

@@ -50,8 +50,11 @@ public:
     // one VsrClient::FileTransferClient* argument); the client, a child of
     // this dump, is null when the platform has no file to offer. Nothing is
     // downloaded before the receiver starts the client. A failed request is
-    // only logged and the receiver is not called.
-    void download(const QString& localPath, QObject* receiver, const char* member);
+    // logged; then receiver's method failureMember, when given, is called
+    // with the reason (one QString argument), so that a window waiting for
+    // the transfer can give up.
+    void download(const QString& localPath, QObject* receiver, const char* member,
+                  const char* failureMember = nullptr);
 
 private:
     MemoryDumpPrivate* d;

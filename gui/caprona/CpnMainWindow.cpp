@@ -28,6 +28,7 @@
 #include "TopologyToolBarContent.h"
 #include "TopologyWidget.h"
 #include "UserManagerTabs.h"
+#include "IsoManagerDialog.h"
 #include "UsersModel.h"
 
 #include <RemoteManager.h>
@@ -163,15 +164,12 @@ void CpnMainWindow::setupForm()
     m_actionSettings = action("actionSettings", QT_TRANSLATE_NOOP("CpnMainWindow", "&Settings"));
     m_actionPlatformMonitor = action("actionPlatform_Monitor", QT_TRANSLATE_NOOP("CpnMainWindow", "&Platform Monitor"));
     m_actionUserManager = action("actionUser_Manager", QT_TRANSLATE_NOOP("CpnMainWindow", "&User Manager"));
-    // These open windows that do not exist yet; each stays disabled until
-    // the change that builds its window gives it its slot and enables it.
-    for (QAction *a : {m_actionIsoManager})
-        a->setEnabled(false);
-    // The own account, the import and the entry maker exist only while a
-    // session is connected.
+    // The own account, the import, the entry maker and the ISO images exist
+    // only while a session is connected.
     m_actionSettings->setEnabled(false);
     m_actionImport->setEnabled(false);
     m_actionEntryMaker->setEnabled(false);
+    m_actionIsoManager->setEnabled(false);
     m_actionRestoreDefaultView = action("actionRestore_Default_View", QT_TRANSLATE_NOOP("CpnMainWindow", "Restore Default View"));
     m_actionHideDockableWidgets = action("actionHideDockableWidgets", QT_TRANSLATE_NOOP("CpnMainWindow", "Hide dockable widgets"));
     m_actionHideDockableWidgets->setCheckable(true);
@@ -418,6 +416,7 @@ void CpnMainWindow::setSessionActionsEnabled(bool connected)
     m_actionSettings->setEnabled(connected);
     m_actionImport->setEnabled(connected);
     m_actionEntryMaker->setEnabled(connected);
+    m_actionIsoManager->setEnabled(connected);
 }
 
 void CpnMainWindow::disconnectIfIdle()
@@ -714,6 +713,14 @@ void CpnMainWindow::on_actionPlatform_Monitor_triggered()
     auto *window = new PlatformMonitorContainer(this, Qt::Window);
     window->setWindowTitle(tr("Platform Monitor"));
     window->showMaximized();
+}
+
+void CpnMainWindow::on_action_Iso_Manager_triggered()
+{
+    if (!m_session)
+        return;
+    IsoManagerDialog dialog(this);
+    dialog.exec();
 }
 
 void CpnMainWindow::on_actionSettings_triggered()

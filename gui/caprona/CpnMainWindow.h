@@ -133,6 +133,7 @@ private slots:
     void on_action_Options_triggered();
     void on_actionUser_Manager_triggered();
     void on_actionPlatform_Monitor_triggered();
+    void on_action_Iso_Manager_triggered();
     void on_actionSettings_triggered();
     void on_action_Import_triggered();
     void on_action_Entry_Maker_triggered();

@@ -226,10 +226,9 @@ private slots:
         QVERIFY(!action("actionConnect")->isEnabled());
         // Only actions whose windows exist are offered.
         for (const char *name : {"actionDisconnect", "action_Options", "action_About", "actionSettings",
-                                 "actionUser_Manager", "action_Import", "actionPlatform_Monitor", "action_Entry_Maker"})
+                                 "actionUser_Manager", "action_Import", "actionPlatform_Monitor", "action_Entry_Maker",
+                                 "action_Iso_Manager"})
             QVERIFY2(action(name)->isEnabled(), name);
-        for (const char *name : {"action_Iso_Manager"})
-            QVERIFY2(!action(name)->isEnabled(), name);
 
         // Each User Manager opens a window of its own, owned by the main
         // window; Settings runs the own-account dialog.

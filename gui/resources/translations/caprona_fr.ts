@@ -1458,6 +1458,55 @@ Assurez-vous de disposer de suffisamment d&apos;espace disque libre.</translatio
     </message>
 </context>
 <context>
+    <name>Cpn::IsoManagerDialog</name>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Nothing to show</source>
+        <translation>Rien à afficher</translation>
+    </message>
+    <message>
+        <source>No catalog storage is currently set for ISOs files</source>
+        <translation>Aucun stockage de catalogue n&apos;est défini pour les fichiers ISO</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Ouvrir un fichier</translation>
+    </message>
+    <message>
+        <source>ISO (*.iso)</source>
+        <translation>ISO (*.iso)</translation>
+    </message>
+    <message>
+        <source>The ISO image %1 already exists.
+Do you want to replace it ?</source>
+        <translation>L&apos;image ISO %1 existe déjà.
+Voulez-vous la remplacer ?</translation>
+    </message>
+    <message>
+        <source>Unable to get file transfer proxy for iso file %1</source>
+        <translation>Impossible d&apos;obtenir le proxy de transfert pour le fichier ISO %1</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete this ISO ?</source>
+        <translation>Voulez-vous vraiment supprimer cette ISO ?</translation>
+    </message>
+    <message>
+        <source>Unable to delete iso file %1</source>
+        <translation>Impossible de supprimer le fichier ISO %1</translation>
+    </message>
+    <message>
+        <source> (Deleting...)</source>
+        <translation> (Suppression...)</translation>
+    </message>
+    <message>
+        <source> (Uploading... %1%)</source>
+        <translation> (Envoi... %1 %)</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::KeyboardPage</name>
     <message>
         <source>Keyboard layout</source>
@@ -1619,6 +1668,78 @@ Assurez-vous de disposer de suffisamment d&apos;espace disque libre.</translatio
     <message>
         <source>N/A</source>
         <translation>N/D</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::MemoryDumpDialog</name>
+    <message>
+        <source>Memory dumps for %1</source>
+        <translation>Vidages mémoire de %1</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Memory dump failed</source>
+        <translation>Échec du vidage mémoire</translation>
+    </message>
+    <message>
+        <source>Select destination directory</source>
+        <translation>Choisir le dossier de destination</translation>
+    </message>
+    <message>
+        <source>Destination directory doesn&apos;t exist</source>
+        <translation>Le dossier de destination n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>The platform gave the dump an unusable file name: %1</source>
+        <translation>La plateforme a donné au vidage un nom de fichier inutilisable : %1</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation>Veuillez patienter...</translation>
+    </message>
+    <message>
+        <source>The file &apos;%1&apos; is already being downloaded.
+Please wait...</source>
+        <translation>Le fichier « %1 » est déjà en cours de téléchargement.
+Veuillez patienter...</translation>
+    </message>
+    <message>
+        <source>Download failed: %1</source>
+        <translation>Échec du téléchargement : %1</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Succès</translation>
+    </message>
+    <message>
+        <source>File successfully downloaded</source>
+        <translation>Fichier téléchargé avec succès</translation>
+    </message>
+    <message>
+        <source>Delete memory dump</source>
+        <translation>Supprimer le vidage mémoire</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete the memory dump %1 ?</source>
+        <translation>Voulez-vous vraiment supprimer le vidage mémoire %1 ?</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::MemoryDumpModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
     </message>
 </context>
 <context>
@@ -1967,6 +2088,51 @@ Assurez-vous de disposer de suffisamment d&apos;espace disque libre.</translatio
     <message>
         <source>&lt;br/&gt;Connected&amp;nbsp;from&amp;nbsp;%1&lt;br/&gt;since&amp;nbsp;%2</source>
         <translation>&lt;br/&gt;Connecté&amp;nbsp;depuis&amp;nbsp;%1&lt;br/&gt;le&amp;nbsp;%2</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::SnapshotCreationDialog</name>
+    <message>
+        <source>Snapshot name must be unique.</source>
+        <translation>Le nom de l&apos;instantané doit être unique.</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::SnapshotManager</name>
+    <message>
+        <source>%1 snapshot</source>
+        <translation>Instantanés de %1</translation>
+    </message>
+    <message>
+        <source>This is already the actual snapshot, you can&apos;t revert it to itself</source>
+        <translation>C&apos;est déjà l&apos;instantané actuel, impossible d&apos;y revenir</translation>
+    </message>
+    <message>
+        <source>Operation forbidden: Can not delete a snapshot with children.</source>
+        <translation>Opération interdite : impossible de supprimer un instantané qui a des enfants.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Unable to %1 snapshot %2</source>
+        <translation>Impossible d&apos;effectuer « %1 » sur l&apos;instantané %2</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::SnapshotTreeModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Creation Date</source>
+        <translation>Date de création</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
     </message>
 </context>
 <context>
@@ -2600,6 +2766,14 @@ Continuer ?</translation>
         <source>&quot;%1&quot; was deleted.</source>
         <translation>« %1 » a été supprimée.</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Unable to %1 snapshot %2</source>
+        <translation>Impossible d&apos;effectuer « %1 » sur l&apos;instantané %2</translation>
+    </message>
 </context>
 <context>
     <name>Cpn::TopologyWidget</name>
@@ -2738,6 +2912,57 @@ Continuer ?</translation>
     <message>
         <source>Are you sure you want to commit these changes ? This operation can&apos;t be undone.&lt;br&gt;&lt;b style=&quot;color:red&quot;&gt;Make sure that the changes you want committed are properly synchronised to storage.&lt;/b&gt;</source>
         <translation>Voulez-vous vraiment valider ces modifications ? Cette opération est irréversible.&lt;br&gt;&lt;b style=&quot;color:red&quot;&gt;Assurez-vous que les modifications à valider sont bien synchronisées sur le stockage.&lt;/b&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>Cpn::UsbManagerDialog</name>
+    <message>
+        <source>redirect</source>
+        <translation>rediriger</translation>
+    </message>
+    <message>
+        <source>Manufacturer</source>
+        <translation>Fabricant</translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <translation>Produit</translation>
+    </message>
+    <message>
+        <source>Descriptor</source>
+        <translation>Descripteur</translation>
+    </message>
+    <message>
+        <source>Bus</source>
+        <translation>Bus</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>Connected by another session</source>
+        <translation>Connecté par une autre session</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>Yes, by %1</source>
+        <translation>Oui, par %1</translation>
+    </message>
+    <message>
+        <source>%1 usb device(s) can be redirected</source>
+        <translation>%1 périphérique(s) USB peuvent être redirigés</translation>
     </message>
 </context>
 <context>
@@ -3665,6 +3890,21 @@ Continuer ?</translation>
     </message>
 </context>
 <context>
+    <name>IsoManagerDialog</name>
+    <message>
+        <source>ISOs Manager</source>
+        <translation>Gestionnaire des ISO</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+</context>
+<context>
     <name>LoadBalancerDialog</name>
     <message>
         <source>Load Balancing</source>
@@ -3763,6 +4003,29 @@ Continuer ?</translation>
     <message>
         <source>Generate a random MAC address</source>
         <translation>Générer une adresse MAC aléatoire</translation>
+    </message>
+</context>
+<context>
+    <name>MemoryDumpDialog</name>
+    <message>
+        <source>Memory dumps</source>
+        <translation>Vidages mémoire</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Télécharger</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Nom :</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Créer</translation>
     </message>
 </context>
 <context>
@@ -4077,6 +4340,59 @@ Continuer ?</translation>
     <message>
         <source>Spice file transfer failed with unspecified error</source>
         <translation>Échec du transfert de fichier Spice avec une erreur non précisée</translation>
+    </message>
+</context>
+<context>
+    <name>SnapshotCreationDialog</name>
+    <message>
+        <source>Create snapshots</source>
+        <translation>Créer des instantanés</translation>
+    </message>
+    <message>
+        <source>Save as:</source>
+        <translation>Enregistrer sous :</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>Description :</translation>
+    </message>
+</context>
+<context>
+    <name>SnapshotDetails</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Nom :</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>Description :</translation>
+    </message>
+</context>
+<context>
+    <name>SnapshotManager</name>
+    <message>
+        <source>Revert to snapshot</source>
+        <translation>Revenir à l&apos;instantané</translation>
+    </message>
+    <message>
+        <source>Delete snapshot</source>
+        <translation>Supprimer l&apos;instantané</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Détails</translation>
+    </message>
+    <message>
+        <source>Show snapshot details</source>
+        <translation>Afficher les détails de l&apos;instantané</translation>
+    </message>
+    <message>
+        <source>Create snapshot</source>
+        <translation>Créer un instantané</translation>
     </message>
 </context>
 <context>
@@ -4773,6 +5089,17 @@ Continuer ?</translation>
     <message>
         <source>Rename the selected entity</source>
         <translation>Renommer l&apos;entité sélectionnée</translation>
+    </message>
+</context>
+<context>
+    <name>UsbManagerDialog</name>
+    <message>
+        <source>Usb Manager</source>
+        <translation>Gestionnaire USB</translation>
+    </message>
+    <message>
+        <source>USB devices:</source>
+        <translation>Périphériques USB :</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,10 @@
 #include <CapronaSession.h>
 #include <CaptureJobDialog.h>
 #include <CpnDialogHandler.h>
+#include <UsbManagerDialog.h>
+#include <MemoryDumpDialog.h>
+#include <SnapshotCreationDialog.h>
+#include <SnapshotManager.h>
 #include <EntityActionDispatcher.h>
 #include <EntityGraphics.h>
 #include <GraphicsItem.h>
@@ -84,6 +88,13 @@ int askQuestion(QWidget* parent, const QString& title, const QString& text)
 QString abortedMessage(const QString& name)
 {
     return TopologyViewArea::tr("\"%1\" was deleted. Operation aborted.").arg(name);
+}
+
+// The selection's one entity when it is a virtual machine, else null.
+VsrClient::DomainEntity* singleSelectedDomain(const TopologyViewArea* area)
+{
+    const QList<VsrClient::GenericEntity*> selected = area->selectedEntities(false);
+    return selected.size() == 1 ? qobject_cast<VsrClient::DomainEntity*>(selected.first()) : nullptr;
 }
 
 } // namespace
@@ -910,13 +921,6 @@ void TopologyViewArea::openRemoteDisplays(const QList<VsrClient::GenericEntity*>
     }
 }
 
-// The USB redirection, snapshot and memory dump windows do not exist yet:
-// the workspace keeps their actions disabled, and these commands have
-// nothing to open.
-void TopologyViewArea::showUsbRedirection() {}
-void TopologyViewArea::showSnapshotManager() {}
-void TopologyViewArea::showMemoryDumps() {}
-
 void TopologyViewArea::showLoadBalancer()
 {
     if (!m_topology)
@@ -927,7 +931,62 @@ void TopologyViewArea::showLoadBalancer()
     handler->setMessage(tr("\"%1\" was deleted. Operation aborted.").arg(name));
     dialog.exec();
 }
-void TopologyViewArea::createSnapshot() {}
+void TopologyViewArea::showUsbRedirection()
+{
+    VsrClient::DomainEntity* const domain = singleSelectedDomain(this);
+    if (!domain)
+        return;
+    // Window-modal; it deletes itself when it finishes.
+    auto* dialog = new UsbManagerDialog(domain, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* handler = new CpnDialogHandler(domain, dialog, this);
+    handler->setMessage(abortedMessage(domain->name()));
+    dialog->open();
+}
+
+void TopologyViewArea::showMemoryDumps()
+{
+    VsrClient::DomainEntity* const domain = singleSelectedDomain(this);
+    if (!domain)
+        return;
+    MemoryDumpDialog dialog(domain, this);
+    auto* handler = new CpnDialogHandler(domain, &dialog, this);
+    handler->setMessage(abortedMessage(domain->name()));
+    dialog.exec();
+}
+
+void TopologyViewArea::showSnapshotManager()
+{
+    VsrClient::DomainEntity* const domain = singleSelectedDomain(this);
+    if (!domain)
+        return;
+    SnapshotManager dialog(domain, this);
+    auto* handler = new CpnDialogHandler(domain, &dialog, this);
+    handler->setMessage(abortedMessage(domain->name()));
+    dialog.exec();
+}
+
+void TopologyViewArea::createSnapshot()
+{
+    QPointer<VsrClient::DomainEntity> domain = singleSelectedDomain(this);
+    if (!domain)
+        return;
+    Vsr::Snapshot snapshot;
+    {
+        SnapshotCreationDialog dialog(domain, this);
+        auto* handler = new CpnDialogHandler(domain.data(), &dialog, this);
+        handler->setMessage(abortedMessage(domain->name()));
+        if (dialog.exec() != QDialog::Accepted || !domain)
+            return;
+        snapshot = dialog.snapshot();
+    }
+    SnapshotManager::createSnapshot(domain, snapshot, this, [this](bool ok, const QString& name) {
+        if (!ok) {
+            QMessageBox::critical(this, tr("Error"),
+                                  tr("Unable to %1 snapshot %2").arg(QStringLiteral("create"), name));
+        }
+    });
+}
 
 void TopologyViewArea::defineSelectedByBehavior(int behavior)
 {

@@ -127,14 +127,6 @@ bool TopologyWidget::isAvailable(QAction* action) const
 {
     if (action == ui->action_Remote_display || action == ui->action_Usb_redirection)
         return RemoteAccess::RemoteManager::instance() != nullptr;
-    static const char* const unavailable[] = {
-        "action_Create_snapshot",
-        "actionSnapshot_manager",     "action_display_memory_dump",
-    };
-    for (const char* name : unavailable) {
-        if (action->objectName() == QLatin1String(name))
-            return false;
-    }
     return true;
 }
 
