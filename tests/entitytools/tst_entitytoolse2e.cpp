@@ -61,10 +61,8 @@ void answerDialog(const char* className, std::function<void(QDialog*)> act)
 void chooseFile(const QString& path)
 {
     answerDialog("QFileDialog", [path](QDialog* dialog) {
-        auto* chooser = static_cast<QFileDialog*>(dialog);
-        chooser->setDirectory(QFileInfo(path).absolutePath());
-        chooser->selectFile(path);
-        chooser->accept();
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+        dialog->done(QDialog::Accepted);
     });
 }
 
