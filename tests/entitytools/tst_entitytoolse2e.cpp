@@ -137,6 +137,10 @@ private:
         if (!QTest::qWaitFor([guarded] { return !guarded || guarded->status() == Vsr::STOPPED; }, 20000))
             return false;
         if (status == Vsr::STARTED) {
+            // The platform's list of allowed statuses follows the status.
+            if (!QTest::qWaitFor([guarded] { return !guarded || guarded->allowedStatuses().contains(Vsr::STARTED); },
+                                 20000))
+                return false;
             domain->start();
             if (!QTest::qWaitFor([guarded] { return !guarded || guarded->status() == Vsr::STARTED; }, 30000))
                 return false;
