@@ -28,11 +28,6 @@ namespace
 {
 
 // The description of a failed call, as Ice words it.
-QString exceptionText(const QSharedPointer<Ice::Exception>& exception)
-{
-    return exception ? QString::fromLocal8Bit(exception->what()) : QString();
-}
-
 const Vsr::VsrError* vsrError(const QSharedPointer<Ice::Exception>& exception)
 {
     return dynamic_cast<const Vsr::VsrError*>(exception.data());
@@ -1159,7 +1154,7 @@ void EntityEntryCatalog::_cloneRequestFailedCb(QSharedPointer<Ice::Exception> ex
     const Vsr::VsrError* error = vsrError(exception);
     _requestFailed(entry->id, false,
                    error ? tr("Unable to clone entry %1: %2").arg(entry->name, error->message)
-                         : tr("Unable to clone entry %1. Unknown error: %2").arg(entry->name, exceptionText(exception)));
+                         : tr("Unable to clone entry %1. Unknown error: %2").arg(entry->name, QIceCallFailureLogger::exceptionText(exception)));
 }
 
 void EntityEntryCatalog::discardSaveState(qlonglong entryId)
@@ -1201,7 +1196,7 @@ void EntityEntryCatalog::moveEntityEntry(qlonglong entryId, const QString& catal
             }
             else
             {
-                qCritical() << tr("Entity moving failed with unknown error %1.").arg(exceptionText(exception));
+                qCritical() << tr("Entity moving failed with unknown error %1.").arg(QIceCallFailureLogger::exceptionText(exception));
             }
         });
 }
@@ -1236,7 +1231,7 @@ void EntityEntryCatalog::downloadDisk(qlonglong entryId, const Vsr::Disk& disk, 
             }
             else
             {
-                qCritical() << tr("Disk download failed with unknown error %1.").arg(exceptionText(exception));
+                qCritical() << tr("Disk download failed with unknown error %1.").arg(QIceCallFailureLogger::exceptionText(exception));
             }
         });
 }

@@ -35,6 +35,12 @@ Session* PrivateSessionAccessor::session() const
     return _session;
 }
 
+Ice::ObjectAdapterPtr PrivateSessionAccessor::currentObjectAdapter()
+{
+    PrivateSessionAccessor* accessor = instance();
+    return accessor ? accessor->objectAdapter() : nullptr;
+}
+
 Ice::ObjectAdapterPtr PrivateSessionAccessor::objectAdapter() const
 {
     const QSharedPointer<Korrin::SessionHelper> helper = _session ? _session->sessionHelper() : nullptr;

@@ -30,6 +30,8 @@ public:
     // handle once the session no longer holds its helper. Throws
     // Glacier2::SessionNotExistException when the helper has no session.
     Ice::ObjectAdapterPtr objectAdapter() const;
+    // The current accessor's adapter; a null handle without an accessor.
+    static Ice::ObjectAdapterPtr currentObjectAdapter();
     // The helper's communicator; a null handle once the session no longer
     // holds its helper.
     Ice::CommunicatorPtr communicator() const;

@@ -31,12 +31,6 @@ QHash<QString, QByteArray>& svgCache()
     return cache;
 }
 
-Ice::ObjectAdapterPtr sessionAdapter()
-{
-    PrivateSessionAccessor* accessor = PrivateSessionAccessor::instance();
-    return accessor ? accessor->objectAdapter() : nullptr;
-}
-
 QByteArray svgOfSvgFile(const QString& path)
 {
     QFile file(path);
@@ -221,7 +215,7 @@ FileTransferClient* ResourceManager::_newTransfer(const Korrin::FileTransferPrx&
                                                   void (ResourceManager::*finished)(QString, QString),
                                                   void (ResourceManager::*failed)(QString))
 {
-    const Ice::ObjectAdapterPtr adapter = proxy ? sessionAdapter() : nullptr;
+    const Ice::ObjectAdapterPtr adapter = proxy ? PrivateSessionAccessor::currentObjectAdapter() : nullptr;
     if (!adapter)
         return nullptr;
     auto* transfer = new FileTransferClient(new Korrin::FileTransferClient(proxy, adapter), key, this);

@@ -83,12 +83,6 @@ Session* currentSession()
     return Session::instance();
 }
 
-Ice::ObjectAdapterPtr sessionAdapter()
-{
-    PrivateSessionAccessor* accessor = PrivateSessionAccessor::instance();
-    return accessor ? accessor->objectAdapter() : Ice::ObjectAdapterPtr();
-}
-
 // The name of the background image in the cache, also given to its transfers.
 const QString BackgroundFileName = QStringLiteral("background.data");
 
@@ -318,7 +312,7 @@ void Topology::_loadGetACLsSlot(Korrin::ACLList aclList)
 
 void Topology::_loadGetTracerSlot(Vsr::TracerPrx tracerPrx)
 {
-    const Ice::ObjectAdapterPtr adapter = sessionAdapter();
+    const Ice::ObjectAdapterPtr adapter = PrivateSessionAccessor::currentObjectAdapter();
     if (tracerPrx && adapter)
         d->tracer = QSharedPointer<Vsr::ProxyTracer>(new Vsr::ProxyTracer(tracerPrx, adapter), deleteQIceObjectProxy);
     _decrementPendingLoads(false);
@@ -482,7 +476,7 @@ void Topology::_loadGetEntitiesSlot(Vsr::LongEntityMap entities)
 
 void Topology::_handleEntityProxy(Vsr::EntityPrx entityProxy, bool load)
 {
-    const Ice::ObjectAdapterPtr adapter = sessionAdapter();
+    const Ice::ObjectAdapterPtr adapter = PrivateSessionAccessor::currentObjectAdapter();
     if (!entityProxy || !adapter) {
         const QString reason = tr("Unable to fetch the entry of an entity: %1")
                                    .arg(QString::fromStdString(IceUtil::NullHandleException(__FILE__, __LINE__).ice_id()));
@@ -636,7 +630,7 @@ void Topology::_loadGetTopologyLinksSlot(Vsr::LongLinkListMap map)
 
 void Topology::_createWireEntity(const Vsr::TopologyLink& link, bool load)
 {
-    const Ice::ObjectAdapterPtr adapter = sessionAdapter();
+    const Ice::ObjectAdapterPtr adapter = PrivateSessionAccessor::currentObjectAdapter();
     if (!link.wire || !adapter) {
         const QString reason = tr("Unable to build a wire without its proxy");
         qCritical().noquote() << reason;
@@ -1246,7 +1240,7 @@ void Topology::downloadBackground()
 void Topology::_backgroundDownloadSlot(Korrin::FileTransferPrx fileTransferPrx)
 {
     const QString path = backgroundCachePath();
-    const Ice::ObjectAdapterPtr adapter = sessionAdapter();
+    const Ice::ObjectAdapterPtr adapter = PrivateSessionAccessor::currentObjectAdapter();
     if (path.isEmpty() || !fileTransferPrx || !adapter) {
         Q_EMIT backgroundDownloadFailed(tr("No local cache for the background image of topology %1").arg(uuid()));
         return;
@@ -1305,7 +1299,7 @@ void Topology::uploadBackground(const QString& localFilePath)
 
 void Topology::_backgroundUploadSlot(Korrin::FileTransferPrx fileTransferPrx)
 {
-    const Ice::ObjectAdapterPtr adapter = sessionAdapter();
+    const Ice::ObjectAdapterPtr adapter = PrivateSessionAccessor::currentObjectAdapter();
     if (!fileTransferPrx || !adapter) {
         Q_EMIT backgroundUploadFailed(tr("The platform gave no transfer for the background image"));
         return;

@@ -24,15 +24,10 @@ namespace VsrClient
 namespace
 {
 
-Session* currentSession()
+Session* accessorSession()
 {
     PrivateSessionAccessor* accessor = PrivateSessionAccessor::instance();
     return accessor ? accessor->session() : nullptr;
-}
-
-QString exceptionText(const QSharedPointer<Ice::Exception>& exception)
-{
-    return exception ? QString::fromLocal8Bit(exception->what()) : QString();
 }
 
 } // namespace
@@ -148,7 +143,7 @@ void TopologyEntryCatalog::_connectProxySignals()
             &TopologyEntryCatalog::_screenshotUpdatedSlot);
     connect(proxy, &Vsr::ProxyTopologyCatalog::cloneJobStarted, this,
             &TopologyEntryCatalog::_cloneJobStartedSlot);
-    Session* session = currentSession();
+    Session* session = accessorSession();
     if (EntityEntryCatalog* entities = session ? session->entityEntryCatalog() : nullptr) {
         connect(entities, &EntityEntryCatalog::entityUpdated, this, &TopologyEntryCatalog::_entityUpdatedSlot);
     }
@@ -335,7 +330,7 @@ void TopologyEntryCatalog::_cloneJobStartedSlot(Ice::Long entryId, Ice::Int jobI
 
 void TopologyEntryCatalog::_followCloneJob(int jobId, qlonglong)
 {
-    Session* session = currentSession();
+    Session* session = accessorSession();
     JobManager* jobs = session ? session->jobManager() : nullptr;
     if (!jobs)
         return;
@@ -449,7 +444,7 @@ void TopologyEntryCatalog::_cloneRequestFailedCb(QSharedPointer<Ice::Exception> 
     _requestFailed(topologyEntry->id,
                    error ? tr("Unable to clone entry %1: %2").arg(topologyEntry->name, error->message)
                          : tr("Unable to clone entry %1. Unknown error: %2")
-                               .arg(topologyEntry->name, exceptionText(exception)));
+                               .arg(topologyEntry->name, QIceCallFailureLogger::exceptionText(exception)));
 }
 
 bool TopologyEntryCatalog::setScreenshot(qlonglong id, Korrin::ByteArray screenshot)

@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config python3
+  # the linker: lld links the test executables several times faster than bfd
+  lld
   # ZeroC Ice 3.7 (C++98 mapping), slice2cpp and the Glacier2 router
   zeroc-ice-compilers libzeroc-ice-dev zeroc-glacier2 zeroc-ice-slice
   # Qt 5.15

@@ -23,7 +23,7 @@ namespace Korrin
 
 namespace
 {
-void checkNotNull(const Ice::ObjectPtr& object)
+void requireServant(const Ice::ObjectPtr& object)
 {
     if (!object) {
         throw IceUtil::NullHandleException(__FILE__, __LINE__);
@@ -145,9 +145,9 @@ bool UserManagerI::_userNameExists(const QString& name)
 Ice::Long UserManagerI::_addGroup(const GroupPtr& group, bool inCallerSet, const UserPtr& caller,
                                   const Ice::Current& current)
 {
-    checkNotNull(group);
+    requireServant(group);
     if (inCallerSet) {
-        checkNotNull(caller);
+        requireServant(caller);
         group->hSetId = caller->hSetId;
     }
     const LongList members = group->members;
@@ -166,7 +166,7 @@ Ice::Long UserManagerI::_addGroup(const GroupPtr& group, bool inCallerSet, const
 
 Ice::Long UserManagerI::addGroup(const GroupPtr& group, const Ice::Current& current)
 {
-    checkNotNull(group);
+    requireServant(group);
     const UserPtr caller = _caller(current);
     if (!_testRight(RightGroupAdd, caller)) {
         qCWarning(lcKorrinUsers).noquote() << tr("addGroup: permission denied");
@@ -177,7 +177,7 @@ Ice::Long UserManagerI::addGroup(const GroupPtr& group, const Ice::Current& curr
 
 bool UserManagerI::updateGroup(const GroupPtr& group, const Ice::Current& current)
 {
-    checkNotNull(group);
+    requireServant(group);
     const GroupPtr stored = _storage->getGroup(group->id);
     if (!stored) {
         qCWarning(lcKorrinUsers).noquote() << tr("updateGroup: no group with id %1").arg(group->id);
@@ -284,14 +284,14 @@ bool UserManagerI::removeUserFromGroup(Ice::Long userId, Ice::Long groupId, cons
 
 Ice::Long UserManagerI::addApiKey(const ApiKeyPtr& key, const Ice::Current& current)
 {
-    checkNotNull(key);
+    requireServant(key);
     const UserPtr caller = _caller(current);
     const UserPtr owner = _storage->getUser(key->userId);
     if (!owner) {
         qCWarning(lcKorrinUsers).noquote() << tr("addApiKey: unable to find user with id %1").arg(key->userId);
         return 0;
     }
-    checkNotNull(caller);
+    requireServant(caller);
     if (owner->id != caller->id && !_testRight(RightApiKeyAdd, caller)) {
         qCWarning(lcKorrinUsers).noquote() << tr("addApiKey: permission denied");
         return 0;
@@ -323,7 +323,7 @@ ApiKeyPtr UserManagerI::getApiKey(Ice::Long id, const Ice::Current& current)
 
 bool UserManagerI::updateApiKey(const ApiKeyPtr& key, const Ice::Current& current)
 {
-    checkNotNull(key);
+    requireServant(key);
     const ApiKeyPtr stored = _storage->getApiKey(key->id);
     if (!stored) {
         qCWarning(lcKorrinUsers).noquote() << tr("updateApiKey: no API key %1").arg(key->id);
@@ -381,7 +381,7 @@ LongList UserManagerI::getApiKeys(const Ice::Current& current)
 
 Ice::Long UserManagerI::addUser(const UserPtr& user, const QString& password, const Ice::Current& current)
 {
-    checkNotNull(user);
+    requireServant(user);
     const UserPtr caller = _caller(current);
     if (!_testRight(RightUserAdd, caller)) {
         qCWarning(lcKorrinUsers).noquote() << tr("addUser: permission denied");
@@ -450,7 +450,7 @@ Ice::Long UserManagerI::addUser(const UserPtr& user, const QString& password, co
 LongList UserManagerI::cloneUser(const UserPtr& user, Ice::Int count, const QString& password,
                                  const Ice::Current& current)
 {
-    checkNotNull(user);
+    requireServant(user);
     LongList ids;
     const QString baseName = user->name;
     int made = 0;
@@ -476,7 +476,7 @@ LongList UserManagerI::cloneUser(const UserPtr& user, Ice::Int count, const QStr
 
 bool UserManagerI::updateUser(const UserPtr& user, const QString& password, const Ice::Current& current)
 {
-    checkNotNull(user);
+    requireServant(user);
     const UserPtr caller = _caller(current);
     const UserPtr stored = _storage->getUser(user->id);
     if (!stored) {
@@ -532,7 +532,7 @@ bool UserManagerI::updateUser(const UserPtr& user, const QString& password, cons
 bool UserManagerI::deleteUser(Ice::Long id, const Ice::Current& current)
 {
     const UserPtr caller = _caller(current);
-    checkNotNull(caller);
+    requireServant(caller);
     if (id == caller->id) {
         qCWarning(lcKorrinUsers).noquote() << tr("deleteUser: trying to delete current user's account. Forbidden...");
         return false;

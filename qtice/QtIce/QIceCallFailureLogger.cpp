@@ -18,6 +18,11 @@ void QIceCallFailureLogger::operator()(const QSharedPointer<Ice::Exception>& exc
     QMessageLogger(_file, _line, _function).critical() << text;
 }
 
+QString QIceCallFailureLogger::exceptionText(const QSharedPointer<Ice::Exception>& exception)
+{
+    return exception ? QString::fromLocal8Bit(exception->what()) : QString();
+}
+
 QString QIceCallFailureLogger::exceptionName(const Ice::Exception& exception)
 {
     std::string id = exception.ice_id();

@@ -20,6 +20,9 @@ public:
     // e.g. "Ice::ConnectionRefusedException".
     static QString exceptionName(const Ice::Exception& exception);
 
+    // What the exception says of itself; empty without an exception.
+    static QString exceptionText(const QSharedPointer<Ice::Exception>& exception);
+
 private:
     const char* _operation;
     const char* _file;

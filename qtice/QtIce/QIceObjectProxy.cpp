@@ -16,11 +16,11 @@
 namespace
 {
 
-struct StartupRegistration
+struct ProxyStartupRegistration
 {
-    StartupRegistration() { QtIce::QtIceMetaTypes::registerAll(); }
+    ProxyStartupRegistration() { QtIce::QtIceMetaTypes::registerAll(); }
 };
-const StartupRegistration startupRegistration;
+const ProxyStartupRegistration proxyStartupRegistration;
 
 // Methods take at most this many forwarded arguments.
 const int MaxForwardedArguments = 10;

@@ -825,9 +825,13 @@ class Generator(object):
         registrations = self.signal_registrations([s for d in proxies for s in signals[d.scoped]], client=True)
         out.append("\n#include <Ice/Ice.h>\n\n#include <utility>\n")
         if registrations:
+            # Named after the file, so that sources compiled together (unity
+            # builds) keep one registration each.
+            types = "%sSignalTypes" % "".join(w.capitalize() for w in re.split(r"[^A-Za-z0-9]+", self.base) if w)
             out.append("\nnamespace\n{\n\n// The names under which the push signals' arguments travel.\n"
-                       "struct SignalTypes\n{\n    SignalTypes()\n    {\n%s    }\n};\n"
-                       "const SignalTypes signalTypes;\n\n} // namespace\n" % registrations)
+                       "struct %s\n{\n    %s()\n    {\n%s    }\n};\n"
+                       "const %s %s;\n\n} // namespace\n"
+                       % (types, types, registrations, types, types[0].lower() + types[1:]))
         for d in proxies:
             opened, closed = self.namespace_open(d.module)
             name = "Proxy%s" % d.name

@@ -14,7 +14,7 @@ namespace Cpn {
 namespace {
 
 // Height of the status row above the name, when it shows an icon.
-const qreal RowHeight = 16;
+const qreal InfoRowHeight = 16;
 
 bool isConfirmation(const QKeyEvent *event)
 {
@@ -60,7 +60,7 @@ QRectF EntityInfosGraphics::boundingRect() const
 {
     const QRectF text = m_textItem->boundingRect();
     const bool withRow = m_statusBar->visibleIconCount() > 0;
-    return QRectF(0, 0, qMax(text.width(), m_statusBar->width()), text.height() + (withRow ? RowHeight : 0));
+    return QRectF(0, 0, qMax(text.width(), m_statusBar->width()), text.height() + (withRow ? InfoRowHeight : 0));
 }
 
 void EntityInfosGraphics::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
@@ -79,7 +79,7 @@ void EntityInfosGraphics::updateLayout()
     const qreal width = boundingRect().width();
     const bool withRow = m_statusBar->visibleIconCount() > 0;
     m_statusBar->setPos(width / 2 - m_statusBar->width() / 2, 3);
-    m_textItem->setPos(width / 2 - m_textItem->boundingRect().width() / 2, withRow ? RowHeight : 0);
+    m_textItem->setPos(width / 2 - m_textItem->boundingRect().width() / 2, withRow ? InfoRowHeight : 0);
     if (m_graphicItem) {
         const QRectF graphic = m_graphicItem->boundingRect();
         setPos(m_graphicItem->x() + graphic.width() / 2 - width / 2, m_graphicItem->y() + graphic.height() + 5);

@@ -12,7 +12,7 @@ namespace {
 // Room around each icon, on each side, and around the row.
 const qreal IconMargin = 6;
 const qreal MinimumWidth = 50;
-const qreal RowHeight = 16;
+const qreal StatusRowHeight = 16;
 
 } // namespace
 
@@ -89,7 +89,7 @@ QVector<QGraphicsItem *> StatusBarGraphics::visibleIcons() const
 
 QRectF StatusBarGraphics::boundingRect() const
 {
-    return QRectF(0, 0, m_width, m_visibleIcons.isEmpty() ? 0 : RowHeight);
+    return QRectF(0, 0, m_width, m_visibleIcons.isEmpty() ? 0 : StatusRowHeight);
 }
 
 void StatusBarGraphics::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

@@ -17,7 +17,7 @@ namespace Cpn
 namespace
 {
 
-const int ColumnCount = 3;
+const int ApiKeyColumnCount = 3;
 
 } // namespace
 
@@ -57,12 +57,12 @@ int ApiKeysModel::rowCount(const QModelIndex& parent) const
 
 int ApiKeysModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : ApiKeyColumnCount;
 }
 
 QVariant ApiKeysModel::data(const QModelIndex& index, int role) const
 {
-    if(!index.isValid() || !userManager || index.row() >= keyIds.size() || index.column() >= ColumnCount)
+    if(!index.isValid() || !userManager || index.row() >= keyIds.size() || index.column() >= ApiKeyColumnCount)
     {
         return QVariant();
     }
@@ -156,7 +156,7 @@ void ApiKeysModel::_apiKeyChanged(qlonglong id)
     {
         return;
     }
-    Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1), {});
+    Q_EMIT dataChanged(index(row, 0), index(row, ApiKeyColumnCount - 1), {});
 }
 
 void ApiKeysModel::_apiKeyDeleted(qlonglong id)

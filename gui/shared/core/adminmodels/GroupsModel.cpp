@@ -12,9 +12,9 @@ namespace Cpn
 namespace
 {
 
-const int ColumnCount = 4;
+const int GroupColumnCount = 4;
 
-GroupsModel::GroupRow rowOf(const Korrin::GroupPtr& group)
+GroupsModel::GroupRow groupRowOf(const Korrin::GroupPtr& group)
 {
     GroupsModel::GroupRow row;
     row.id = group->id;
@@ -78,7 +78,7 @@ int GroupsModel::rowCount(const QModelIndex& parent) const
 
 int GroupsModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : GroupColumnCount;
 }
 
 QVariant GroupsModel::data(const QModelIndex& index, int role) const
@@ -151,7 +151,7 @@ void GroupsModel::_buildData()
                 continue;
             }
             groupIds.append(group->id);
-            groups.insert(group->id, rowOf(group));
+            groups.insert(group->id, groupRowOf(group));
         }
     }
     endResetModel();
@@ -169,7 +169,7 @@ void GroupsModel::_groupAdded(qlonglong groupID)
     const int row = groupIds.size();
     beginInsertRows(QModelIndex(), row, row);
     groupIds.append(groupID);
-    groups.insert(groupID, rowOf(group));
+    groups.insert(groupID, groupRowOf(group));
     endInsertRows();
 }
 
@@ -183,9 +183,9 @@ void GroupsModel::_groupChanged(qlonglong groupID)
     const Korrin::GroupPtr group = userManager->getGroup(groupID);
     if(group)
     {
-        groups.insert(groupID, rowOf(group));
+        groups.insert(groupID, groupRowOf(group));
     }
-    Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1), {});
+    Q_EMIT dataChanged(index(row, 0), index(row, GroupColumnCount - 1), {});
 }
 
 void GroupsModel::_groupDeleted(qlonglong deletedGroupID)

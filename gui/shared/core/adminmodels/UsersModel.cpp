@@ -13,9 +13,9 @@ namespace Cpn
 namespace
 {
 
-const int ColumnCount = 9;
+const int UserColumnCount = 9;
 
-UsersModel::UserRow rowOf(const Korrin::UserPtr& user)
+UsersModel::UserRow userRowOf(const Korrin::UserPtr& user)
 {
     UsersModel::UserRow row;
     row.id = user->id;
@@ -80,7 +80,7 @@ int UsersModel::rowCount(const QModelIndex& parent) const
 
 int UsersModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : UserColumnCount;
 }
 
 QVariant UsersModel::data(const QModelIndex& index, int role) const
@@ -217,7 +217,7 @@ void UsersModel::_buildData()
                 continue;
             }
             userIds.append(user->id);
-            users.insert(user->id, rowOf(user));
+            users.insert(user->id, userRowOf(user));
         }
     }
     endResetModel();
@@ -235,7 +235,7 @@ void UsersModel::_userAdded(qlonglong newUserID)
     const int row = userIds.size();
     beginInsertRows(QModelIndex(), row, row);
     userIds.append(newUserID);
-    users.insert(newUserID, rowOf(user));
+    users.insert(newUserID, userRowOf(user));
     endInsertRows();
 }
 
@@ -249,9 +249,9 @@ void UsersModel::_userChanged(qlonglong userID)
     const Korrin::UserPtr user = userManager->getUser(userID);
     if(user)
     {
-        users.insert(userID, rowOf(user));
+        users.insert(userID, userRowOf(user));
     }
-    Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1), {});
+    Q_EMIT dataChanged(index(row, 0), index(row, UserColumnCount - 1), {});
 }
 
 void UsersModel::_userDeleted(qlonglong deletedUserID)

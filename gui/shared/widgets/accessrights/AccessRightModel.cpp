@@ -10,16 +10,11 @@
 namespace Cpn
 {
 
-namespace
-{
-
-VsrClient::ACLManager* sessionAclManager()
+VsrClient::ACLManager* AccessRightModel::sessionAclManager()
 {
     CapronaSession* session = CapronaSession::instance();
     return session ? session->aclManager() : nullptr;
 }
-
-} // namespace
 
 AccessRightModel::AccessRightModel(VsrClient::CatalogItem* item, QObject* parent) :
     QAbstractTableModel(parent),

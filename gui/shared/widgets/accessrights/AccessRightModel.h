@@ -12,6 +12,7 @@
 
 namespace VsrClient
 {
+class ACLManager;
 class CatalogItem;
 }
 
@@ -25,6 +26,9 @@ class AccessRightModel : public QAbstractTableModel
 public:
     // The item is not owned and must outlive the model.
     AccessRightModel(VsrClient::CatalogItem* item, QObject* parent = nullptr);
+
+    // The current session's access-list manager, if any.
+    static VsrClient::ACLManager* sessionAclManager();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -18,17 +18,6 @@
 namespace Cpn
 {
 
-namespace
-{
-
-VsrClient::ACLManager* sessionAclManager()
-{
-    CapronaSession* session = CapronaSession::instance();
-    return session ? session->aclManager() : nullptr;
-}
-
-} // namespace
-
 AccessRightWidget::AccessRightWidget(QWidget* parent) :
     QWidget(parent),
     ui(new Ui::AccessRightWidget)
@@ -45,7 +34,7 @@ void AccessRightWidget::setCatalogItem(VsrClient::CatalogItem* catalogItem)
 {
     item = catalogItem;
     CapronaSession* session = CapronaSession::instance();
-    VsrClient::ACLManager* manager = sessionAclManager();
+    VsrClient::ACLManager* manager = AccessRightModel::sessionAclManager();
     editable = item && session && manager && manager->canModifyACLs(item->aclTarget(), session->currentUser());
 
     AccessRightModel* model = nullptr;
@@ -146,7 +135,7 @@ void AccessRightWidget::on_accessPoliciesTableView_clicked(QModelIndex index)
     }
     const QString subject = index.data(Qt::UserRole).toString();
     rightsModel->removeSubject(item->aclTarget(), subject);
-    VsrClient::ACLManager* manager = sessionAclManager();
+    VsrClient::ACLManager* manager = AccessRightModel::sessionAclManager();
     subjectModel->addSubject(manager ? manager->subjectName(subject) : subject, subject);
     subjectModel->sort();
     _updateControls();

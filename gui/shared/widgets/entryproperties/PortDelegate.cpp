@@ -7,13 +7,6 @@
 namespace Cpn
 {
 
-namespace
-{
-
-const int PortNumberRole = Qt::UserRole + 1;
-
-} // namespace
-
 PortDelegate::PortDelegate(const QList<PortState>& states, int vlanId, QObject* parent)
     : QStyledItemDelegate(parent)
     , m_states(states)
@@ -29,7 +22,7 @@ QWidget* PortDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     if (index.column() != 1)
         return QStyledItemDelegate::createEditor(parent, option, index);
     auto* combo = new QComboBox(parent);
-    const int port = index.data(PortNumberRole).toInt();
+    const int port = index.data(PortModel::PortNumberRole).toInt();
     auto* self = const_cast<PortDelegate*>(this);
     connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), self,
             [self, port] { self->comboBoxChanged(port); });

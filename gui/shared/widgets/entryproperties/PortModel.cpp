@@ -5,13 +5,6 @@
 namespace Cpn
 {
 
-namespace
-{
-
-const int PortNumberRole = Qt::UserRole + 1;
-
-} // namespace
-
 PortModel::PortModel(int portCount, int vlanId, QObject* parent)
     : QAbstractTableModel(parent)
     , m_vlanId(vlanId)

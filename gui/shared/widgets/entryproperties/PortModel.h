@@ -22,6 +22,9 @@ class PortModel : public QAbstractTableModel
 public:
     using PortState = Cpn::PortState;
 
+    // The port number of a row, for the delegate.
+    static const int PortNumberRole = Qt::UserRole + 1;
+
     PortModel(int portCount, int vlanId, QObject* parent);
     ~PortModel() override;
 

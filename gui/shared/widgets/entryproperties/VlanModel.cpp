@@ -15,15 +15,6 @@ namespace
 
 const int DefaultVlan = 0;
 
-enum Column
-{
-    IdColumn,
-    PortsColumn,
-    EditColumn,
-    DeleteColumn,
-    ColumnCount
-};
-
 } // namespace
 
 VlanModel::VlanModel(const Vsr::VlanMap& vlans, QObject* parent)

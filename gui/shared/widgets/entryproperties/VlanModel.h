@@ -25,6 +25,15 @@ public:
     using VlanRecord = Cpn::VlanRecord;
     using VlanPort = Cpn::VlanPort;
 
+    enum Column
+    {
+        IdColumn,
+        PortsColumn,
+        EditColumn,
+        DeleteColumn,
+        ColumnCount
+    };
+
     enum Role
     {
         DescriptionRole = Qt::UserRole + 1,

@@ -16,17 +16,6 @@
 namespace Cpn
 {
 
-namespace
-{
-
-enum Column
-{
-    EditColumn = 2,
-    DeleteColumn = 3
-};
-
-} // namespace
-
 VlanPage::VlanPage(VsrClient::CatalogItem* entry, Vsr::EntryPropertiesPtr properties, FieldFlags flags,
                    bool isDefined, bool creating, QWidget* parent)
     : Page(entry, std::move(properties), flags, isDefined, creating, parent)
@@ -52,10 +41,10 @@ VlanPage::VlanPage(VsrClient::CatalogItem* entry, Vsr::EntryPropertiesPtr proper
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
     header->setSectionResizeMode(1, QHeaderView::Stretch);
-    header->setSectionResizeMode(EditColumn, QHeaderView::Fixed);
-    header->setSectionResizeMode(DeleteColumn, QHeaderView::Fixed);
-    header->resizeSection(EditColumn, 32);
-    header->resizeSection(DeleteColumn, 32);
+    header->setSectionResizeMode(VlanModel::EditColumn, QHeaderView::Fixed);
+    header->setSectionResizeMode(VlanModel::DeleteColumn, QHeaderView::Fixed);
+    header->resizeSection(VlanModel::EditColumn, 32);
+    header->resizeSection(VlanModel::DeleteColumn, 32);
     m_vlanTable->viewport()->setAttribute(Qt::WA_Hover);
 
     formLayout()->addRow(m_addButton);
@@ -93,14 +82,14 @@ void VlanPage::_addVlanSlot()
 
 void VlanPage::_doubleClickedTableSlot(const QModelIndex& index)
 {
-    if (index.column() == DeleteColumn)
+    if (index.column() == VlanModel::DeleteColumn)
         return;
-    editVlan(index.sibling(index.row(), EditColumn));
+    editVlan(index.sibling(index.row(), VlanModel::EditColumn));
 }
 
 void VlanPage::_clickedTableSlot(const QModelIndex& index)
 {
-    if (index.column() == DeleteColumn) {
+    if (index.column() == VlanModel::DeleteColumn) {
         const int id = index.data(VlanModel::IdRole).toInt();
         if (id == 0)
             return;
@@ -109,7 +98,7 @@ void VlanPage::_clickedTableSlot(const QModelIndex& index)
         box.setDefaultButton(QMessageBox::No);
         if (box.exec() == QMessageBox::Yes)
             m_vlanModel->removeVlan(id);
-    } else if (index.column() == EditColumn) {
+    } else if (index.column() == VlanModel::EditColumn) {
         editVlan(index);
     }
 }

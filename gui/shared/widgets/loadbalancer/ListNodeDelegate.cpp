@@ -18,8 +18,8 @@ namespace Cpn
 namespace
 {
 
-const QString Auto = QStringLiteral("Auto");
-const QString NotDefined = QStringLiteral("Not defined");
+const QString AutoNode = QStringLiteral("Auto");
+const QString NoNode = QStringLiteral("Not defined");
 
 } // namespace
 
@@ -74,8 +74,8 @@ QWidget* ListNodeDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
             combo->setCurrentIndex(0);
             combo->setEnabled(false);
         } else {
-            combo->addItem(tr("Not defined"), NotDefined);
-            combo->addItem(tr("Auto"), Auto);
+            combo->addItem(tr("Not defined"), NoNode);
+            combo->addItem(tr("Auto"), AutoNode);
             const QStringList nodes = index.data(LoadBalancerModel::SupportedNodesRole).toStringList();
             if (nodes.isEmpty()) {
                 combo->setCurrentIndex(0);
@@ -206,7 +206,7 @@ void ListNodeDelegate::updateEditors(qlonglong id, const QModelIndex& index)
     }
     for (int i = combo->count() - 1; i >= 0; --i) {
         const QString data = combo->itemData(i, Qt::UserRole).toString();
-        if (data == Auto || data == NotDefined || nodes.contains(data))
+        if (data == AutoNode || data == NoNode || nodes.contains(data))
             continue;
         combo->removeItem(i);
         if (nodes.isEmpty()) {
@@ -214,7 +214,7 @@ void ListNodeDelegate::updateEditors(qlonglong id, const QModelIndex& index)
             check->setEnabled(false);
             check->setChecked(false);
         } else {
-            combo->setCurrentIndex(combo->findData(Auto));
+            combo->setCurrentIndex(combo->findData(AutoNode));
         }
     }
 }

@@ -16,7 +16,7 @@ namespace Cpn {
 
 namespace {
 
-QString formText(const char *text)
+QString entitiesText(const char *text)
 {
     return QCoreApplication::translate("EntitiesSettingsPage", text);
 }
@@ -34,23 +34,23 @@ EntitiesSettingsPage::EntitiesSettingsPage(QWidget *parent)
     auto *verticalLayout = new QVBoxLayout(this);
     verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
 
-    auto *groupBox = new QGroupBox(formText(QT_TRANSLATE_NOOP("EntitiesSettingsPage", "Entity Default Clone Type")), this);
+    auto *groupBox = new QGroupBox(entitiesText(QT_TRANSLATE_NOOP("EntitiesSettingsPage", "Entity Default Clone Type")), this);
     groupBox->setObjectName(QStringLiteral("groupBox"));
     auto *gridLayout = new QGridLayout(groupBox);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    m_fullCloneButton = new QRadioButton(formText(QT_TRANSLATE_NOOP("EntitiesSettingsPage", "full clone")), groupBox);
+    m_fullCloneButton = new QRadioButton(entitiesText(QT_TRANSLATE_NOOP("EntitiesSettingsPage", "full clone")), groupBox);
     m_fullCloneButton->setObjectName(QStringLiteral("fullCloneButton"));
-    m_linkedCloneButton = new QRadioButton(formText(QT_TRANSLATE_NOOP("EntitiesSettingsPage", "linked clone")), groupBox);
+    m_linkedCloneButton = new QRadioButton(entitiesText(QT_TRANSLATE_NOOP("EntitiesSettingsPage", "linked clone")), groupBox);
     m_linkedCloneButton->setObjectName(QStringLiteral("linkedCloneButton"));
     gridLayout->addWidget(m_fullCloneButton, 0, 0);
     gridLayout->addWidget(m_linkedCloneButton, 1, 0);
     verticalLayout->addWidget(groupBox);
 
-    auto *groupBox2 = new QGroupBox(formText(QT_TRANSLATE_NOOP("EntitiesSettingsPage", "Remote Display Options")), this);
+    auto *groupBox2 = new QGroupBox(entitiesText(QT_TRANSLATE_NOOP("EntitiesSettingsPage", "Remote Display Options")), this);
     groupBox2->setObjectName(QStringLiteral("groupBox_2"));
     auto *gridLayout2 = new QGridLayout(groupBox2);
     gridLayout2->setObjectName(QStringLiteral("gridLayout_2"));
-    m_cbDetachedTab = new QCheckBox(formText(QT_TRANSLATE_NOOP("EntitiesSettingsPage", "Detached Tab")), groupBox2);
+    m_cbDetachedTab = new QCheckBox(entitiesText(QT_TRANSLATE_NOOP("EntitiesSettingsPage", "Detached Tab")), groupBox2);
     m_cbDetachedTab->setObjectName(QStringLiteral("cbDetachedTab"));
     m_cbDetachedTab->setLayoutDirection(Qt::LeftToRight);
     m_cbDetachedTab->setProperty("class", QStringLiteral("checkbox checkbox--darken"));

@@ -25,7 +25,7 @@ namespace Cpn {
 
 namespace {
 
-QString formText(const char *text)
+QString globalText(const char *text)
 {
     return QCoreApplication::translate("GlobalSettingsWidget", text);
 }
@@ -46,26 +46,26 @@ GlobalSettingsWidget::GlobalSettingsWidget(QWidget *parent)
 
     auto *verticalLayout = named(new QVBoxLayout(this), "verticalLayout");
 
-    auto *globalGroup = named(new QGroupBox(formText(QT_TRANSLATE_NOOP("GlobalSettingsWidget", "Global settings")), this), "globalSettingsGroupBox");
+    auto *globalGroup = named(new QGroupBox(globalText(QT_TRANSLATE_NOOP("GlobalSettingsWidget", "Global settings")), this), "globalSettingsGroupBox");
     auto *formLayout2 = named(new QFormLayout(globalGroup), "formLayout_2");
-    formLayout2->addRow(named(new QLabel(formText(QT_TRANSLATE_NOOP("GlobalSettingsWidget", "Save window size on exit:")), globalGroup), "saveWindowLabel", "control-label"),
+    formLayout2->addRow(named(new QLabel(globalText(QT_TRANSLATE_NOOP("GlobalSettingsWidget", "Save window size on exit:")), globalGroup), "saveWindowLabel", "control-label"),
                         m_windowsSizeCheckBox = named(new QCheckBox(globalGroup), "windowsSizeCheckBox", "checkbox checkbox--darken"));
-    formLayout2->addRow(named(new QLabel(formText(QT_TRANSLATE_NOOP("GlobalSettingsWidget", "Language:")), globalGroup), "languageLabel", "control-label"),
+    formLayout2->addRow(named(new QLabel(globalText(QT_TRANSLATE_NOOP("GlobalSettingsWidget", "Language:")), globalGroup), "languageLabel", "control-label"),
                         m_languageComboBox = named(new QComboBox(globalGroup), "languageComboBox", "select select--darken"));
     verticalLayout->addWidget(globalGroup);
 
-    auto *pwdGroup = named(new QGroupBox(formText(QT_TRANSLATE_NOOP("GlobalSettingsWidget", "Password generator settings")), this), "pwdGeneratorSettingsGroupBox");
+    auto *pwdGroup = named(new QGroupBox(globalText(QT_TRANSLATE_NOOP("GlobalSettingsWidget", "Password generator settings")), this), "pwdGeneratorSettingsGroupBox");
     auto *formLayout = named(new QFormLayout(pwdGroup), "formLayout");
-    m_pwdCharactersLabel = named(new QLabel(formText(QT_TRANSLATE_NOOP("GlobalSettingsWidget", "Allowed characters: ")), pwdGroup), "pwdCharactersLabel", "control-label");
+    m_pwdCharactersLabel = named(new QLabel(globalText(QT_TRANSLATE_NOOP("GlobalSettingsWidget", "Allowed characters: ")), pwdGroup), "pwdCharactersLabel", "control-label");
     auto *hLayout3 = named(new QHBoxLayout(), "horizontalLayout_3");
     m_pwdCharactersLineEdit = named(new QLineEdit(pwdGroup), "pwdCharactersLineEdit", "input text-input text-input--darken");
     auto *resetButton = named(new QToolButton(pwdGroup), "pwdCharactersDefaultButton");
-    resetButton->setText(formText(QT_TRANSLATE_NOOP("GlobalSettingsWidget", "Reset")));
-    resetButton->setToolTip(formText(QT_TRANSLATE_NOOP("GlobalSettingsWidget", "Revert to default")));
+    resetButton->setText(globalText(QT_TRANSLATE_NOOP("GlobalSettingsWidget", "Reset")));
+    resetButton->setToolTip(globalText(QT_TRANSLATE_NOOP("GlobalSettingsWidget", "Revert to default")));
     hLayout3->addWidget(m_pwdCharactersLineEdit);
     hLayout3->addWidget(resetButton);
     formLayout->addRow(m_pwdCharactersLabel, hLayout3);
-    formLayout->addRow(named(new QLabel(formText(QT_TRANSLATE_NOOP("GlobalSettingsWidget", "Password length:")), pwdGroup), "pwdLengthLabel", "control-label"),
+    formLayout->addRow(named(new QLabel(globalText(QT_TRANSLATE_NOOP("GlobalSettingsWidget", "Password length:")), pwdGroup), "pwdLengthLabel", "control-label"),
                        m_pwdLengthSpinBox = named(new QSpinBox(pwdGroup), "pwdLengthSpinBox", "input number-input number-input--darken"));
     // A generated password has at least one character.
     m_pwdLengthSpinBox->setRange(1, 99);

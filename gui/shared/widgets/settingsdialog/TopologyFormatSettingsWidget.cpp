@@ -21,7 +21,7 @@ namespace Cpn {
 
 namespace {
 
-QString formText(const char *text)
+QString formatText(const char *text)
 {
     return QCoreApplication::translate("TopologyFormatSettingsWidget", text);
 }
@@ -54,14 +54,14 @@ TopologyFormatSettingsWidget::TopologyFormatSettingsWidget(QWidget *parent)
     verticalLayout->addLayout(form);
 
     auto label = [this](const char *name, const char *text) {
-        return named(new QLabel(formText(text), this), name, "control-label");
+        return named(new QLabel(formatText(text), this), name, "control-label");
     };
 
     m_backgroundColorTitle = label("backgroundColorTitle", QT_TRANSLATE_NOOP("TopologyFormatSettingsWidget", "Default background color:"));
     auto *hLayout = named(new QHBoxLayout(), "horizontalLayout");
     m_labelColor = colorLabel(this, "labelColor");
     auto *tbColor = named(new QToolButton(this), "tbColor");
-    tbColor->setToolTip(formText(QT_TRANSLATE_NOOP("TopologyFormatSettingsWidget", "Topology Color")));
+    tbColor->setToolTip(formatText(QT_TRANSLATE_NOOP("TopologyFormatSettingsWidget", "Topology Color")));
     hLayout->addWidget(m_labelColor);
     hLayout->addWidget(tbColor);
     form->addRow(m_backgroundColorTitle, hLayout);
@@ -69,7 +69,7 @@ TopologyFormatSettingsWidget::TopologyFormatSettingsWidget(QWidget *parent)
     m_wireColorTitle = label("wireColorTitle", QT_TRANSLATE_NOOP("TopologyFormatSettingsWidget", "Default wire color:"));
     auto *hLayout3 = named(new QHBoxLayout(), "horizontalLayout_3");
     m_labelWireColor = colorLabel(this, "labelWireColor");
-    m_labelWireColor->setToolTip(formText(QT_TRANSLATE_NOOP("TopologyFormatSettingsWidget", "Wire color")));
+    m_labelWireColor->setToolTip(formatText(QT_TRANSLATE_NOOP("TopologyFormatSettingsWidget", "Wire color")));
     auto *tbWireColor = named(new QToolButton(this), "tbWireColor");
     hLayout3->addWidget(m_labelWireColor);
     hLayout3->addWidget(tbWireColor);
@@ -98,7 +98,7 @@ TopologyFormatSettingsWidget::TopologyFormatSettingsWidget(QWidget *parent)
     m_wirePortNumbersOnHoverCheckBox = named(new QCheckBox(this), "wirePortNumbersOnHoverCheckBox", "checkbox checkbox--darken");
     form->addRow(label("wirePortNumbersOnHoverTitle", QT_TRANSLATE_NOOP("TopologyFormatSettingsWidget", "Display port numbers on hover:")), m_wirePortNumbersOnHoverCheckBox);
 
-    auto *mosaicLabel = named(new QLabel(formText(QT_TRANSLATE_NOOP("TopologyFormatSettingsWidget", "Enable mosaic tab (requires restart)")), this), "mosaicTabLabel");
+    auto *mosaicLabel = named(new QLabel(formatText(QT_TRANSLATE_NOOP("TopologyFormatSettingsWidget", "Enable mosaic tab (requires restart)")), this), "mosaicTabLabel");
     mosaicLabel->setProperty("class", QStringLiteral("control-label"));
     m_mosaicTabCheckBox = named(new QCheckBox(this), "mosaicTabCheckBox", "checkbox checkbox--darken");
     form->addRow(mosaicLabel, m_mosaicTabCheckBox);

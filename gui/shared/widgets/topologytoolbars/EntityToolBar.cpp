@@ -14,7 +14,7 @@ namespace Cpn
 namespace
 {
 
-void bind(QToolButton* button, QAction* action)
+void bindButton(QToolButton* button, QAction* action)
 {
     if (action)
         button->setDefaultAction(action);
@@ -51,16 +51,16 @@ void EntityToolBar::initialize()
         return;
     if (QToolButton* define = workspace->defineButton())
         ui->horizontalLayout_2->insertWidget(0, define, 0);
-    bind(ui->undefineButton, workspace->undefineEntityAction());
-    bind(ui->startButton, workspace->startEntityAction());
-    bind(ui->shutdownButton, workspace->shutdownEntityAction());
-    bind(ui->stopButton, workspace->stopEntityAction());
-    bind(ui->immutabilityButton, workspace->toggleEntityImmutabilityAction());
-    bind(ui->commitImmutableButton, workspace->commitImmutableChangesAction());
-    bind(ui->propertiesButton, workspace->propertiesAction());
-    bind(ui->snapManagerButton, workspace->snapshotManagerAction());
-    bind(ui->dumpButton, workspace->displayMemoryDumpAction());
-    bind(ui->usbButton, workspace->usbRedirectionAction());
+    bindButton(ui->undefineButton, workspace->undefineEntityAction());
+    bindButton(ui->startButton, workspace->startEntityAction());
+    bindButton(ui->shutdownButton, workspace->shutdownEntityAction());
+    bindButton(ui->stopButton, workspace->stopEntityAction());
+    bindButton(ui->immutabilityButton, workspace->toggleEntityImmutabilityAction());
+    bindButton(ui->commitImmutableButton, workspace->commitImmutableChangesAction());
+    bindButton(ui->propertiesButton, workspace->propertiesAction());
+    bindButton(ui->snapManagerButton, workspace->snapshotManagerAction());
+    bindButton(ui->dumpButton, workspace->displayMemoryDumpAction());
+    bindButton(ui->usbButton, workspace->usbRedirectionAction());
     _content->adjustSize();
 }
 

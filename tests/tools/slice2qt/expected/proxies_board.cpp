@@ -9,9 +9,9 @@ namespace
 {
 
 // The names under which the push signals' arguments travel.
-struct SignalTypes
+struct BoardSignalTypes
 {
-    SignalTypes()
+    BoardSignalTypes()
     {
         qRegisterMetaType<Gadget::LayoutPtr>("Gadget::LayoutPtr");
         qRegisterMetaType<::Gadget::LayoutMap>("::Gadget::LayoutMap");
@@ -19,7 +19,7 @@ struct SignalTypes
         qRegisterMetaTypeStreamOperators<Gadget::Point>("Gadget::Point");
     }
 };
-const SignalTypes signalTypes;
+const BoardSignalTypes boardSignalTypes;
 
 } // namespace
 
