@@ -14,6 +14,7 @@
 
 #include <LoopbackFramework.h>
 #include <MasterControl.h>
+#include <DialogLogin.h>
 #include <ModalAnswer.h>
 
 #include <libvsrclient/EntityEntry.h>
@@ -41,21 +42,10 @@
 
 using namespace Cpn;
 
+using CpnTest::answerDialog;
+
 namespace
 {
-
-void answerDialog(const char* className, std::function<void(QDialog*)> act)
-{
-    CpnTest::answerModal(
-        [=](QWidget* modal) {
-            if (!modal->inherits(className))
-                return false;
-            auto* dialog = static_cast<QDialog*>(modal);
-            QMetaObject::invokeMethod(dialog, [=] { act(dialog); }, Qt::QueuedConnection);
-            return true;
-        },
-        30000);
-}
 
 void clickButton(QDialog* dialog, QDialogButtonBox::StandardButton which)
 {
@@ -152,13 +142,7 @@ private slots:
         const QString server = QStringLiteral("127.0.0.1:%1").arg(m_framework.routerPort());
         const QString user = m_framework.adminName();
         const QString password = m_framework.adminPassword();
-        answerDialog("Cpn::ConnectionDialog", [=](QDialog* dialog) {
-            answerDialog("Cpn::TopologyDialog", [](QDialog* catalogDialog) { catalogDialog->reject(); });
-            dialog->findChild<QLineEdit*>(QStringLiteral("serverEdit"))->setText(server);
-            dialog->findChild<QComboBox*>(QStringLiteral("userNameEdit"))->setEditText(user);
-            dialog->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(password);
-            dialog->findChild<QPushButton*>(QStringLiteral("connectButton"))->click();
-        });
+        CpnTest::answerLogin(server, user, password);
         m_window->findChild<QAction*>(QStringLiteral("actionConnect"))->trigger();
         QVERIFY(m_window->session());
         QTRY_VERIFY_WITH_TIMEOUT(rowNamed(QStringLiteral("debian-web")).isValid(), 20000);

@@ -16,6 +16,7 @@
 
 #include <LoopbackFramework.h>
 #include <MasterControl.h>
+#include <DialogLogin.h>
 #include <ModalAnswer.h>
 
 #include <libvsrclient/IsoManager.h>
@@ -39,23 +40,12 @@
 
 using namespace Cpn;
 
+using CpnTest::answerDialog;
+
 namespace
 {
 
 const char* const kWebLab = "Web lab";
-
-void answerDialog(const char* className, std::function<void(QDialog*)> act)
-{
-    CpnTest::answerModal(
-        [=](QWidget* modal) {
-            if (!modal->inherits(className))
-                return false;
-            auto* dialog = static_cast<QDialog*>(modal);
-            QMetaObject::invokeMethod(dialog, [=] { act(dialog); }, Qt::QueuedConnection);
-            return true;
-        },
-        30000);
-}
 
 // The next file dialog chooses path.
 void chooseFile(const QString& path)
@@ -111,21 +101,7 @@ private:
         const QString server = QStringLiteral("127.0.0.1:%1").arg(m_framework.routerPort());
         const QString user = m_framework.adminName();
         const QString password = m_framework.adminPassword();
-        answerDialog("Cpn::ConnectionDialog", [=](QDialog* dialog) {
-            answerDialog("Cpn::TopologyDialog", [](QDialog* catalog) {
-                auto* view = catalog->findChild<QListView*>(QStringLiteral("listView"));
-                QAbstractItemModel* model = view->model();
-                for (int row = 0; row < model->rowCount(); ++row) {
-                    if (model->index(row, 0).data().toString() == QLatin1String(kWebLab))
-                        view->selectionModel()->select(model->index(row, 0), QItemSelectionModel::Select);
-                }
-                catalog->findChild<QPushButton*>(QStringLiteral("loadButton"))->click();
-            });
-            dialog->findChild<QLineEdit*>(QStringLiteral("serverEdit"))->setText(server);
-            dialog->findChild<QComboBox*>(QStringLiteral("userNameEdit"))->setEditText(user);
-            dialog->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(password);
-            dialog->findChild<QPushButton*>(QStringLiteral("connectButton"))->click();
-        });
+        CpnTest::answerLogin(server, user, password, {QLatin1String(kWebLab)});
         m_window->findChild<QAction*>(QStringLiteral("actionConnect"))->trigger();
         return m_window->session() != nullptr;
     }

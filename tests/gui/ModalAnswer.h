@@ -5,6 +5,7 @@
 // active modal widget and hands it to a callback.
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QMessageBox>
 #include <QSettings>
@@ -32,6 +33,22 @@ inline void answerModal(std::function<bool(QWidget *)> answer, int timeoutMs = 1
         }
     });
     timer->start(10);
+}
+
+// Hands the next modal dialog of that class (by its meta-object name, e.g.
+// "Cpn::ConnectionDialog") to `act`, from the event loop: `act` may open and
+// answer further dialogs.
+inline void answerDialog(const char *className, std::function<void(QDialog *)> act, int timeoutMs = 30000)
+{
+    answerModal(
+        [=](QWidget *modal) {
+            if (!modal->inherits(className))
+                return false;
+            auto *dialog = static_cast<QDialog *>(modal);
+            QMetaObject::invokeMethod(dialog, [=] { act(dialog); }, Qt::QueuedConnection);
+            return true;
+        },
+        timeoutMs);
 }
 
 // Closes the next message box with `button`, recording its title and text.

@@ -24,6 +24,7 @@
 
 #include <LoopbackFramework.h>
 #include <MasterControl.h>
+#include <DialogLogin.h>
 #include <ModalAnswer.h>
 
 #include <libvsrclient/NodeInformation.h>
@@ -47,36 +48,12 @@
 
 using namespace Cpn;
 
+using CpnTest::answerDialog;
+
 namespace
 {
 
 const int Wait = 20000;
-
-void answerDialog(const char* className, std::function<void(QDialog*)> act)
-{
-    CpnTest::answerModal(
-        [=](QWidget* modal) {
-            if (!modal->inherits(className))
-                return false;
-            auto* dialog = static_cast<QDialog*>(modal);
-            QMetaObject::invokeMethod(dialog, [=] { act(dialog); }, Qt::QueuedConnection);
-            return true;
-        },
-        30000);
-}
-
-void chooseInCatalog(const QString& name)
-{
-    answerDialog("Cpn::TopologyDialog", [name](QDialog* dialog) {
-        auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
-        QAbstractItemModel* model = view->model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            if (model->index(row, 0).data().toString() == name)
-                view->selectionModel()->select(model->index(row, 0), QItemSelectionModel::ClearAndSelect);
-        }
-        dialog->findChild<QPushButton*>(QStringLiteral("loadButton"))->click();
-    });
-}
 
 QLabel* paneLabel(QWidget* monitor, const char* pane, const char* label)
 {
@@ -141,13 +118,7 @@ private slots:
         const QString server = QStringLiteral("127.0.0.1:%1").arg(m_framework.routerPort());
         const QString user = m_framework.adminName();
         const QString password = m_framework.adminPassword();
-        answerDialog("Cpn::ConnectionDialog", [=](QDialog* dialog) {
-            chooseInCatalog(QStringLiteral("Web lab"));
-            dialog->findChild<QLineEdit*>(QStringLiteral("serverEdit"))->setText(server);
-            dialog->findChild<QComboBox*>(QStringLiteral("userNameEdit"))->setEditText(user);
-            dialog->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(password);
-            dialog->findChild<QPushButton*>(QStringLiteral("connectButton"))->click();
-        });
+        CpnTest::answerLogin(server, user, password, {QStringLiteral("Web lab")});
         m_window->findChild<QAction*>(QStringLiteral("actionConnect"))->trigger();
         QVERIFY(m_window->session());
         QTRY_VERIFY_WITH_TIMEOUT(webLab(), Wait);

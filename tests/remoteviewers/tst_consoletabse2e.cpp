@@ -21,6 +21,7 @@
 
 #include <LoopbackFramework.h>
 #include <MasterControl.h>
+#include <DialogLogin.h>
 #include <ModalAnswer.h>
 
 #include <libvsrclient/Topology.h>
@@ -39,23 +40,12 @@
 
 using namespace Cpn;
 
+using CpnTest::answerDialog;
+
 namespace
 {
 
 const int Wait = 30000;
-
-void answerDialog(const char* className, std::function<void(QDialog*)> act)
-{
-    CpnTest::answerModal(
-        [=](QWidget* modal) {
-            if (!modal->inherits(className))
-                return false;
-            auto* dialog = static_cast<QDialog*>(modal);
-            QMetaObject::invokeMethod(dialog, [=] { act(dialog); }, Qt::QueuedConnection);
-            return true;
-        },
-        Wait);
-}
 
 // Some pixel of the widget's picture is neither black nor the page's
 // background.
@@ -109,21 +99,7 @@ private slots:
         const QString server = QStringLiteral("127.0.0.1:%1").arg(_framework.routerPort());
         const QString user = _framework.adminName();
         const QString password = _framework.adminPassword();
-        answerDialog("Cpn::ConnectionDialog", [=](QDialog* dialog) {
-            answerDialog("Cpn::TopologyDialog", [](QDialog* catalog) {
-                auto* view = catalog->findChild<QListView*>(QStringLiteral("listView"));
-                for (int row = 0; row < view->model()->rowCount(); ++row) {
-                    const QModelIndex index = view->model()->index(row, 0);
-                    if (index.data().toString() == QLatin1String("Web lab"))
-                        view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
-                }
-                catalog->findChild<QPushButton*>(QStringLiteral("loadButton"))->click();
-            });
-            dialog->findChild<QLineEdit*>(QStringLiteral("serverEdit"))->setText(server);
-            dialog->findChild<QComboBox*>(QStringLiteral("userNameEdit"))->setEditText(user);
-            dialog->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(password);
-            dialog->findChild<QPushButton*>(QStringLiteral("connectButton"))->click();
-        });
+        CpnTest::answerLogin(server, user, password, {QStringLiteral("Web lab")});
         _window = CpnMainWindow::instance(nullptr);
         QVERIFY(_window->session());
         QTRY_VERIFY_WITH_TIMEOUT(workspace()->currentTopologyArea(), Wait);

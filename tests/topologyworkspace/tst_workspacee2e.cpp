@@ -22,6 +22,7 @@
 
 #include <LoopbackFramework.h>
 #include <MasterControl.h>
+#include <DialogLogin.h>
 #include <ModalAnswer.h>
 
 #include <libvsrclient/entity/GenericEntity.h>
@@ -53,52 +54,14 @@
 
 using namespace Cpn;
 
+using CpnTest::answerDialog;
+
 namespace
 {
 
 const char* const kWebLab = "Web lab";
 
 // Hands the next modal widget of that class to act, from inside its exec().
-void answerDialog(const char* className, std::function<void(QDialog*)> act)
-{
-    CpnTest::answerModal(
-        [=](QWidget* modal) {
-            if (!modal->inherits(className))
-                return false;
-            auto* dialog = static_cast<QDialog*>(modal);
-            QMetaObject::invokeMethod(dialog, [=] { act(dialog); }, Qt::QueuedConnection);
-            return true;
-        },
-        30000);
-}
-
-// Chooses these topologies in the next topology catalog dialog; none
-// cancels it.
-void chooseInCatalog(const QStringList& names)
-{
-    answerDialog("Cpn::TopologyDialog", [names](QDialog* dialog) {
-        auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
-        QAbstractItemModel* model = view->model();
-        view->selectionModel()->clearSelection();
-        bool found = false;
-        for (int row = 0; row < model->rowCount(); ++row) {
-            const QModelIndex index = model->index(row, 0);
-            // A topology with unsaved changes is listed as "<name> *".
-            QString name = index.data().toString();
-            if (name.endsWith(QLatin1String(" *")))
-                name.chop(2);
-            if (names.contains(name)) {
-                view->selectionModel()->select(index, QItemSelectionModel::Select);
-                found = true;
-            }
-        }
-        if (!found)
-            dialog->reject();
-        else
-            dialog->findChild<QPushButton*>(QStringLiteral("loadButton"))->click();
-    });
-}
-
 // Clicks the dialog's accepting button (Ok, Save).
 void clickOk(QDialog* dialog)
 {
@@ -167,20 +130,14 @@ private:
         const QString server = QStringLiteral("127.0.0.1:%1").arg(m_framework.routerPort());
         const QString user = m_framework.adminName();
         const QString password = m_framework.adminPassword();
-        answerDialog("Cpn::ConnectionDialog", [=](QDialog* dialog) {
-            chooseInCatalog(topologies);
-            dialog->findChild<QLineEdit*>(QStringLiteral("serverEdit"))->setText(server);
-            dialog->findChild<QComboBox*>(QStringLiteral("userNameEdit"))->setEditText(user);
-            dialog->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(password);
-            dialog->findChild<QPushButton*>(QStringLiteral("connectButton"))->click();
-        });
+        CpnTest::answerLogin(server, user, password, topologies);
         m_window->findChild<QAction*>(QStringLiteral("actionConnect"))->trigger();
         return m_window->session() != nullptr;
     }
     // Opens these topologies through the Open topology action.
     void open(const QStringList& names)
     {
-        chooseInCatalog(names);
+        CpnTest::chooseInCatalog(names);
         action("action_Open_topology")->trigger();
     }
     // Gives the open topology unsaved changes.
