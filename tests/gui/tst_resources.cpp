@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QPainter>
 #include <QFile>
 #include <QFontDatabase>
@@ -34,6 +35,7 @@ private slots:
     void typeIconPrefix_data();
     void typeIconPrefix();
     void styleSheetImagesExist();
+    void formIconsExist();
     void svgIconsDrawLightAtTheirDesignSize();
     void translationsAndFonts();
     void exactAndContainedTokens();
@@ -213,6 +215,29 @@ void TestResources::styleSheetImagesExist()
     for (const char *icon : {"arrow-down-thin--14", "arrow-top-down-inline--14", "arrow-up-thin--14",
                              "circle--8", "cross-circle--14", "detach--14", "tick--14", "cross--14"})
         QVERIFY2(named.contains(QStringLiteral(":/icons/%1.svgh").arg(QLatin1String(icon))), icon);
+}
+
+void TestResources::formIconsExist()
+{
+    // Every icon that a form of the client names is in the bundle and draws.
+    QRegularExpression iconPath(QStringLiteral(":/+icons/[^<\"]+"));
+    int count = 0;
+    for (QDirIterator it(QStringLiteral(CAPRONA_GUI_SOURCE_DIR), {QStringLiteral("*.ui")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        QFile form(it.next());
+        QVERIFY(form.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(form.readAll());
+        for (auto match = iconPath.globalMatch(text); match.hasNext();) {
+            QString path = match.next().captured(0);
+            path.replace(QRegularExpression(QStringLiteral("^:/+")), QStringLiteral(":/"));
+            const QString where = form.fileName() + QLatin1String(": ") + path;
+            QVERIFY2(QFile::exists(path), qPrintable(where));
+            QVERIFY2(!QIcon(path).pixmap(16, 16).isNull(), qPrintable(where));
+            ++count;
+        }
+    }
+    QVERIFY(count >= 20);
 }
 
 void TestResources::svgIconsDrawLightAtTheirDesignSize()
