@@ -8,6 +8,8 @@ packages=(
   # the linker: lld links the test executables several times faster than bfd
   lld
   # ZeroC Ice 3.7 (C++98 mapping), slice2cpp and the Glacier2 router
+  # (OpenSSL's libcrypto also derives the stored password keys)
+  libssl-dev
   zeroc-ice-compilers libzeroc-ice-dev zeroc-glacier2 zeroc-ice-slice
   # Qt 5.15
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools

@@ -5,11 +5,12 @@
 #include "SqlDatabase.h"
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QReadLocker>
 #include <QSqlRecord>
 #include <QWriteLocker>
+
+#include <openssl/evp.h>
 
 namespace Korrin
 {
@@ -25,6 +26,19 @@ const int DigestBytes = 32;
 // damaged row can neither disable the derivation nor stall a login.
 const int MinIterations = 1000;
 const int MaxIterations = 10000000;
+
+// PBKDF2-HMAC-SHA256 (RFC 8018). OpenSSL's derivation gives the same bytes as
+// Qt's QPasswordDigestor in a fraction of the time, which every login pays.
+QByteArray pbkdf2Sha256(const QString& password, const QByteArray& salt, int iterations)
+{
+    const QByteArray secret = password.toUtf8();
+    QByteArray key(DigestBytes, Qt::Uninitialized);
+    const int ok = PKCS5_PBKDF2_HMAC(secret.constData(), secret.size(),
+                                     reinterpret_cast<const unsigned char*>(salt.constData()), salt.size(),
+                                     iterations, EVP_sha256(), key.size(),
+                                     reinterpret_cast<unsigned char*>(key.data()));
+    return ok == 1 ? key : QByteArray();
+}
 } // namespace
 
 const int SqlPermissionsStorage::Pbkdf2Iterations = 100000;
@@ -129,9 +143,7 @@ void SqlPermissionsStorage::_upgrade(const QString& name, const QString& passwor
 
 QString SqlPermissionsStorage::hashPassword(const QString& password, const QString& salt) const
 {
-    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(
-        QCryptographicHash::Sha256, password.toUtf8(), QByteArray::fromHex(salt.toLatin1()), Pbkdf2Iterations,
-        DigestBytes);
+    const QByteArray key = pbkdf2Sha256(password, QByteArray::fromHex(salt.toLatin1()), Pbkdf2Iterations);
     return QStringLiteral("%1$%2$%3").arg(Pbkdf2Tag).arg(Pbkdf2Iterations).arg(QString::fromLatin1(key.toHex()));
 }
 
@@ -166,10 +178,8 @@ bool SqlPermissionsStorage::_verify(const QString& password, const Credentials& 
     if (expected.size() != DigestBytes) {
         return false;
     }
-    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(
-        QCryptographicHash::Sha256, password.toUtf8(), QByteArray::fromHex(salt.toLatin1()), iterations,
-        DigestBytes);
-    return constantTimeEquals(key, expected);
+    const QByteArray key = pbkdf2Sha256(password, QByteArray::fromHex(salt.toLatin1()), iterations);
+    return key.size() == DigestBytes && constantTimeEquals(key, expected);
 }
 
 QString SqlPermissionsStorage::_newSalt()

@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QLoggingCategory>
+#include <QPasswordDigestor>
 #include <QtTest>
 
 using Korrin::SqlPermissionsStorage;
@@ -34,6 +35,8 @@ private slots:
     void legacyRowVerifiesAndIsUpgraded_data();
     void legacyRowVerifiesAndIsUpgraded();
     void wrongLegacyPasswordLeavesRowAlone();
+    void storedDerivationsVerify_data();
+    void storedDerivationsVerify();
     void loadingStopsAtEmptyRows();
     void apiKeysIgnoreThePassword();
     void renameMovesCredentials();
@@ -116,6 +119,35 @@ void tst_SqlPermissionsStorage::legacyRowVerifiesAndIsUpgraded()
     }
     SqlPermissionsStorage reloaded(_path);
     QVERIFY(reloaded.checkPermissions(QStringLiteral("carol"), password, false));
+}
+
+void tst_SqlPermissionsStorage::storedDerivationsVerify_data()
+{
+    // Rows as other implementations of PBKDF2-HMAC-SHA256 wrote them: the
+    // commonly published vector for "password" and salt "salt" (73616c74),
+    // and one made with Qt's QPasswordDigestor at the default iteration count.
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("salt");
+    QTest::addColumn<QString>("digest");
+    QTest::newRow("4096 iterations") << QStringLiteral("password") << QStringLiteral("73616c74")
+        << QStringLiteral("pbkdf2-sha256$4096$c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
+    QTest::newRow("100000 iterations") << QStringLiteral("password") << QStringLiteral("73616c74")
+        << QStringLiteral("pbkdf2-sha256$100000$") + QString::fromLatin1(QPasswordDigestor::deriveKeyPbkdf2(
+               QCryptographicHash::Sha256, "password", "salt", 100000, 32).toHex());
+}
+
+void tst_SqlPermissionsStorage::storedDerivationsVerify()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, salt);
+    QFETCH(QString, digest);
+    SchemaFixture::exec(_path, { QStringLiteral("INSERT INTO auth (userName, password, salt) VALUES ('erin', '%1', '%2')")
+                                     .arg(digest, salt) });
+    SqlPermissionsStorage storage(_path);
+    QVERIFY(storage.checkPermissions(QStringLiteral("erin"), password, false));
+    QVERIFY(!storage.checkPermissions(QStringLiteral("erin"), QStringLiteral("passwore"), false));
+    // A row in the current form is left as it is.
+    QCOMPARE(authRow(QStringLiteral("erin")).value(0), digest + QLatin1Char(' ') + salt);
 }
 
 void tst_SqlPermissionsStorage::wrongLegacyPasswordLeavesRowAlone()
