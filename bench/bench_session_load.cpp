@@ -302,6 +302,9 @@ LocalMasterControl::Bytes argument(const QVariant& value)
 struct SessionFigures
 {
     double loadMs = -1;
+    // Of the load: the login, until the router has a session (the master's
+    // password check among it).
+    double loginMs = 0;
     double guiCpuMs = 0;
     double modelMs = 0;
     double burstMs = -1;
@@ -328,6 +331,7 @@ SessionFigures clientLoad(const LoopbackFramework& framework, const LocalMasterC
         out << "login failed: " << error << "\n";
         return figures;
     }
+    figures.loginMs = timer.elapsed();
     QObject owner;
     VsrClient::Session* session = VsrClient::Session::create(helper, &owner);
     if (!session || !session->entityEntryCatalog()) {
@@ -415,7 +419,7 @@ int main(int argc, char** argv)
         burstIds.append(ids.at(ids.size() - 1 - i));
     }
 
-    std::vector<double> client, raw, guiShare, model, burst;
+    std::vector<double> client, login, raw, guiShare, model, burst;
     std::map<std::string, int> clientCalls, rawCalls;
     for (int round = 0; round < rounds; ++round) {
         control->clearCalls();
@@ -431,23 +435,26 @@ int main(int argc, char** argv)
         }
         raw.push_back(rawMs);
         client.push_back(figures.loadMs);
+        login.push_back(figures.loginMs);
         guiShare.push_back(figures.guiCpuMs / figures.loadMs);
         model.push_back(figures.modelMs);
         burst.push_back(figures.burstMs);
-        out << QStringLiteral("round %1: session %2 ms (GUI thread CPU %3 ms), raw client %4 ms, model %5 ms, "
-                              "burst %6 ms\n")
+        out << QStringLiteral("round %1: session %2 ms (login %7 ms, GUI thread CPU %3 ms), raw client %4 ms, "
+                              "model %5 ms, burst %6 ms\n")
                    .arg(round + 1)
                    .arg(figures.loadMs, 0, 'f', 0)
                    .arg(figures.guiCpuMs, 0, 'f', 0)
                    .arg(rawMs, 0, 'f', 0)
                    .arg(figures.modelMs, 0, 'f', 0)
-                   .arg(figures.burstMs, 0, 'f', 0);
+                   .arg(figures.burstMs, 0, 'f', 0)
+                   .arg(figures.loginMs, 0, 'f', 0);
         out.flush();
     }
 
     out << "\nsession load of " << EntityEntries << " entity entries and " << Topologies
         << " topologies (median of " << rounds << " interleaved rounds)\n";
     out << QStringLiteral("  session, login to loaded():   %1 ms\n").arg(median(client), 0, 'f', 0);
+    out << QStringLiteral("    of which the login:          %1 ms\n").arg(median(login), 0, 'f', 0);
     out << QStringLiteral("  raw Ice client, same requests: %1 ms\n").arg(median(raw), 0, 'f', 0);
     out << QStringLiteral("  ratio session / raw:           %1 (target <= 1.2)\n")
                .arg(median(client) / median(raw), 0, 'f', 2);

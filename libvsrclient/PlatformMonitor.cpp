@@ -10,11 +10,14 @@
 #include <common/proxies_nodeinfo.h>
 
 #include <QtIce/QIceCallFailureLogger.h>
+#include <QtIce/QIceTypeCheck.h>
 
 #include <QDebug>
 #include <QMap>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace VsrClient
 {
@@ -29,6 +32,12 @@ public:
     QSharedPointer<Vsr::ProxyMaster> master;
     int pendingAnswers = 0;
     QList<NodeInformationLoader*> nodeLoaders;
+    // The entries of the node map in name order, each with its node proxy
+    // once its type check has said it is a platform node (null otherwise),
+    // while the checks are out.
+    std::vector<std::pair<QString, Vsr::NodeInfoPrx>> checkedNodes;
+    // Type checks still awaited, plus one while they are being started.
+    int pendingChecks = 0;
 };
 
 namespace
@@ -118,22 +127,56 @@ void PlatformMonitor::_loadMasterInformationSlot(VsrClient::MasterInformation* m
 
 void PlatformMonitor::_loadNodeInfoMapSlot(::Korrin::NodeInfoMap nodeInformationMap)
 {
-    // By name, so that the nodes load in a known order.
+    // By name, so that the nodes load in a known order. Every node is first
+    // asked whether it is a platform node, all at once and without waiting;
+    // the answers may come in any order, and the nodes start loading, in
+    // name order, once the last one is in.
     const std::map<QString, Korrin::NodeInfoPrx> byName(nodeInformationMap.begin(), nodeInformationMap.end());
+    d->checkedNodes.clear();
+    d->checkedNodes.reserve(byName.size());
+    d->pendingChecks = int(byName.size()) + 1;
     for (const auto& entry : byName) {
-        Vsr::NodeInfoPrx node;
-        try {
-            node = Vsr::NodeInfoPrx::checkedCast(QIceObjectProxy::withInvocationTimeout(entry.second));
-        } catch (const Ice::Exception& e) {
-            qWarning().noquote() << tr("The node %1 can not be reached: %2")
-                                        .arg(entry.first, QIceCallFailureLogger::exceptionName(e));
-            continue;
-        }
-        if (!node) {
+        const size_t index = d->checkedNodes.size();
+        d->checkedNodes.emplace_back(entry.first, Vsr::NodeInfoPrx());
+        if (!entry.second) {
             qWarning().noquote() << tr("The node %1 is not a node of the platform").arg(entry.first);
+            nodeTypeChecked();
             continue;
         }
-        const QSharedPointer<Vsr::ProxyNodeInfo> proxy = nodeProxy(node);
+        const Korrin::NodeInfoPrx node = QIceObjectProxy::withInvocationTimeout(entry.second);
+        QIceTypeCheck::begin(
+            node, Vsr::NodeInfo::ice_staticId(), this,
+            [this, index, node](bool isNode) {
+                if (isNode) {
+                    d->checkedNodes[index].second = Vsr::NodeInfoPrx::uncheckedCast(node);
+                } else {
+                    qWarning().noquote()
+                        << tr("The node %1 is not a node of the platform").arg(d->checkedNodes[index].first);
+                }
+                nodeTypeChecked();
+            },
+            [this, index](QSharedPointer<Ice::Exception> exception) {
+                qWarning().noquote() << tr("The node %1 can not be reached: %2")
+                                            .arg(d->checkedNodes[index].first,
+                                                 exception ? QIceCallFailureLogger::exceptionName(*exception)
+                                                           : QString());
+                nodeTypeChecked();
+            });
+    }
+    nodeTypeChecked();
+}
+
+void PlatformMonitor::nodeTypeChecked()
+{
+    if (d->pendingChecks <= 0 || --d->pendingChecks > 0) {
+        return;
+    }
+    std::vector<std::pair<QString, Vsr::NodeInfoPrx>> checked;
+    checked.swap(d->checkedNodes);
+    for (const auto& entry : checked) {
+        // Nodes that could not be reached, or are no platform nodes, have
+        // been reported as their answers came.
+        const QSharedPointer<Vsr::ProxyNodeInfo> proxy = nodeProxy(entry.second);
         if (!proxy) {
             continue;
         }

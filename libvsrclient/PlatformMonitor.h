@@ -62,6 +62,10 @@ private Q_SLOTS:
 
 private:
     void answerReceived();
+    // Counts one answered type check of the initial node map; after the
+    // last, starts loading the platform nodes in name order and counts the
+    // map as answered.
+    void nodeTypeChecked();
 
     PlatformMonitorPrivate* const d;
 };

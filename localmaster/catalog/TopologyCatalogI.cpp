@@ -24,15 +24,46 @@ const int BeingCloned = 5;
 const int ScreenshotWidth = 225;
 const int ScreenshotHeight = 140;
 
-QColor colourOf(const Vsr::EntityEntryPtr& entry)
+enum EntityKind : char { DomainKind = 'd', SwitchKind = 's', OtherKind = 'o' };
+
+EntityKind kindOf(const Vsr::EntityEntryPtr& entry)
 {
     if (Vsr::DomainEntryPtr::dynamicCast(entry)) {
-        return QColor(0x2a, 0x6f, 0x97);
+        return DomainKind;
     }
     if (Vsr::SwitchEntryPtr::dynamicCast(entry)) {
+        return SwitchKind;
+    }
+    return OtherKind;
+}
+
+QColor colourOf(EntityKind kind)
+{
+    switch (kind) {
+    case DomainKind:
+        return QColor(0x2a, 0x6f, 0x97);
+    case SwitchKind:
         return QColor(0x2c, 0x99, 0x5e);
+    case OtherKind:
+        break;
     }
     return QColor(0xd9, 0x8c, 0x1f);
+}
+
+// All that the drawing of a topology shows: its number of wires and the
+// kind of each entity in turn.
+QByteArray sketchOf(const Vsr::TopologyEntryPtr& topology)
+{
+    QByteArray sketch;
+    if (!topology) {
+        return sketch;
+    }
+    sketch.reserve(static_cast<int>(topology->entities.size()) + 12);
+    sketch.append(QByteArray::number(static_cast<qlonglong>(topology->wires.size()))).append(':');
+    for (const auto& pair : topology->entities) {
+        sketch.append(kindOf(pair.second));
+    }
+    return sketch;
 }
 } // namespace
 
@@ -42,6 +73,7 @@ TopologyCatalogI::TopologyCatalogI(CatalogStore* store) : CatalogServant<_Vsr_To
     QObject::connect(store, &CatalogStore::entryRemoved, this, [this](Ice::Long entryId) {
         QMutexLocker locker(&_store->platform().mutex());
         _screenshots.remove(entryId);
+        _drawings.remove(entryId);
     });
 }
 
@@ -73,7 +105,7 @@ QByteArray TopologyCatalogI::render(const Vsr::TopologyEntryPtr& topology)
     painter.setPen(Qt::NoPen);
     if (topology) {
         for (const auto& pair : topology->entities) {
-            painter.setBrush(colourOf(pair.second));
+            painter.setBrush(colourOf(kindOf(pair.second)));
             painter.drawRoundedRect(QRectF(places.at(i++) - QPointF(12, 10), QSizeF(24, 20)), 4, 4);
         }
     }
@@ -91,14 +123,25 @@ Korrin::ByteArray TopologyCatalogI::getScreenshot(Ice::Long entryId, const Ice::
     if (!entry) {
         return Korrin::ByteArray();
     }
+    // Drawing a picture costs milliseconds, and every client asks for every
+    // topology's picture as it loads: one is drawn again only once the
+    // topology has changed what it shows.
+    const QByteArray sketch = sketchOf(entry);
     {
         QMutexLocker locker(&_store->platform().mutex());
         const auto stored = _screenshots.constFind(entryId);
         if (stored != _screenshots.constEnd()) {
             return stored.value();
         }
+        const auto drawn = _drawings.constFind(entryId);
+        if (drawn != _drawings.constEnd() && drawn->sketch == sketch) {
+            return drawn->picture;
+        }
     }
-    return render(entry);
+    const QByteArray picture = render(entry);
+    QMutexLocker locker(&_store->platform().mutex());
+    _drawings.insert(entryId, Drawing{ sketch, picture });
+    return picture;
 }
 
 bool TopologyCatalogI::setScreenshot(Ice::Long entryId, const Korrin::ByteArray& screenshot,

@@ -31,7 +31,16 @@ public:
     static QByteArray render(const Vsr::TopologyEntryPtr& topology);
 
 private:
+    // A picture drawn for a topology without a screenshot of its own, with
+    // the sketch it was drawn from: drawn again only once that changes.
+    struct Drawing
+    {
+        QByteArray sketch;
+        QByteArray picture;
+    };
+
     QMap<Ice::Long, QByteArray> _screenshots;
+    QMap<Ice::Long, Drawing> _drawings;
 };
 
 } // namespace LocalMaster

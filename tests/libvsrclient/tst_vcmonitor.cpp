@@ -396,6 +396,55 @@ private slots:
         QCOMPARE(alpha->platforms().size(), 3);
         QVERIFY(logged(QtCriticalMsg, QStringLiteral("Caught Ice exception: "), Qt::MatchStartsWith));
     }
+
+    // The nodes are asked whether they are platform nodes without waiting,
+    // and their answers come in any order: a node that cannot be reached is
+    // reported and skipped, the others load, and loading ends once.
+    void loadsBesideAnUnreachableNode()
+    {
+        // A node the master no longer serves. (The router would refuse a
+        // proxy on any other port by closing the client's connection.)
+        const Ice::ObjectPrx direct =
+            _control.proxy()->ice_getCommunicator()->stringToProxy(_framework.masterProxy().toStdString());
+        Korrin::NodeInfoMap map;
+        map[QStringLiteral("lost")] =
+            Korrin::NodeInfoPrx::uncheckedCast(direct->ice_identity(Ice::stringToIdentity("simulatedNode_node-lost")));
+        map[QStringLiteral("node-alpha")] =
+            Korrin::NodeInfoPrx::uncheckedCast(direct->ice_identity(Ice::stringToIdentity("simulatedNode_node-alpha")));
+        map[QStringLiteral("node-beta")] =
+            Korrin::NodeInfoPrx::uncheckedCast(direct->ice_identity(Ice::stringToIdentity("simulatedNode_node-beta")));
+        _control->scriptResult("master", "getNodeInfoMap", _control.marshalled(map));
+        // The first node by name answers last.
+        _control->scriptDelay("simulatedNode_node-alpha", "ice_isA", 500);
+
+        std::unique_ptr<PlatformMonitor> monitor(new PlatformMonitor(nullptr));
+        QSignalSpy loaded(monitor.get(), &PlatformMonitor::loaded);
+        monitor->load(masterProxy());
+        QVERIFY(loaded.wait(Wait));
+        QCOMPARE(sorted(monitor->nodeKeys()), (QStringList{ QStringLiteral("node-alpha"), QStringLiteral("node-beta") }));
+        QVERIFY(monitor->nodeInformation(QStringLiteral("node-alpha"))->nodeMonitor());
+        QVERIFY(monitor->nodeInformation(QStringLiteral("node-beta"))->nodeMonitor());
+        QVERIFY(logged(QtWarningMsg, QStringLiteral("The node lost can not be reached: "), Qt::MatchStartsWith));
+        QVERIFY(!logged(QtWarningMsg, QStringLiteral("The node node-"), Qt::MatchStartsWith));
+        QTest::qWait(200);
+        QCOMPARE(loaded.size(), 1);
+    }
+
+    // A monitor deleted while its nodes' answers are out is not reached by
+    // them.
+    void deletedWhileNodesAreAsked()
+    {
+        const int delay = 800;
+        _control->clearCalls();
+        _control->scriptDelay("simulatedNode_node-alpha", "ice_isA", delay);
+        PlatformMonitor* monitor = new PlatformMonitor(nullptr);
+        monitor->load(masterProxy());
+        QTRY_VERIFY_WITH_TIMEOUT(_control.callCount("simulatedNode_node-alpha", "ice_isA") > 0, Wait);
+        delete monitor;
+        // The late answer comes while another monitor loads, and after.
+        QVERIFY(loadedMonitor());
+        QTest::qWait(delay);
+    }
 };
 
 QTEST_MAIN(tst_VcMonitor)

@@ -560,9 +560,23 @@ private Q_SLOTS:
     {
         const Ice::Long id = addTopology("Pictured");
         const Vsr::TopologyCatalogPrx catalog = topologyCatalog();
-        const QImage drawn = QImage::fromData(catalog->getScreenshot(id), "PNG");
+        const QByteArray first = catalog->getScreenshot(id);
+        const QImage drawn = QImage::fromData(first, "PNG");
         QCOMPARE(drawn.size(), QSize(225, 140));
         QVERIFY(catalog->getScreenshot(4242).isEmpty());
+
+        // The drawing follows what the topology holds: a third entity is
+        // drawn, and a topology that is back as it was looks as before.
+        QCOMPARE(catalog->getScreenshot(id), first);
+        Vsr::TopologyEntryPtr topology = _platform->entries()->topologyEntry(id);
+        const Vsr::TopologyEntryPtr before = Vsr::TopologyEntryPtr::dynamicCast(topology->ice_clone());
+        topology->entities[3] = topology->entities[1];
+        QVERIFY(_platform->entries()->storeEntry(topology));
+        const QByteArray third = catalog->getScreenshot(id);
+        QVERIFY(third != first);
+        QCOMPARE(QImage::fromData(third, "PNG").size(), QSize(225, 140));
+        QVERIFY(_platform->entries()->storeEntry(before));
+        QCOMPARE(catalog->getScreenshot(id), first);
 
         QSignalSpy updated(_topologies.data(), &Vsr::ProxyTopologyCatalog::screenshotUpdated);
         settle();
