@@ -9,7 +9,9 @@
 #include <QUuid>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -22,6 +24,19 @@ namespace {
 
 // Upper bound of one crash report; a report is a few kilobytes.
 constexpr int kMaxReportSize = 1 << 20;
+
+// The signals that ask the program to end: the supervisor hands them to the
+// application process, whose end then ends the supervisor.
+constexpr int kForwardedSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+volatile sig_atomic_t s_childPid = 0;
+
+void forwardSignal(int signal)
+{
+    const pid_t pid = s_childPid;
+    if (pid > 0)
+        ::kill(pid, signal);
+}
 
 } // namespace
 
@@ -62,6 +77,17 @@ int CrashSupervisor::run()
     }
     m_childPid = pid;
 
+    // Asked to end, the supervisor would otherwise go alone and leave the
+    // application running.
+    s_childPid = pid;
+    struct sigaction forward = {};
+    forward.sa_handler = forwardSignal;
+    forward.sa_flags = SA_RESTART;
+    sigemptyset(&forward.sa_mask);
+    struct sigaction previous[std::size(kForwardedSignals)] = {};
+    for (std::size_t i = 0; i < std::size(kForwardedSignals); ++i)
+        sigaction(kForwardedSignals[i], &forward, &previous[i]);
+
     QEventLoop loop;
     std::thread waiter([pid, &loop] {
         int status = 0;
@@ -71,6 +97,9 @@ int CrashSupervisor::run()
     });
     loop.exec();
     waiter.join();
+    for (std::size_t i = 0; i < std::size(kForwardedSignals); ++i)
+        sigaction(kForwardedSignals[i], &previous[i], nullptr);
+    s_childPid = 0;
 
     delete m_server;
     m_server = nullptr;

@@ -25,7 +25,9 @@ public:
 
     // Runs the application process to its end. Returns 0, or the system error
     // code when the process could not be started (after writing
-    // "Error spawning process <code>" to the standard output).
+    // "Error spawning process <code>" to the standard output). A SIGTERM,
+    // SIGINT or SIGHUP that reaches the supervisor meanwhile goes on to the
+    // application process.
     int run();
 
     // The per-user data folder followed by "caprona/dumps"; evaluated before

@@ -5,7 +5,8 @@
 //                  "WifiAP" | "Diode" | "TopologyGate", "name", "uuid",
 //                  "folder" (path), "description", "storage", "isTemplate",
 //                  and per kind: Domain "memory" (MiB), "vcpus", "netcards"
-//                  (count), "disks" (names); Switch "ports"; WifiAP "ssid";
+//                  (count), "disks" (names), "usbRedirections" (count);
+//                  Switch "ports"; WifiAP "ssid";
 //                  TopologyGate "network"}]
 //   "archives":  [{"file": "x.vsa", "topology": name, "entities": [uuids]}]
 //                (written from the seeded entries when the file is missing)
@@ -54,6 +55,7 @@ Vsr::EntityEntryPtr makeEntry(Platform& platform, const QJsonObject& object)
         domain->videoCard = QStringLiteral("qxl");
         domain->keyboardLayout = QStringLiteral("en-us");
         domain->usbControllerVersion = QString::fromStdString(Vsr::UsbVersion2);
+        domain->usbRedirections = object.value(QStringLiteral("usbRedirections")).toInt(0);
         domain->bootOrder = QStringList{ QStringLiteral("hd"), QStringLiteral("cdrom") };
         const int netcards = object.value(QStringLiteral("netcards")).toInt();
         for (int i = 0; i < netcards; ++i) {

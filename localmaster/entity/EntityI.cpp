@@ -380,10 +380,14 @@ void EntityI::_enterStatus(Vsr::Status status)
 
 void EntityI::_startConsole()
 {
+    int usbRedirections = 0;
     {
         QMutexLocker locker(&_platform.mutex());
         if (!(flagsOf(_entry) & FlagRemoteDisplay)) {
             return;
+        }
+        if (const Vsr::DomainEntryPtr domain = Vsr::DomainEntryPtr::dynamicCast(_entry)) {
+            usbRedirections = domain->usbRedirections;
         }
     }
     if (!QemuConsole::isAvailable()) {
@@ -395,7 +399,7 @@ void EntityI::_startConsole()
     }
     // Without its console the machine still runs; the display info then
     // tells that there is nothing to connect to.
-    if (_console->isRunning() || _console->start()) {
+    if (_console->isRunning() || _console->start(usbRedirections)) {
         QMutexLocker locker(&_platform.mutex());
         _consolePort = _console->port();
         _consolePassword = _console->password();

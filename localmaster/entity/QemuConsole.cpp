@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -62,7 +63,7 @@ bool QemuConsole::isAvailable()
     return !QStandardPaths::findExecutable(QLatin1String(QemuProgram)).isEmpty();
 }
 
-bool QemuConsole::start()
+bool QemuConsole::start(int usbRedirections)
 {
     if (_process) {
         return true;
@@ -94,12 +95,23 @@ bool QemuConsole::start()
     _process->setProgram(QLatin1String(QemuProgram));
     // No disk: the firmware's screen is the picture. qemu reads the
     // password from the secret object's file.
-    _process->setArguments({ QStringLiteral("-machine"), QStringLiteral("pc"), QStringLiteral("-m"),
-                             QStringLiteral("64"), QStringLiteral("-nodefaults"), QStringLiteral("-vga"),
-                             QStringLiteral("qxl"), QStringLiteral("-display"), QStringLiteral("none"),
-                             QStringLiteral("-spice"),
-                             QStringLiteral("port=%1,addr=127.0.0.1,password-secret=sec0").arg(port),
-                             QStringLiteral("-object"), QStringLiteral("secret,id=sec0,file=%1").arg(secretFile) });
+    QStringList arguments{ QStringLiteral("-machine"), QStringLiteral("pc"), QStringLiteral("-m"),
+                           QStringLiteral("64"), QStringLiteral("-nodefaults"), QStringLiteral("-vga"),
+                           QStringLiteral("qxl"), QStringLiteral("-display"), QStringLiteral("none"),
+                           QStringLiteral("-spice"),
+                           QStringLiteral("port=%1,addr=127.0.0.1,password-secret=sec0").arg(port),
+                           QStringLiteral("-object"), QStringLiteral("secret,id=sec0,file=%1").arg(secretFile) };
+    // One SPICE USB redirection channel per redirection the machine has, on
+    // a USB controller of its own.
+    const int redirections = qBound(0, usbRedirections, int(MaxUsbRedirections));
+    if (redirections > 0) {
+        arguments << QStringLiteral("-device") << QStringLiteral("qemu-xhci,id=usb");
+    }
+    for (int i = 0; i < redirections; ++i) {
+        arguments << QStringLiteral("-chardev") << QStringLiteral("spicevmc,name=usbredir,id=usbredir%1").arg(i)
+                  << QStringLiteral("-device") << QStringLiteral("usb-redir,chardev=usbredir%1,bus=usb.0").arg(i);
+    }
+    _process->setArguments(arguments);
     _process->start();
     if (!_process->waitForStarted(StartTimeoutMs)) {
         stop();

@@ -20,6 +20,8 @@ class QemuConsole : public QObject
 
 public:
     /// workDirectory holds the secret file while the console runs.
+    static const int MaxUsbRedirections = 8;
+
     explicit QemuConsole(const QString& workDirectory, QObject* parent = nullptr);
     ~QemuConsole() override;
 
@@ -29,8 +31,10 @@ public:
     /// Starts qemu on a free loopback port with a fresh password; true once
     /// the port accepts connections, false (and nothing left running) when
     /// qemu cannot start or does not listen in time. True when it already
-    /// runs.
-    bool start();
+    /// runs. The machine gets usbRedirections USB redirection channels (at
+    /// most MaxUsbRedirections), through which a SPICE client redirects
+    /// local USB devices.
+    bool start(int usbRedirections = 0);
     /// Ends qemu (terminate, then kill after a bounded wait) and removes the
     /// secret file. Nothing when it does not run.
     void stop();

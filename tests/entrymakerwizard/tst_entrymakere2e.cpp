@@ -13,6 +13,7 @@
 #include <EntityCatalogModel.h>
 #include <EntryMakerDialog.h>
 #include <EntryMakerPageList.h>
+#include <MacAddressManagerWidget.h>
 #include <Page.h>
 #include <PageHolder.h>
 #include <SubPageContainer.h>
@@ -26,6 +27,7 @@
 #include <libvsrclient/DomainEntry.h>
 #include <libvsrclient/EntityEntryCatalog.h>
 #include <libvsrclient/Session.h>
+#include <libvsrclient/WifiAPEntry.h>
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -49,6 +51,13 @@ inline void doubleClick(QWidget* widget, Qt::MouseButton button = Qt::LeftButton
 }
 
 const int Wait = 15000;
+
+bool isMacAddress(const QString& text)
+{
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("(?:[0-9a-fA-F]{2}:){5}[0-9a-fA-F]{2}")));
+    return pattern.match(text).hasMatch();
+}
 
 AlignedToolButton* kindButton(EntryMakerDialog& dialog, Vsr::EntityType type)
 {
@@ -248,7 +257,9 @@ private Q_SLOTS:
 
     // Every other kind is made with the values of its steps' pages. A
     // value its last page needs, left empty, keeps the wizard on that page
-    // until it is filled in.
+    // until it is filled in. A page with a MAC address row asks the
+    // platform for a random address: Next is pressed once it is shown, as a
+    // user sees it, and the new entry carries it.
     void everyKind_data()
     {
         QTest::addColumn<Vsr::EntityType>("type");
@@ -268,8 +279,6 @@ private Q_SLOTS:
         QFETCH(Vsr::EntityType, type);
         QFETCH(QString, name);
         QFETCH(QVariantMap, needed);
-        if (type == Vsr::EntityTypeWifiAP)
-            QSKIP("The access point's wizard is not accepted with these values yet: under investigation");
 
         EntryMakerDialog dialog;
         dialog.show();
@@ -278,10 +287,15 @@ private Q_SLOTS:
         QVERIFY(showsStep(dialog, 0));
         editor<QLineEdit>(dialog.pageHolder()->currentPage(), QStringLiteral("Short name: "))->setText(name);
         const int steps = dialog.pageHolder()->pageList()->buttons().size();
+        QString shownMac;
         for (int step = 0; step < steps; ++step) {
             QVERIFY2(showsStep(dialog, step), qPrintable(QString::number(step)));
+            Page* page = dialog.pageHolder()->currentPage();
+            for (MacAddressManagerWidget* mac : page->findChildren<MacAddressManagerWidget*>()) {
+                QTRY_VERIFY_WITH_TIMEOUT(isMacAddress(mac->macAddress()), Wait);
+                shownMac = mac->macAddress();
+            }
             if (step == steps - 1 && !needed.isEmpty()) {
-                Page* page = dialog.pageHolder()->currentPage();
                 dialog.nextButton()->click();
                 QCOMPARE(dialog.pageHolder()->currentPage(), page);
                 QCOMPARE(dialog.pageHolder()->currentIndex(), step);
@@ -296,6 +310,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(entriesNamed(name).size() == 1, Wait);
         QCOMPARE(QString::fromStdString(entriesNamed(name).first()->entryPtr()->ice_id()),
                  QString::fromStdString(dialog.entry()->entryPtr()->ice_id()));
+        if (auto* accessPoint = qobject_cast<VsrClient::WifiAPEntry*>(entriesNamed(name).first())) {
+            QCOMPARE(accessPoint->ssid(), needed.value(QStringLiteral("SSID")).toString());
+            QCOMPARE(accessPoint->password(), needed.value(QStringLiteral("Password")).toString());
+            QCOMPARE(accessPoint->macAddress(), shownMac);
+        }
     }
 };
 

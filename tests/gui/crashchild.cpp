@@ -1,7 +1,8 @@
 // Stand-in for the application process in the supervisor tests: installs the
 // crash handler on its one argument and then does what CRASHCHILD_ACTION
-// says: "segv", "abort", or "exit:<code>". It records its arguments in the
-// file named by CRASHCHILD_ARGS.
+// says: "segv", "abort", "exit:<code>", or "wait" (until a signal ends it, at
+// most 20 seconds). It records its arguments in the file named by
+// CRASHCHILD_ARGS.
 
 #include "CrashHandler.h"
 
@@ -10,6 +11,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <unistd.h>
 
 int main(int argc, char **argv)
 {
@@ -28,6 +30,11 @@ int main(int argc, char **argv)
         raise(SIGSEGV);
     if (action == "abort")
         abort();
+    if (action == "wait") {
+        alarm(20);
+        for (;;)
+            pause();
+    }
     if (action.startsWith("exit:"))
         return action.mid(5).toInt();
     return 0;

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Cpn;
 
@@ -56,6 +57,30 @@ private slots:
         const QStringList args = childArgs();
         QCOMPARE(args.size(), 1);
         QVERIFY(args.first().contains(QLatin1Char('{')));
+        QVERIFY(dumpFiles().isEmpty());
+    }
+
+    // Asked to end, the supervisor ends the application process with it
+    // instead of leaving it running.
+    void terminationReachesTheApplication()
+    {
+        setAction("wait");
+        CrashSupervisor supervisor(dumps(), m_child);
+        auto* started = new QTimer(this);
+        connect(started, &QTimer::timeout, this, [this, started] {
+            if (childArgs().isEmpty())
+                return;
+            started->stop();
+            ::kill(::getpid(), SIGTERM);
+        });
+        started->start(10);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QCOMPARE(supervisor.run(), 0);
+        delete started;
+        // The application ended on the forwarded signal, not on its alarm.
+        QVERIFY(elapsed.elapsed() < 15000);
+        QCOMPARE(childArgs().size(), 1);
         QVERIFY(dumpFiles().isEmpty());
     }
 

@@ -244,7 +244,8 @@ void TestResources::svgIconsDrawLightAtTheirDesignSize()
 {
     // Many icons come from the icon theme at build time, recoloured and
     // resized: each must parse, have the size its name gives and show light
-    // on the dark background.
+    // on the dark background, drawn over the whole icon rather than at the
+    // theme's own size in its top-left corner.
     QRegularExpression designSize(QStringLiteral("--([0-9]+)\\.svgh$"));
     const QStringList names = QDir(QStringLiteral(":/icons")).entryList({QStringLiteral("*.svgh")});
     QVERIFY(names.size() >= 90);
@@ -264,10 +265,17 @@ void TestResources::svgIconsDrawLightAtTheirDesignSize()
         renderer.render(&painter, viewBox, viewBox, false);
         painter.end();
         int light = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                light += qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) > 120;
+        bool pastTopLeftQuarter = false;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) > 120) {
+                    ++light;
+                    pastTopLeftQuarter |= x >= image.width() / 2 || y >= image.height() / 2;
+                }
+            }
+        }
         QVERIFY2(light > 0, qPrintable(path));
+        QVERIFY2(pastTopLeftQuarter, qPrintable(path));
     }
 }
 

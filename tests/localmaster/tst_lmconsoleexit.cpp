@@ -1,4 +1,5 @@
-// A started domain's console is a qemu process of the master: killed with
+// A started domain's console is a qemu process of the master, with one SPICE
+// USB redirection channel per redirection of the machine: killed with
 // SIGKILL, the master leaves no qemu behind.
 #include "RoutedClient.h"
 
@@ -117,7 +118,11 @@ private slots:
             QVERIFY(domain->start());
             QTRY_COMPARE_WITH_TIMEOUT(domain->getStatus(), Vsr::STARTED, Wait);
         }
-        QVERIFY(!consoles().isEmpty());
+        QCOMPARE(consoles().size(), 1);
+        // The seeded web server has two USB redirections.
+        const QStringList arguments = argumentsOf(consoles().first());
+        QCOMPARE(arguments.filter(QRegularExpression(QStringLiteral("^usb-redir,chardev=usbredir[01],"))).size(), 2);
+        QCOMPARE(arguments.filter(QStringLiteral("spicevmc,name=usbredir")).size(), 2);
 
         const QString config = _framework.masterConfigPath();
         const QList<pid_t> masters =

@@ -152,8 +152,9 @@ private slots:
     }
 
     // A started domain: one request, the console reached at the session's
-    // server address with the firmware's screen; asking again brings it
-    // forward, once per ask, without a second request.
+    // server address with the firmware's screen and the machine's USB
+    // redirection channels; asking again brings it forward, once per ask,
+    // without a second request.
     void startedDomain()
     {
         QVERIFY(started(_domain));
@@ -171,6 +172,7 @@ private slots:
         QCOMPARE(_manager->remoteDisplayInfo(id).host, Session::instance()->sessionInfo().serverAddress);
         QCOMPARE(_manager->names(id), qMakePair(QStringLiteral("debian-web"), QStringLiteral("Web lab")));
         QTRY_VERIFY_WITH_TIMEOUT(hasPicture(_manager->screenshot(id)), Wait);
+        QTRY_VERIFY_WITH_TIMEOUT(_manager->canRedirectUsb(id), Wait);
     }
 
     // Names: the entity's own, and the topology's for its consoles only.

@@ -2,7 +2,8 @@
 // "Web lab" is opened in a view area, a catalog entry is dragged in, two
 // entities are wired through the plug selector, an entity is moved, the
 // topology is saved, unloaded and opened again, and the layout, the wire and
-// its plugs come back. Refused creations are reported. A picture of the
+// its plugs come back; clicking entities without moving them changes nothing
+// on the platform. Refused creations are reported. A picture of the
 // editor is kept beside the test as web-lab.png.
 #include <CapronaSession.h>
 #include <CatalogDragRecord.h>
@@ -191,9 +192,35 @@ private slots:
         _framework.stop();
     }
 
-    void editSaveAndReopen()
+    // Clicking entities selects them and changes nothing: no layout is
+    // sent, and the freshly opened topology is not marked modified, although
+    // the editor places the wire ends itself.
+    void clickWithoutMoving()
     {
         QVERIFY(openArea());
+        QVERIFY(!_topology->isModified());
+        const std::string identity =
+            Vsr::TopologyPrx::uncheckedCast(_topology->proxy()->iceObjectProxy())->ice_getIdentity().name;
+        _control->clearCalls();
+        QWidget* viewport = _area->view()->viewport();
+        for (Cpn::EntityGraphics* item : _area->entityItems()) {
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, centreOf(item));
+            QVERIFY(item->isSelected());
+        }
+        // A layout sent by a click would have reached the platform by the
+        // time this later request is answered.
+        QVERIFY(!Vsr::TopologyPrx::uncheckedCast(_topology->proxy()->iceObjectProxy())->isModified());
+        QTest::qWait(500);
+        QCOMPARE(_control.callCount(identity, "updateEntityLayout"), 0);
+        QCOMPARE(_control.callCount(identity, "updateWireLayout"), 0);
+        QVERIFY(!_topology->isModified());
+        _area->scene()->clearSelection();
+    }
+
+    void editSaveAndReopen()
+    {
+        if (!_area)
+            QVERIFY(openArea());
         QCOMPARE(_area->entityItems().size(), 3);
         QCOMPARE(_area->wireItems().size(), 2);
 
@@ -250,9 +277,13 @@ private slots:
         const QString newWire = QStringLiteral("%1:%2 - %3:%4").arg(TemplateName).arg(firstFree).arg(SwitchName).arg(chosenPlug);
         QTRY_VERIFY_WITH_TIMEOUT(snapshot().wires.contains(newWire), Wait);
 
-        // Move the web server; its layout goes to the platform at release.
+        // Move the web server; its layout and its wire's ends go to the
+        // platform at release.
         Cpn::EntityGraphics* web = itemNamed(QStringLiteral("debian-web"));
         QVERIFY(web);
+        const std::string identity =
+            Vsr::TopologyPrx::uncheckedCast(_topology->proxy()->iceObjectProxy())->ice_getIdentity().name;
+        _control->clearCalls();
         const QPoint grab = centreOf(web);
         QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, grab);
         for (int step = 1; step <= 8; ++step) {
@@ -266,6 +297,7 @@ private slots:
         QVERIFY(movedTo != QPoint(200, 150));
         auto* webEntity = web->entity();
         QTRY_COMPARE_WITH_TIMEOUT(QPoint(webEntity->layout()->x, webEntity->layout()->y), movedTo, Wait);
+        QTRY_VERIFY_WITH_TIMEOUT(_control.callCount(identity, "updateWireLayout") >= 1, Wait);
 
         // The editor as the user sees it, kept beside the test.
         _area->scene()->clearSelection();

@@ -414,11 +414,12 @@ private slots:
         QVERIFY(!area->wireItems().contains(id));
         QVERIFY(!QApplication::activeModalWidget());
 
-        if (area->topology()->isModified()) {
-            action("action_Save_topology")->trigger();
-            QTRY_VERIFY_WITH_TIMEOUT(!area->topology()->isModified(), 15000);
-            QTRY_COMPARE(m_window->serverOperationCount(), 0);
-        }
+        // The removal has changed the topology; saved, it is clean again for
+        // the next case.
+        QTRY_VERIFY_WITH_TIMEOUT(area->topology()->isModified(), 15000);
+        action("action_Save_topology")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!area->topology()->isModified(), 15000);
+        QTRY_COMPARE(m_window->serverOperationCount(), 0);
     }
 
     void createSaveCloseAndReopen()

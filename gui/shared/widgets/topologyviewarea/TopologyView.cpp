@@ -393,8 +393,14 @@ void TopologyView::mouseReleaseEvent(QMouseEvent* event)
             auto* entityItem = dynamic_cast<EntityGraphics*>(item);
             if (!entityItem)
                 continue;
+            // The wire ends are kept only when the entity has moved: the
+            // editor places them itself, and a click that merely selects the
+            // entity must not send them and mark the topology modified.
+            const Vsr::EntityLayoutPtr before = entityItem->storedLayout();
             entityItem->sendLayoutIfChanged();
             entityItem->updateWires(0, nullptr);
+            if (entityItem->storedLayout().get() == before.get())
+                continue;
             const QList<WireGraphics*> wires = entityItem->wires(0);
             for (WireGraphics* wire : wires)
                 wire->storeLayout();
