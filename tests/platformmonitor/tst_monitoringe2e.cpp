@@ -327,6 +327,8 @@ private slots:
         };
         QCOMPARE(labels(), QStringList{"Allocated Memory"});
 
+        // The platform's list of allowed statuses follows the definition.
+        QTRY_VERIFY_WITH_TIMEOUT(domain->allowedStatuses().contains(Vsr::STARTED), Wait);
         domain->start();
         QTRY_VERIFY_WITH_TIMEOUT(labels().contains(QStringLiteral("eth0: Transmitted")), Wait);
         const QStringList shown = labels();
