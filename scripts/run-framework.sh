@@ -103,9 +103,6 @@ seedDirectory=$root/localmaster/seed
 control=false
 INI
 
-# The router serves its connections with as many threads as the machine
-# has cores, each connection's messages in their order.
-threads="$(nproc 2>/dev/null || echo 4)"
 cat > "$dir/glacier2router.cfg" <<CFG
 Glacier2.InstanceName=Glacier2
 Glacier2.Client.Endpoints=tcp -h 127.0.0.1 -p $router_port
@@ -116,12 +113,15 @@ Glacier2.Client.ForwardContext=0
 Glacier2.AddConnectionContext=1
 Glacier2.Filter.Address.Accept=127.0.0.1:$master_port
 Glacier2.Filter.Address.Reject=$other_ports
-Ice.ThreadPool.Server.Size=$threads
-Ice.ThreadPool.Server.SizeMax=$threads
-Ice.ThreadPool.Server.Serialize=1
-Ice.ThreadPool.Client.Size=$threads
-Ice.ThreadPool.Client.SizeMax=$threads
-Ice.ThreadPool.Client.Serialize=1
+# One thread per pool: the router forwards asynchronously, so one thread
+# serves every client without blocking and keeps each connection's messages
+# in their order. Several serialized threads hand each connection from thread
+# to thread at every message, which made a 10,000-entry session load twice
+# as slow.
+Ice.ThreadPool.Server.Size=1
+Ice.ThreadPool.Server.SizeMax=1
+Ice.ThreadPool.Client.Size=1
+Ice.ThreadPool.Client.SizeMax=1
 CFG
 
 names=()

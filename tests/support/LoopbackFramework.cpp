@@ -288,22 +288,23 @@ bool LoopbackFramework::_startDaemons(QString* error)
                                           "Glacier2.AddConnectionContext=1\n"
                                           "Glacier2.Filter.Address.Accept=127.0.0.1:%5\n"
                                           "Glacier2.Filter.Address.Reject=%6\n"
-                                          // As many threads as cores: connections are served in
-                                          // parallel instead of one at a time, each connection's
-                                          // messages still in their order.
-                                          "Ice.ThreadPool.Server.Size=%7\n"
-                                          "Ice.ThreadPool.Server.SizeMax=%7\n"
-                                          "Ice.ThreadPool.Server.Serialize=1\n"
-                                          "Ice.ThreadPool.Client.Size=%7\n"
-                                          "Ice.ThreadPool.Client.SizeMax=%7\n"
-                                          "Ice.ThreadPool.Client.Serialize=1\n")
+                                          // One thread per pool: the router forwards
+                                          // asynchronously, so one thread serves every
+                                          // client without blocking and keeps each
+                                          // connection's messages in their order. Several
+                                          // serialized threads hand each connection from
+                                          // thread to thread at every message, which made a
+                                          // 10,000-entry session load twice as slow.
+                                          "Ice.ThreadPool.Server.Size=1\n"
+                                          "Ice.ThreadPool.Server.SizeMax=1\n"
+                                          "Ice.ThreadPool.Client.Size=1\n"
+                                          "Ice.ThreadPool.Client.SizeMax=1\n")
                                .arg(_routerPort)
                                .arg(routerServerPort)
                                .arg(loginSecret)
                                .arg(_privatePort)
                                .arg(_masterPort)
                                .arg(portsOtherThan(_masterPort))
-                               .arg(qMax(2, QThread::idealThreadCount()))
                            + _extraRouterConfig;
     const QString routerConfig = _dir.filePath(QStringLiteral("glacier2router.cfg"));
     if (!writeFile(routerConfig, router)) {
