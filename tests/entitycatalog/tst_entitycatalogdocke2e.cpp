@@ -119,11 +119,7 @@ private slots:
         m_framework.setControlEnabled(true);
         QVERIFY2(m_framework.start(), qPrintable(m_framework.errorString()));
         QTRY_VERIFY_WITH_TIMEOUT(m_control.open(m_framework), 10000);
-        QCoreApplication::setOrganizationName(QStringLiteral("ostrelle"));
-        QCoreApplication::setApplicationName(QStringLiteral("caprona"));
-        CpnMainWindow::setLoginServiceFactory([] { return LoginService::create(); });
-        answerDialog("Cpn::ConnectionDialog", [](QDialog* dialog) { dialog->reject(); });
-        m_window = CpnMainWindow::instance(nullptr);
+        m_window = CpnTest::startMainWindow();
         QVERIFY(dock());
         QCOMPARE(m_window->findChild<QDockWidget*>(QStringLiteral("entityCatalogDockWidget"))->windowTitle(),
                  QStringLiteral("Entity Catalog"));

@@ -132,11 +132,7 @@ private slots:
         m_framework.setControlEnabled(true);
         QVERIFY2(m_framework.start(), qPrintable(m_framework.errorString()));
         QTRY_VERIFY_WITH_TIMEOUT(m_control.open(m_framework), 10000);
-        QCoreApplication::setOrganizationName(QStringLiteral("ostrelle"));
-        QCoreApplication::setApplicationName(QStringLiteral("caprona"));
-        CpnMainWindow::setLoginServiceFactory([] { return LoginService::create(); });
-        answerDialog("Cpn::ConnectionDialog", [](QDialog* dialog) { dialog->reject(); });
-        m_window = CpnMainWindow::instance(nullptr);
+        m_window = CpnTest::startMainWindow();
         QVERIFY(!m_window->findChild<QAction*>(QStringLiteral("action_Iso_Manager"))->isEnabled());
         QVERIFY(logIn());
         QTRY_VERIFY_WITH_TIMEOUT(webLab(), 15000);

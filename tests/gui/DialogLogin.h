@@ -6,6 +6,9 @@
 
 #include "ModalAnswer.h"
 
+#include <CpnMainWindow.h>
+#include <LoginService.h>
+
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -55,6 +58,18 @@ inline void answerLogin(const QString &server, const QString &user, const QStrin
         dialog->findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->setText(password);
         dialog->findChild<QPushButton *>(QStringLiteral("connectButton"))->click();
     });
+}
+
+// The main window as a user starts it: the client's organisation and
+// application names, the real login service, and the connection dialog that
+// opens at start cancelled (the test logs in when it chooses).
+inline Cpn::CpnMainWindow *startMainWindow()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("ostrelle"));
+    QCoreApplication::setApplicationName(QStringLiteral("caprona"));
+    Cpn::CpnMainWindow::setLoginServiceFactory([] { return Cpn::LoginService::create(); });
+    answerDialog("Cpn::ConnectionDialog", [](QDialog *dialog) { dialog->reject(); });
+    return Cpn::CpnMainWindow::instance(nullptr);
 }
 
 } // namespace CpnTest

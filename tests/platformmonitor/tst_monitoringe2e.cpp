@@ -109,11 +109,7 @@ private slots:
         m_framework.setControlEnabled(true);
         QVERIFY2(m_framework.start(), qPrintable(m_framework.errorString()));
         QTRY_VERIFY_WITH_TIMEOUT(m_control.open(m_framework), 10000);
-        QCoreApplication::setOrganizationName(QStringLiteral("ostrelle"));
-        QCoreApplication::setApplicationName(QStringLiteral("caprona"));
-        CpnMainWindow::setLoginServiceFactory([] { return LoginService::create(); });
-        answerDialog("Cpn::ConnectionDialog", [](QDialog* dialog) { dialog->reject(); });
-        m_window = CpnMainWindow::instance(nullptr);
+        m_window = CpnTest::startMainWindow();
 
         const QString server = QStringLiteral("127.0.0.1:%1").arg(m_framework.routerPort());
         const QString user = m_framework.adminName();
