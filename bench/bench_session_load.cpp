@@ -6,12 +6,15 @@
 //     entity catalog model is then built over the loaded catalog;
 //  2. a raw Ice client logs in through the same router and sends the
 //     catalog and topology requests that make up the session's load,
-//     pipelined, until the last answer (the baseline);
+//     pipelined, until the last answer (the baseline); then, logged in
+//     afresh, as many ice_ping requests, pipelined: the floor that the
+//     router and the master's dispatch set for that many requests, whatever
+//     the servants do;
 //  3. a burst of 1,000 entry changes pushed through the master's test
 //     control, until the client library's catalog has taken every refetched
 //     entry (and the model its rows).
 // Reports the medians, the ratio of the session load to the raw client's,
-// the GUI thread's share, and the requests each side made.
+// the floor, the GUI thread's share, and the requests each side made.
 //
 //   bench_session_load [rounds [router-threads]]
 //
@@ -53,6 +56,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <ctime>
 #include <map>
 #include <mutex>
@@ -113,6 +117,27 @@ public:
     // Milliseconds from the login to the last answer; -1 on a failure.
     double load()
     {
+        return _run([this](const Vsr::MasterPrx& master) { _start(master); });
+    }
+
+    // The same login, then as many ice_ping requests to the entity catalog
+    // as a load sends, pipelined: what the router and the master cost per
+    // request with no work behind it, the floor of the load.
+    double pings(int count)
+    {
+        return _run([this, count](const Vsr::MasterPrx& master) { _pings(master->getEntityCatalog(), count); });
+    }
+
+    // The requests the last run sent after the login.
+    int requests() const
+    {
+        return _requests;
+    }
+
+private:
+    double _run(const std::function<void(const Vsr::MasterPrx&)>& work)
+    {
+        _requests = 0;
         QElapsedTimer timer;
         timer.start();
         Ice::InitializationData init;
@@ -131,7 +156,7 @@ public:
             const Vsr::MasterPrx master = Vsr::MasterPrx::uncheckedCast(session->getMaster());
             const Korrin::SessionInfo info = session->getInfo();
             master->getUserManager()->getUser(info.userId);
-            _start(master);
+            work(master);
             std::unique_lock<std::mutex> lock(_mutex);
             if (_done.wait_for(lock, std::chrono::milliseconds(WaitMs), [this] { return _outstanding == 0; })
                 && !_failed) {
@@ -145,13 +170,13 @@ public:
         return elapsed;
     }
 
-private:
     template<class R, class Proxy, class Begin, class End, class Response>
     void _call(const Proxy& proxy, Begin begin, End end, Response response)
     {
         {
             std::lock_guard<std::mutex> lock(_mutex);
             ++_outstanding;
+            ++_requests;
         }
         Korrin::FunctionCallback<R>::begin(
             [proxy, begin](const Ice::CallbackPtr& callback) { return begin(proxy, callback); },
@@ -256,6 +281,24 @@ private:
         _answered();
     }
 
+    void _pings(const Vsr::EntityCatalogPrx& catalog, int count)
+    {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            ++_outstanding;
+        }
+        for (int i = 0; i < count; ++i) {
+            _call<bool>(
+                catalog, [](const Vsr::EntityCatalogPrx& p, const Ice::CallbackPtr& c) { return p->begin_ice_ping(c); },
+                [](const Vsr::EntityCatalogPrx& p, const Ice::AsyncResultPtr& r) {
+                    p->end_ice_ping(r);
+                    return true;
+                },
+                [](bool) {});
+        }
+        _answered();
+    }
+
     template<class Proxy>
     void _acls(const Proxy& catalog, Ice::Long id)
     {
@@ -286,6 +329,7 @@ private:
     std::mutex _mutex;
     std::condition_variable _done;
     int _outstanding = 0;
+    int _requests = 0;
     std::atomic<bool> _failed{ false };
 };
 
@@ -419,35 +463,39 @@ int main(int argc, char** argv)
         burstIds.append(ids.at(ids.size() - 1 - i));
     }
 
-    std::vector<double> client, login, raw, guiShare, model, burst;
+    std::vector<double> client, login, raw, floor, guiShare, model, burst;
     std::map<std::string, int> clientCalls, rawCalls;
     for (int round = 0; round < rounds; ++round) {
         control->clearCalls();
         RawClient rawClient(framework);
         const double rawMs = rawClient.load();
         rawCalls = callsByOperation(control);
+        const double floorMs = RawClient(framework).pings(rawClient.requests());
         control->clearCalls();
         const SessionFigures figures = clientLoad(framework, control, catalogIdentity, burstIds);
         clientCalls = figures.calls;
-        if (rawMs < 0 || figures.loadMs < 0 || figures.burstMs < 0) {
+        if (rawMs < 0 || floorMs < 0 || figures.loadMs < 0 || figures.burstMs < 0) {
             out << "round " << round + 1 << " failed\n";
             return 1;
         }
         raw.push_back(rawMs);
+        floor.push_back(floorMs);
         client.push_back(figures.loadMs);
         login.push_back(figures.loginMs);
         guiShare.push_back(figures.guiCpuMs / figures.loadMs);
         model.push_back(figures.modelMs);
         burst.push_back(figures.burstMs);
         out << QStringLiteral("round %1: session %2 ms (login %7 ms, GUI thread CPU %3 ms), raw client %4 ms, "
-                              "model %5 ms, burst %6 ms\n")
+                              "model %5 ms, burst %6 ms, %8 pings %9 ms\n")
                    .arg(round + 1)
                    .arg(figures.loadMs, 0, 'f', 0)
                    .arg(figures.guiCpuMs, 0, 'f', 0)
                    .arg(rawMs, 0, 'f', 0)
                    .arg(figures.modelMs, 0, 'f', 0)
                    .arg(figures.burstMs, 0, 'f', 0)
-                   .arg(figures.loginMs, 0, 'f', 0);
+                   .arg(figures.loginMs, 0, 'f', 0)
+                   .arg(rawClient.requests())
+                   .arg(floorMs, 0, 'f', 0);
         out.flush();
     }
 
@@ -456,6 +504,7 @@ int main(int argc, char** argv)
     out << QStringLiteral("  session, login to loaded():   %1 ms\n").arg(median(client), 0, 'f', 0);
     out << QStringLiteral("    of which the login:          %1 ms\n").arg(median(login), 0, 'f', 0);
     out << QStringLiteral("  raw Ice client, same requests: %1 ms\n").arg(median(raw), 0, 'f', 0);
+    out << QStringLiteral("  as many pings, the floor:      %1 ms\n").arg(median(floor), 0, 'f', 0);
     out << QStringLiteral("  ratio session / raw:           %1 (target <= 1.2)\n")
                .arg(median(client) / median(raw), 0, 'f', 2);
     out << QStringLiteral("  GUI thread's CPU share:        %1 %\n").arg(100.0 * median(guiShare), 0, 'f', 0);
