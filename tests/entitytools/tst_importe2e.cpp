@@ -114,7 +114,10 @@ private:
             start();
         else
             child<QPushButton>(dialog, "importPushButton")->click();
-        QTest::qWaitFor([&] { return !title.isEmpty(); }, Wait);
+        // No report within the wait gives an empty title, which the
+        // callers' comparisons show.
+        if (!QTest::qWaitFor([&] { return !title.isEmpty(); }, Wait))
+            return QString();
         return title;
     }
 

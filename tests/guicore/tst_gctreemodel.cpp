@@ -321,8 +321,8 @@ private slots:
         QFETCH(QStringList, left);
         TreeModelItem parent(1);
         TreeModelItem other(1);
-        for (const QString& text : { "a", "b", "c", "d", "e", "f" })
-            parent.appendChild(new TextItem({ text }));
+        for (const char* text : { "a", "b", "c", "d", "e", "f" })
+            parent.appendChild(new TextItem({ QString::fromLatin1(text) }));
         QStringList moved;
         for (int row : takes) {
             TreeModelItem* taken = parent.takeChild(row);

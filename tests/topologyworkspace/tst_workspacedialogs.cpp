@@ -226,7 +226,7 @@ private slots:
         TopologySizeDialog dialog(false);
         dialog.setBackgroundImage(path);
         QCOMPARE(size(dialog), topology);
-        QCOMPARE(child<QLabel>(dialog, "labelImage")->pixmap()->size(), preview);
+        QCOMPARE(child<QLabel>(dialog, "labelImage")->pixmap(Qt::ReturnByValue).size(), preview);
         QVERIFY(dialog.hasBackgroundImage());
         QVERIFY(!dialog.isBackgroundImageChanged());
         QCOMPARE(dialog.backgroundImagePath(), path);
@@ -285,8 +285,7 @@ private slots:
         QVERIFY(!dialog.hasBackgroundImage());
         QVERIFY(!dialog.isBackgroundImageChanged());
         QVERIFY(dialog.backgroundImagePath().isEmpty());
-        QVERIFY(!child<QLabel>(dialog, "labelImage")->pixmap() ||
-                child<QLabel>(dialog, "labelImage")->pixmap()->isNull());
+        QVERIFY(child<QLabel>(dialog, "labelImage")->pixmap(Qt::ReturnByValue).isNull());
     }
 
     void cloneTableOneSource()
