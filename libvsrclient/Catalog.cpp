@@ -81,7 +81,7 @@ QString Catalog::aclErrorText(const QSharedPointer<Ice::Exception>& exception)
     {
         return rightError->message;
     }
-    return tr("Unknown error: %1").arg(exception ? QString::fromLocal8Bit(exception->what()) : QString());
+    return tr("Unknown error: %1").arg(QIceCallFailureLogger::exceptionText(exception));
 }
 
 void Catalog::_entryLockedSlot(Ice::Long entryID, Ice::Int lockType)

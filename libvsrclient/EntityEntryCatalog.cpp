@@ -27,7 +27,6 @@ namespace VsrClient
 namespace
 {
 
-// The description of a failed call, as Ice words it.
 const Vsr::VsrError* vsrError(const QSharedPointer<Ice::Exception>& exception)
 {
     return dynamic_cast<const Vsr::VsrError*>(exception.data());
@@ -36,8 +35,7 @@ const Vsr::VsrError* vsrError(const QSharedPointer<Ice::Exception>& exception)
 // The job manager of the session being loaded or running; null without one.
 JobManager* sessionJobManager()
 {
-    PrivateSessionAccessor* accessor = PrivateSessionAccessor::instance();
-    Session* session = accessor ? accessor->session() : nullptr;
+    Session* session = PrivateSessionAccessor::currentSession();
     return session ? session->jobManager() : nullptr;
 }
 

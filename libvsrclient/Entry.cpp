@@ -136,8 +136,7 @@ Vsr::EntryPropertiesPtr Entry::properties() const
 
 void Entry::refreshProperties()
 {
-    const PrivateSessionAccessor* accessor = PrivateSessionAccessor::instance();
-    const Session* session = accessor ? accessor->session() : nullptr;
+    const Session* session = PrivateSessionAccessor::currentSession();
     EntryPropertiesManager* manager = session ? session->entryPropertiesManager() : nullptr;
     if (!manager) {
         qDebug() << tr("No session: the properties of the entry are not requested");

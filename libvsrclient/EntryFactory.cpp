@@ -72,8 +72,7 @@ EntityEntry* EntryFactory::createEntry(const Vsr::EntityEntryPtr& data, QObject*
 
     // The catalog exists whenever the catalog or a live entity builds an
     // entry; without one the entry counts as unlocked.
-    const PrivateSessionAccessor* accessor = PrivateSessionAccessor::instance();
-    const Session* session = accessor ? accessor->session() : nullptr;
+    const Session* session = PrivateSessionAccessor::currentSession();
     const Catalog* catalog = session ? session->entityEntryCatalog() : nullptr;
     if (catalog) {
         const qlonglong id = entry->id();

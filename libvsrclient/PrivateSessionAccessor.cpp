@@ -35,6 +35,12 @@ Session* PrivateSessionAccessor::session() const
     return _session;
 }
 
+Session* PrivateSessionAccessor::currentSession()
+{
+    PrivateSessionAccessor* accessor = instance();
+    return accessor ? accessor->session() : nullptr;
+}
+
 Ice::ObjectAdapterPtr PrivateSessionAccessor::currentObjectAdapter()
 {
     PrivateSessionAccessor* accessor = instance();

@@ -26,6 +26,8 @@ public:
     static PrivateSessionAccessor* instance();
 
     Session* session() const;
+    // The current accessor's session; null without an accessor.
+    static Session* currentSession();
     // The helper's router-bound adapter (created on the first call); a null
     // handle once the session no longer holds its helper. Throws
     // Glacier2::SessionNotExistException when the helper has no session.

@@ -21,17 +21,6 @@
 namespace VsrClient
 {
 
-namespace
-{
-
-Session* accessorSession()
-{
-    PrivateSessionAccessor* accessor = PrivateSessionAccessor::instance();
-    return accessor ? accessor->session() : nullptr;
-}
-
-} // namespace
-
 TopologyEntryCatalogPrivate::TopologyEntryCatalogPrivate() = default;
 
 TopologyEntryCatalogPrivate::~TopologyEntryCatalogPrivate()
@@ -143,7 +132,7 @@ void TopologyEntryCatalog::_connectProxySignals()
             &TopologyEntryCatalog::_screenshotUpdatedSlot);
     connect(proxy, &Vsr::ProxyTopologyCatalog::cloneJobStarted, this,
             &TopologyEntryCatalog::_cloneJobStartedSlot);
-    Session* session = accessorSession();
+    Session* session = PrivateSessionAccessor::currentSession();
     if (EntityEntryCatalog* entities = session ? session->entityEntryCatalog() : nullptr) {
         connect(entities, &EntityEntryCatalog::entityUpdated, this, &TopologyEntryCatalog::_entityUpdatedSlot);
     }
@@ -330,7 +319,7 @@ void TopologyEntryCatalog::_cloneJobStartedSlot(Ice::Long entryId, Ice::Int jobI
 
 void TopologyEntryCatalog::_followCloneJob(int jobId, qlonglong)
 {
-    Session* session = accessorSession();
+    Session* session = PrivateSessionAccessor::currentSession();
     JobManager* jobs = session ? session->jobManager() : nullptr;
     if (!jobs)
         return;

@@ -2,10 +2,10 @@
 
 #include "Constants.h"
 #include "LogCategories.h"
+#include "RequireNotNull.h"
 #include "SqlDatabase.h"
 #include "SqlPermissionsStorage.h"
 
-#include <IceUtil/Exception.h>
 
 #include <QDateTime>
 #include <QReadLocker>
@@ -25,13 +25,6 @@ template <class T>
 IceInternal::Handle<T> copyOf(const IceInternal::Handle<T>& object)
 {
     return IceInternal::Handle<T>::dynamicCast(object->ice_clone());
-}
-
-void checkNotNull(const Ice::ObjectPtr& object)
-{
-    if (!object) {
-        throw IceUtil::NullHandleException(__FILE__, __LINE__);
-    }
 }
 
 // Whether cache holds id, read under lock; a missing id is logged as
@@ -175,7 +168,7 @@ void SqlUserStorage::load()
         key->userId = r.value(QStringLiteral("userId")).toLongLong();
         key->description = r.value(QStringLiteral("description")).toString();
         const UserPtr owner = _users.value(key->userId);
-        checkNotNull(owner);
+        requireNotNull(owner);
         key->hSetId = owner->hSetId;
         _apiKeys.insert(key->id, key);
         if (r.value(QStringLiteral("builtin")).toBool()) {
@@ -239,7 +232,7 @@ bool SqlUserStorage::isBuiltinApiKey(Ice::Long id)
 
 Ice::Long SqlUserStorage::addUser(const UserPtr& user)
 {
-    checkNotNull(user);
+    requireNotNull(user);
     const Ice::Long stamp = now();
     const qlonglong id = _database->executeQuery(
         QStringLiteral("INSERT INTO users (name, isEnabled, createdOn, modifiedOn, hsetid, firstname, lastname) "
@@ -261,7 +254,7 @@ Ice::Long SqlUserStorage::addUser(const UserPtr& user)
 
 bool SqlUserStorage::updateUser(const UserPtr& user)
 {
-    checkNotNull(user);
+    requireNotNull(user);
     if (!hasUser(user->id)) {
         return false;
     }
@@ -333,7 +326,7 @@ bool SqlUserStorage::deleteUser(Ice::Long id)
 
 Ice::Long SqlUserStorage::addGroup(const GroupPtr& group)
 {
-    checkNotNull(group);
+    requireNotNull(group);
     const Ice::Long stamp = now();
     const qlonglong id = _database->executeQuery(
         QStringLiteral("INSERT INTO groups (name, createdOn, modifiedOn, hsetid) VALUES (?, ?, ?, ?)"),
@@ -352,7 +345,7 @@ Ice::Long SqlUserStorage::addGroup(const GroupPtr& group)
 
 bool SqlUserStorage::updateGroup(const GroupPtr& group)
 {
-    checkNotNull(group);
+    requireNotNull(group);
     if (!hasGroup(group->id)) {
         return false;
     }
@@ -458,7 +451,7 @@ bool SqlUserStorage::removeUserFromGroup(Ice::Long userId, Ice::Long groupId)
 
 Ice::Long SqlUserStorage::addApiKey(const ApiKeyPtr& key)
 {
-    checkNotNull(key);
+    requireNotNull(key);
     const qlonglong id = _database->executeQuery(
         QStringLiteral("INSERT INTO %1 (key, userId, description) VALUES (?, ?, ?)").arg(TableApiKeys),
         QList<QVariant>() << key->key << qlonglong(key->userId) << key->description);
@@ -476,7 +469,7 @@ Ice::Long SqlUserStorage::addApiKey(const ApiKeyPtr& key)
 
 bool SqlUserStorage::updateApiKey(const ApiKeyPtr& key)
 {
-    checkNotNull(key);
+    requireNotNull(key);
     if (!hasApiKey(key->id)) {
         return false;
     }

@@ -8,6 +8,7 @@
 #include "Constants.h"
 #include "HSetManagerI.h"
 #include "MasterI.h"
+#include "RequireNotNull.h"
 #include "SessionManagerI.h"
 #include "SqlUserStorage.h"
 
@@ -20,16 +21,6 @@
 
 namespace Korrin
 {
-
-namespace
-{
-void requireServant(const Ice::ObjectPtr& object)
-{
-    if (!object) {
-        throw IceUtil::NullHandleException(__FILE__, __LINE__);
-    }
-}
-} // namespace
 
 UserManagerI::UserManagerI(SqlUserStorage* storage, const Ice::ObjectAdapterPtr& adapter)
     : _storage(storage), _adapter(adapter)
@@ -145,9 +136,9 @@ bool UserManagerI::_userNameExists(const QString& name)
 Ice::Long UserManagerI::_addGroup(const GroupPtr& group, bool inCallerSet, const UserPtr& caller,
                                   const Ice::Current& current)
 {
-    requireServant(group);
+    requireNotNull(group);
     if (inCallerSet) {
-        requireServant(caller);
+        requireNotNull(caller);
         group->hSetId = caller->hSetId;
     }
     const LongList members = group->members;
@@ -166,7 +157,7 @@ Ice::Long UserManagerI::_addGroup(const GroupPtr& group, bool inCallerSet, const
 
 Ice::Long UserManagerI::addGroup(const GroupPtr& group, const Ice::Current& current)
 {
-    requireServant(group);
+    requireNotNull(group);
     const UserPtr caller = _caller(current);
     if (!_testRight(RightGroupAdd, caller)) {
         qCWarning(lcKorrinUsers).noquote() << tr("addGroup: permission denied");
@@ -177,7 +168,7 @@ Ice::Long UserManagerI::addGroup(const GroupPtr& group, const Ice::Current& curr
 
 bool UserManagerI::updateGroup(const GroupPtr& group, const Ice::Current& current)
 {
-    requireServant(group);
+    requireNotNull(group);
     const GroupPtr stored = _storage->getGroup(group->id);
     if (!stored) {
         qCWarning(lcKorrinUsers).noquote() << tr("updateGroup: no group with id %1").arg(group->id);
@@ -284,14 +275,14 @@ bool UserManagerI::removeUserFromGroup(Ice::Long userId, Ice::Long groupId, cons
 
 Ice::Long UserManagerI::addApiKey(const ApiKeyPtr& key, const Ice::Current& current)
 {
-    requireServant(key);
+    requireNotNull(key);
     const UserPtr caller = _caller(current);
     const UserPtr owner = _storage->getUser(key->userId);
     if (!owner) {
         qCWarning(lcKorrinUsers).noquote() << tr("addApiKey: unable to find user with id %1").arg(key->userId);
         return 0;
     }
-    requireServant(caller);
+    requireNotNull(caller);
     if (owner->id != caller->id && !_testRight(RightApiKeyAdd, caller)) {
         qCWarning(lcKorrinUsers).noquote() << tr("addApiKey: permission denied");
         return 0;
@@ -323,7 +314,7 @@ ApiKeyPtr UserManagerI::getApiKey(Ice::Long id, const Ice::Current& current)
 
 bool UserManagerI::updateApiKey(const ApiKeyPtr& key, const Ice::Current& current)
 {
-    requireServant(key);
+    requireNotNull(key);
     const ApiKeyPtr stored = _storage->getApiKey(key->id);
     if (!stored) {
         qCWarning(lcKorrinUsers).noquote() << tr("updateApiKey: no API key %1").arg(key->id);
@@ -381,7 +372,7 @@ LongList UserManagerI::getApiKeys(const Ice::Current& current)
 
 Ice::Long UserManagerI::addUser(const UserPtr& user, const QString& password, const Ice::Current& current)
 {
-    requireServant(user);
+    requireNotNull(user);
     const UserPtr caller = _caller(current);
     if (!_testRight(RightUserAdd, caller)) {
         qCWarning(lcKorrinUsers).noquote() << tr("addUser: permission denied");
@@ -450,7 +441,7 @@ Ice::Long UserManagerI::addUser(const UserPtr& user, const QString& password, co
 LongList UserManagerI::cloneUser(const UserPtr& user, Ice::Int count, const QString& password,
                                  const Ice::Current& current)
 {
-    requireServant(user);
+    requireNotNull(user);
     LongList ids;
     const QString baseName = user->name;
     int made = 0;
@@ -476,7 +467,7 @@ LongList UserManagerI::cloneUser(const UserPtr& user, Ice::Int count, const QStr
 
 bool UserManagerI::updateUser(const UserPtr& user, const QString& password, const Ice::Current& current)
 {
-    requireServant(user);
+    requireNotNull(user);
     const UserPtr caller = _caller(current);
     const UserPtr stored = _storage->getUser(user->id);
     if (!stored) {
@@ -532,7 +523,7 @@ bool UserManagerI::updateUser(const UserPtr& user, const QString& password, cons
 bool UserManagerI::deleteUser(Ice::Long id, const Ice::Current& current)
 {
     const UserPtr caller = _caller(current);
-    requireServant(caller);
+    requireNotNull(caller);
     if (id == caller->id) {
         qCWarning(lcKorrinUsers).noquote() << tr("deleteUser: trying to delete current user's account. Forbidden...");
         return false;

@@ -22,8 +22,6 @@ namespace LocalMaster
 namespace
 {
 
-const char* const TopologyReadRight = "veslora.topologyentry.read";
-const char* const TopologyChangeRight = "veslora.topologyentry.updateentry";
 const char* const EntityUseRight = "veslora.entityentry.read";
 
 QString plugText(Ice::Long owner, Ice::Long port)
@@ -366,12 +364,12 @@ bool TopologyI::_isOwner(const Ice::Current& current) const
 
 bool TopologyI::_mayRead(const Ice::Current& current) const
 {
-    return allows(current, QLatin1String(TopologyReadRight));
+    return allows(current, QLatin1String(ReadRight));
 }
 
 bool TopologyI::_mayChange(const Ice::Current& current) const
 {
-    return allows(current, QLatin1String(TopologyChangeRight));
+    return allows(current, QLatin1String(ChangeRight));
 }
 
 void TopologyI::connect(const QtIce::SignalForwarderPrx& forwarder, const std::string& signal,

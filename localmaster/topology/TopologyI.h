@@ -34,6 +34,10 @@ public:
     // The pushed signals of the base stay visible beside the own ones.
     using _Vsr_Topology::modified;
 
+    /// The rights that reading and changing a topology take, for allows().
+    static constexpr const char* ReadRight = "veslora.topologyentry.read";
+    static constexpr const char* ChangeRight = "veslora.topologyentry.updateentry";
+
     /// The name of the topology's object on the adapter.
     static std::string objectName(Ice::Long topologyId);
 

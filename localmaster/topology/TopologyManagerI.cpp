@@ -21,8 +21,6 @@ namespace LocalMaster
 namespace
 {
 
-const char* const ReadRight = "veslora.topologyentry.read";
-const char* const ChangeRight = "veslora.topologyentry.updateentry";
 const char* const DeleteRight = "veslora.topologyentry.delete";
 
 void copyFile(const QString& from, const QString& to)
@@ -61,7 +59,7 @@ bool TopologyManagerI::allows(Ice::Long topologyId, const Ice::Current& current,
 
 bool TopologyManagerI::_mayRead(TopologyI* topology, const Ice::Current& current) const
 {
-    return topology->allows(current, QLatin1String(ReadRight));
+    return topology->allows(current, QLatin1String(TopologyI::ReadRight));
 }
 
 TopologyI* TopologyManagerI::_visibleForSave(Ice::Long topologyId, const Ice::Current& current) const
@@ -200,7 +198,7 @@ Vsr::TopologyPrx TopologyManagerI::loadTopology(Ice::Long entryId, const Ice::Cu
     if (!entry) {
         throw Vsr::VsrError(QStringLiteral("There is no topology with the id %1").arg(entryId));
     }
-    if (!_platform.hasRight(current, entry, QLatin1String(ReadRight))) {
+    if (!_platform.hasRight(current, entry, QLatin1String(TopologyI::ReadRight))) {
         throw Vsr::RightError(QStringLiteral("You may not open the topology '%1'").arg(entry->name));
     }
     QMutexLocker loading(&_loading);
@@ -267,7 +265,7 @@ bool TopologyManagerI::saveTopology(Ice::Long topologyId, const Ice::Current& cu
     if (!stored) {
         throw Vsr::SaveError(QStringLiteral("The catalog entry of topology '%1' no longer exists").arg(topology->name()));
     }
-    if (!_platform.hasRight(current, stored, QLatin1String(ChangeRight))) {
+    if (!_platform.hasRight(current, stored, QLatin1String(TopologyI::ChangeRight))) {
         throw Vsr::SaveError(QStringLiteral("You may not change the topology '%1'").arg(stored->name));
     }
     // The stored entry keeps its place and access set; the topology's own
@@ -321,7 +319,7 @@ bool TopologyManagerI::saveNewTopology(Ice::Long topologyId, const Vsr::Topology
 {
     QMutexLocker loading(&_loading);
     TopologyI* topology = _visibleForSave(topologyId, current);
-    if (!topology->allows(current, QLatin1String(ChangeRight))) {
+    if (!topology->allows(current, QLatin1String(TopologyI::ChangeRight))) {
         throw Vsr::SaveError(QStringLiteral("You may not change the topology '%1'").arg(topology->name()));
     }
     if (topology->entryId() != 0) {
@@ -416,7 +414,7 @@ bool TopologyManagerI::deleteTopology(Ice::Long entryId, const Ice::Current& cur
 Korrin::LongList TopologyManagerI::getTopologyUsers(Ice::Long topologyId, const Ice::Current& current)
 {
     Korrin::LongList users;
-    if (!allows(topologyId, current, QLatin1String(ReadRight))) {
+    if (!allows(topologyId, current, QLatin1String(TopologyI::ReadRight))) {
         return users;
     }
     QMutexLocker locker(&_platform.mutex());

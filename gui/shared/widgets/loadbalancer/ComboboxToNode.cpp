@@ -1,6 +1,7 @@
 #include "ComboboxToNode.h"
 
 #include "LoadBalancerDialog.h"
+#include "LoadBalancerRow.h"
 
 #include <QComboBox>
 
@@ -36,7 +37,7 @@ void ComboboxToNode::comboboxChangeSlot(int index)
     const QString node = data.toString();
     if (!data.isValid() || node.isEmpty())
         return;
-    if (node == QLatin1String("Not defined"))
+    if (node == LoadBalancerRow::NoNode)
         m_comboBox->setEnabled(false);
     else if (!m_comboBox->isEnabled())
         m_comboBox->setEnabled(true);

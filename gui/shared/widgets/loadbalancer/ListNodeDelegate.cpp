@@ -15,14 +15,6 @@
 namespace Cpn
 {
 
-namespace
-{
-
-const QString AutoNode = QStringLiteral("Auto");
-const QString NoNode = QStringLiteral("Not defined");
-
-} // namespace
-
 ListNodeDelegate::ListNodeDelegate(int comboColumn, int checkColumn, QObject* parent) :
     QStyledItemDelegate(parent), m_comboColumn(comboColumn), m_checkColumn(checkColumn)
 {
@@ -74,8 +66,8 @@ QWidget* ListNodeDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
             combo->setCurrentIndex(0);
             combo->setEnabled(false);
         } else {
-            combo->addItem(tr("Not defined"), NoNode);
-            combo->addItem(tr("Auto"), AutoNode);
+            combo->addItem(tr("Not defined"), LoadBalancerRow::NoNode);
+            combo->addItem(tr("Auto"), LoadBalancerRow::AutoNode);
             const QStringList nodes = index.data(LoadBalancerModel::SupportedNodesRole).toStringList();
             if (nodes.isEmpty()) {
                 combo->setCurrentIndex(0);
@@ -206,7 +198,7 @@ void ListNodeDelegate::updateEditors(qlonglong id, const QModelIndex& index)
     }
     for (int i = combo->count() - 1; i >= 0; --i) {
         const QString data = combo->itemData(i, Qt::UserRole).toString();
-        if (data == AutoNode || data == NoNode || nodes.contains(data))
+        if (data == LoadBalancerRow::AutoNode || data == LoadBalancerRow::NoNode || nodes.contains(data))
             continue;
         combo->removeItem(i);
         if (nodes.isEmpty()) {
@@ -214,7 +206,7 @@ void ListNodeDelegate::updateEditors(qlonglong id, const QModelIndex& index)
             check->setEnabled(false);
             check->setChecked(false);
         } else {
-            combo->setCurrentIndex(combo->findData(AutoNode));
+            combo->setCurrentIndex(combo->findData(LoadBalancerRow::AutoNode));
         }
     }
 }

@@ -34,12 +34,9 @@ namespace Cpn
 namespace
 {
 
-const QString Auto = QStringLiteral("Auto");
-const QString NotDefined = QStringLiteral("Not defined");
-
 bool isNodeKey(const QString& node)
 {
-    return !node.isEmpty() && node != Auto && node != NotDefined;
+    return !node.isEmpty() && node != LoadBalancerRow::AutoNode && node != LoadBalancerRow::NoNode;
 }
 
 // The virtual processors and the memory (MiB) an entry asks of a node.
@@ -165,7 +162,7 @@ LoadBalancerRow LoadBalancerDialog::buildRow(VsrClient::GenericEntity* entity, b
     row.defined = entity->isDefined();
     if (fresh) {
         row.state = 0;
-        row.node = Auto;
+        row.node = LoadBalancerRow::AutoNode;
         row.information = QStringLiteral("");
         row.icon = typeIconPixmap(entity->entryTypeId(), false);
         if (row.defined) {
@@ -173,7 +170,7 @@ LoadBalancerRow LoadBalancerDialog::buildRow(VsrClient::GenericEntity* entity, b
             row.node = entity->nodeName();
         } else if (row.supportedNodes.isEmpty()) {
             row.state = 2;
-            row.node = NotDefined;
+            row.node = LoadBalancerRow::NoNode;
             row.information = tr("No node available");
         }
     }
@@ -206,9 +203,9 @@ void LoadBalancerDialog::loadRows(const QList<VsrClient::GenericEntity*>& select
     for (VsrClient::GenericEntity* entity : selection)
         selected.insert(entity->id());
     for (LoadBalancerRow& row : m_rows) {
-        if (!selected.contains(row.id) && row.node == Auto) {
+        if (!selected.contains(row.id) && row.node == LoadBalancerRow::AutoNode) {
             row.state = 1;
-            row.node = NotDefined;
+            row.node = LoadBalancerRow::NoNode;
         }
     }
 }
@@ -346,12 +343,12 @@ void LoadBalancerDialog::nodeChangeToComboboxSlot(qlonglong id, QString node)
     it->node = node;
     if (old == node)
         return;
-    if (node == Auto) {
+    if (node == LoadBalancerRow::AutoNode) {
         m_computeEnabled = true;
     } else {
         m_computeEnabled = false;
         for (const LoadBalancerRow& row : qAsConst(m_rows))
-            m_computeEnabled = m_computeEnabled || row.node == Auto;
+            m_computeEnabled = m_computeEnabled || row.node == LoadBalancerRow::AutoNode;
     }
     const int modelRow = m_model->rowForId(id);
     if (modelRow < 0)
@@ -369,7 +366,7 @@ void LoadBalancerDialog::nodeChangeToComboboxSlot(qlonglong id, QString node)
             widget->addEstimate(row.cpu, row.memory);
     }
     auto current = m_rows.find(id);
-    if (current->state == 0 && node == NotDefined) {
+    if (current->state == 0 && node == LoadBalancerRow::NoNode) {
         current->state = 1;
         setModelData(id, 0, 1);
     } else if (current->state == 1) {
@@ -387,22 +384,22 @@ void LoadBalancerDialog::nodeChangeToCheckSlot(qlonglong id, int checkState)
     it->state = checkState;
     if (checkState == 0) {
         m_computeEnabled = true;
-        it->node = Auto;
+        it->node = LoadBalancerRow::AutoNode;
     } else {
         m_computeEnabled = false;
-        if (it->node != Auto) {
+        if (it->node != LoadBalancerRow::AutoNode) {
             if (NodeResourceWidget* widget = m_nodeWidgets.value(it->node, nullptr))
                 widget->removeEstimate(it->cpu, it->memory);
         }
-        it->node = NotDefined;
+        it->node = LoadBalancerRow::NoNode;
         for (const LoadBalancerRow& row : qAsConst(m_rows))
-            m_computeEnabled = m_computeEnabled || (row.state == 0 && row.node == Auto);
+            m_computeEnabled = m_computeEnabled || (row.state == 0 && row.node == LoadBalancerRow::AutoNode);
     }
     if (m_model->rowForId(id) < 0)
         return;
     const LoadBalancerRow row = *it;
     setModelData(id, 2, row.node);
-    setModelData(id, 0, row.node == NotDefined && !row.supportedNodes.isEmpty() ? 1 : 0);
+    setModelData(id, 0, row.node == LoadBalancerRow::NoNode && !row.supportedNodes.isEmpty() ? 1 : 0);
     ui->buttonCompute->setEnabled(m_computeEnabled);
 }
 
@@ -436,7 +433,7 @@ QString LoadBalancerDialog::validateEntities()
 {
     const QHash<qlonglong, LoadBalancerRow> now = buildRows(false);
     for (const LoadBalancerRow& row : qAsConst(m_rows)) {
-        if (row.state != 0 || row.node == NotDefined)
+        if (row.state != 0 || row.node == LoadBalancerRow::NoNode)
             continue;
         if (!now.contains(row.id))
             return tr("Entity \"%1\" does not exist").arg(row.shortName);
@@ -506,7 +503,7 @@ void LoadBalancerDialog::on_buttonCompute_clicked()
         Vsr::DefineInfo info;
         info.entityId = row.id;
         info.flag = true;
-        info.node = row.node == Auto ? QString() : row.node;
+        info.node = row.node == LoadBalancerRow::AutoNode ? QString() : row.node;
         info.detail = QString();
         infos.insert(row.id, info);
     }
@@ -553,7 +550,7 @@ void LoadBalancerDialog::on_buttonReset_clicked()
 {
     for (const LoadBalancerRow& row : m_rows.values()) {
         if (!row.defined && isNodeKey(row.node) && row.state == 0)
-            setModelData(row.id, 2, Auto);
+            setModelData(row.id, 2, LoadBalancerRow::AutoNode);
     }
     checkConsistency();
 }

@@ -13,13 +13,17 @@ namespace Cpn
 // estimated smaller than it is.
 struct LoadBalancerRow
 {
+    // The node values that name no node: the platform chooses, or none.
+    static inline const QString AutoNode = QStringLiteral("Auto");
+    static inline const QString NoNode = QStringLiteral("Not defined");
+
     QString shortName;
     QString toolTip;
     qlonglong id = 0;
     qint64 cpu = 0;
     qint64 memory = 0;
     bool defined = false;
-    // "Auto", "Not defined", a node key, or the node a defined entity is on.
+    // AutoNode, NoNode, a node key, or the node a defined entity is on.
     QString node;
     QStringList supportedNodes;
     // 0 checked, 1 unchecked, 2 locked.
