@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalBlocker>
 
 namespace Cpn
 {
@@ -131,7 +132,14 @@ void SnapshotManager::_loadSnapshots()
         for (const auto& link : qAsConst(chain))
             m_model->appendSnapshotItem(link.first, link.second);
     }
-    ui->treeView->expandAll();
+    {
+        // expandAll() reports each expansion from inside its layout pass;
+        // resizing the columns there lays the view out again and frees the
+        // rows that pass is walking. The columns are sized once, after.
+        const QSignalBlocker blocker(ui->treeView);
+        ui->treeView->expandAll();
+    }
+    _resizeColumns();
     if (SnapshotTreeModelItem* const current = m_items.value(currentName, nullptr)) {
         m_model->setCurrentItem(current);
         const QModelIndex index = m_model->indexFromItem(current, 0);
