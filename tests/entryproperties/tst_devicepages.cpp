@@ -328,6 +328,48 @@ private Q_SLOTS:
         QVERIFY(entry->bootOrder().isEmpty());
     }
 
+    // Keys of no listed device are listed and kept; the stored order is
+    // written only when the user changed the list.
+    void bootOrderKeepsWhatTheUserLeft_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("toggled");
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QStringList>("expected");
+
+        const QStringList classes{"hd", "cdrom"};
+        const QStringList shownClasses{"Other device (hd)", "Other device (cdrom)"};
+        QTest::newRow("device classes, untouched") << classes << QString() << shownClasses << classes;
+        QTest::newRow("a key given twice, untouched")
+            << QStringList{"sdb", "sdb"} << QString() << QStringList{"Disk 1"} << QStringList{"sdb", "sdb"};
+        QTest::newRow("a disk checked") << classes << "Disk 0" << shownClasses + QStringList{"Disk 0"}
+                                        << QStringList{"hd", "cdrom", "sda"};
+        QTest::newRow("a device class unchecked")
+            << classes << "Other device (hd)" << QStringList{"Other device (cdrom)"} << QStringList{"cdrom"};
+    }
+
+    void bootOrderKeepsWhatTheUserLeft()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QString, toggled);
+        QFETCH(QStringList, checked);
+        QFETCH(QStringList, expected);
+
+        QObject owner;
+        VsrClient::DomainEntry* entry = equippedDomain(&owner);
+        entry->setBootOrder(stored);
+        auto page = makePage<BootPage>(entry);
+        auto* list = page->findChild<QListWidget*>();
+        if (!toggled.isEmpty()) {
+            const QList<QListWidgetItem*> items = list->findItems(toggled, Qt::MatchExactly);
+            QCOMPARE(items.size(), 1);
+            items.first()->setCheckState(items.first()->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        }
+        QCOMPARE(listTexts(list, true), checked);
+        QVERIFY(page->validate());
+        QCOMPARE(QStringList(entry->bootOrder()), expected);
+    }
+
     void bootFirmwareAndKernel()
     {
         QObject owner;
