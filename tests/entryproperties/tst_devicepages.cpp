@@ -1,6 +1,6 @@
 // The device pages of a domain: disks, network cards, boot order, USB and
 // CD/DVD drives; what they list, what they write back, how the boot order
-// follows renumbered cards, and what a read-only page leaves alone.
+// follows renumbered cards and drives, and what a locked page leaves alone.
 #include "EntryFixtures.h"
 
 #include <BootPage.h>
@@ -443,6 +443,8 @@ private Q_SLOTS:
     {
         QObject owner;
         VsrClient::DomainEntry* entry = equippedDomain(&owner);
+        // The drive with the ISO boots first.
+        entry->setBootOrder({QStringLiteral("xvdb"), QStringLiteral("sda")});
         auto page = makePage<DomainIsoPage>(entry);
         auto* tabs = container<DomainIsoSubPage>(page.get());
         QCOMPARE(tabTitles(tabs), (QStringList{"CD/DVD 0", "CD/DVD 1"}));
@@ -463,6 +465,16 @@ private Q_SLOTS:
         QCOMPARE(drives.at(2).device, QStringLiteral("cdrom"));
         QCOMPARE(drives.at(2).driverType, QStringLiteral("raw"));
         QCOMPARE(drives.at(2).target, QStringLiteral("xvdc"));
+        // Moved to the front, it is xvda now, and still boots first.
+        QCOMPARE(entry->bootOrder(), (QList<QString>{"xvda", "sda"}));
+
+        // Removed, it boots no more; the drives after it move up.
+        auto again = makePage<DomainIsoPage>(entry);
+        Q_EMIT container<DomainIsoSubPage>(again.get())->tabCloseRequested(0);
+        QVERIFY(again->validate());
+        QCOMPARE(entry->cdromDrives().size(), 2);
+        QCOMPARE(entry->cdromDrives().at(1).target, QStringLiteral("xvdb"));
+        QCOMPARE(entry->bootOrder(), (QList<QString>{"sda"}));
     }
 
     // ISO images come and go while the page is open: "Default" stays first,
