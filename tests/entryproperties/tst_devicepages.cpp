@@ -121,8 +121,11 @@ QString deviceState(VsrClient::DomainEntry* entry)
     QStringList state;
     for (const Vsr::Disk& value : entry->disks() + entry->cdromDrives())
         state << value.source << value.bus << value.target << QString::number(value.connected);
-    for (const Vsr::MachineNetcard& value : entry->netcards())
-        state << value.name << value.macAddress << value.model << value.type << value.description;
+    const Vsr::MachineNetcardMap cards = entry->netcards();
+    for (auto it = cards.cbegin(); it != cards.cend(); ++it) {
+        state << QString::number(it.key()) << QString::number(it->index) << it->name << it->macAddress << it->model
+              << it->type << it->description;
+    }
     state << entry->bootOrder() << QString::number(entry->isUefiBoot()) << QString::number(entry->isBootMenuEnabled())
           << entry->architecture().kernel << entry->usbControllerVersion()
           << QString::number(entry->usbRedirectionCount());
@@ -542,7 +545,16 @@ private Q_SLOTS:
 
         QObject owner;
         VsrClient::DomainEntry* entry = equippedDomain(&owner);
-        entry->setBootOrder({QStringLiteral("sda")});
+        // Cards numbered from 1, as a platform may store them: a locked page
+        // neither renumbers nor renames them.
+        Vsr::MachineNetcardMap fromOne;
+        for (Vsr::MachineNetcard value : entry->netcards()) {
+            value.index += 1;
+            value.name = QStringLiteral("eth%1").arg(value.index);
+            fromOne.insert(value.index, value);
+        }
+        QCOMPARE(entry->setNetcards(fromOne), 0);
+        entry->setBootOrder({QStringLiteral("sda"), QStringLiteral("eth3"), QStringLiteral("hd")});
         const QString before = deviceState(entry);
         std::unique_ptr<Page> built;
         if (page == QLatin1String("disks"))

@@ -29,9 +29,21 @@ NetworkPage::NetworkPage(VsrClient::CatalogItem* entry, Vsr::EntryPropertiesPtr 
 
     // Cards are numbered and named by their position. A card that moves
     // changes its name, which is also its key in the boot order: the boot
-    // order follows it, and forgets the cards that were removed.
-    auto store = [this, domain](const QList<Vsr::MachineNetcard>& cards) {
+    // order follows it, and forgets the cards that were removed. Where the
+    // list is locked, cards cannot move: they keep their keys and names, and
+    // only what their tabs changed is stored.
+    const bool listLocked = isLocked(0);
+    auto store = [this, domain, listLocked](const QList<Vsr::MachineNetcard>& cards) {
         const Vsr::MachineNetcardMap stored = domain->netcards();
+        if (listLocked) {
+            const QList<Ice::Long> keys = stored.keys();
+            if (keys.size() != cards.size())
+                return 1;
+            Vsr::MachineNetcardMap kept;
+            for (int position = 0; position < cards.size(); ++position)
+                kept.insert(keys.at(position), cards.at(position));
+            return domain->setNetcards(kept);
+        }
         QList<QString> storedNames;
         for (const Vsr::MachineNetcard& card : stored)
             storedNames << card.name;
