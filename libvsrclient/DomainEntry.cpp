@@ -4,6 +4,8 @@
 
 #include <IceUtil/Exception.h>
 
+#include <QHash>
+
 namespace VsrClient
 {
 
@@ -217,7 +219,7 @@ int DomainEntry::setCdromDrives(const QList<Vsr::Disk>& cdroms)
         return 2;
     QList<Vsr::Disk> renamed = cdroms;
     for (int i = 0; i < renamed.size(); ++i)
-        renamed[i].target = QStringLiteral("xvd%1").arg(QChar(QLatin1Char('a').unicode() + i));
+        renamed[i].target = driveName(QStringLiteral("xvd"), i);
     data->cdroms = renamed;
     return 0;
 }
@@ -358,6 +360,40 @@ QList<QString> DomainEntry::bootOrder() const
 int DomainEntry::setBootOrder(const QList<QString>& bootOrder)
 {
     return store(domain()->bootOrder, QStringList(bootOrder));
+}
+
+int DomainEntry::followRenamedBootDevices(const QList<QString>& formerKeys, const QList<QString>& keysBefore,
+                                          const QList<QString>& keysAfter)
+{
+    QHash<QString, QString> renamed;
+    for (int i = 0; i < keysBefore.size() && i < keysAfter.size(); ++i) {
+        if (!keysBefore.at(i).isEmpty())
+            renamed.insert(keysBefore.at(i), keysAfter.at(i));
+    }
+    QList<QString> order;
+    for (const QString& key : domain()->bootOrder) {
+        if (renamed.contains(key))
+            order << renamed.value(key);
+        else if (!formerKeys.contains(key))
+            order << key;
+    }
+    return setBootOrder(order);
+}
+
+QString DomainEntry::driveName(const QString& prefix, int position)
+{
+    QString letters;
+    for (int n = position; n >= 0; n = n / 26 - 1)
+        letters.prepend(QChar(QLatin1Char('a').unicode() + n % 26));
+    return prefix + letters;
+}
+
+QList<QString> DomainEntry::targetsOf(const QList<Vsr::Disk>& drives)
+{
+    QList<QString> targets;
+    for (const Vsr::Disk& drive : drives)
+        targets << drive.target;
+    return targets;
 }
 
 void DomainEntry::setDefaultValues()

@@ -111,6 +111,18 @@ public:
     int setBootMenuEnabled(bool enabled);
     QList<QString> bootOrder() const;
     int setBootOrder(const QList<QString>& bootOrder);
+    // After a list of devices of one kind was stored: formerKeys are the
+    // keys the kind had before, and each device of the new list went from
+    // keysBefore[i] (empty for a new device) to keysAfter[i]. The boot order
+    // follows every renamed device, forgets the former keys that no device
+    // kept, and keeps every other key.
+    int followRenamedBootDevices(const QList<QString>& formerKeys, const QList<QString>& keysBefore,
+                                 const QList<QString>& keysAfter);
+    // The device name the platform gives the drive at position in its list:
+    // prefix and a, b, ... z, aa, ab, ...
+    static QString driveName(const QString& prefix, int position);
+    // The targets of drives, in list order: their keys in the boot order.
+    static QList<QString> targetsOf(const QList<Vsr::Disk>& drives);
 
     void setDefaultValues() override;
     DomainEntry* clone(QObject* parent = nullptr) const override;

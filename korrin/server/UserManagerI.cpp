@@ -93,31 +93,38 @@ GroupPtr UserManagerI::getGroup(Ice::Long id, const Ice::Current&)
     return _storage->getGroup(id);
 }
 
+UserPtr UserManagerI::_restrictedCaller(const Ice::Current& current) const
+{
+    if (!SessionManagerI::isClientRequest(current)) {
+        return UserPtr();
+    }
+    const UserPtr caller = _caller(current);
+    MasterI* master = MasterI::instance();
+    const HierarchicalSet top = master->hsetManager()->getHSet(master->aclManager()->_getUserTopHSetId(caller));
+    // A caller without a known set is not a top-level caller.
+    return top.id == -1 || top.rank > 0 ? caller : UserPtr();
+}
+
+LongList UserManagerI::_visibleUserIds(const Ice::Current& current) const
+{
+    const UserPtr restricted = _restrictedCaller(current);
+    return restricted ? LongList{ restricted->id } : _storage->getUserIds();
+}
+
+LongList UserManagerI::_visibleGroupIds(const Ice::Current& current) const
+{
+    const UserPtr restricted = _restrictedCaller(current);
+    return restricted ? restricted->groups : _storage->getGroupIds();
+}
+
 LongList UserManagerI::getUsers(const Ice::Current& current)
 {
-    if (SessionManagerI::isClientRequest(current)) {
-        const UserPtr caller = _caller(current);
-        MasterI* master = MasterI::instance();
-        const HierarchicalSet top = master->hsetManager()->getHSet(master->aclManager()->_getUserTopHSetId(caller));
-        // A caller without a known set is not a top-level caller.
-        if (top.id == -1 || top.rank > 0) {
-            return LongList{ caller->id };
-        }
-    }
-    return _storage->getUserIds();
+    return _visibleUserIds(current);
 }
 
 LongList UserManagerI::getGroups(const Ice::Current& current)
 {
-    if (SessionManagerI::isClientRequest(current)) {
-        const UserPtr caller = _caller(current);
-        MasterI* master = MasterI::instance();
-        const HierarchicalSet top = master->hsetManager()->getHSet(master->aclManager()->_getUserTopHSetId(caller));
-        if (top.id == -1 || top.rank > 0) {
-            return caller->groups;
-        }
-    }
-    return _storage->getGroupIds();
+    return _visibleGroupIds(current);
 }
 
 bool UserManagerI::_userNameExists(const QString& name)
@@ -186,8 +193,10 @@ bool UserManagerI::updateGroup(const GroupPtr& group, const Ice::Current& curren
     if (!_storage->updateGroup(group)) {
         return false;
     }
+    // The caller sends the members it can see: those it cannot see stay.
+    const LongList visible = _visibleUserIds(current);
     for (Ice::Long userId : stored->members) {
-        if (!group->members.contains(userId)) {
+        if (!group->members.contains(userId) && visible.contains(userId)) {
             removeUserFromGroup(userId, group->id, current);
         }
     }
@@ -494,8 +503,10 @@ bool UserManagerI::updateUser(const UserPtr& user, const QString& password, cons
     if (!_storage->updateUser(user)) {
         return false;
     }
+    // The caller sends the groups it can see: memberships of the others stay.
+    const LongList visible = _visibleGroupIds(current);
     for (Ice::Long groupId : stored->groups) {
-        if (!user->groups.contains(groupId)) {
+        if (!user->groups.contains(groupId) && visible.contains(groupId)) {
             removeUserFromGroup(user->id, groupId, current);
         }
     }

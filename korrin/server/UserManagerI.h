@@ -69,6 +69,13 @@ private:
     bool _maySetHSet(Ice::Long setId, const UserPtr& caller) const;
     bool _testRight(const QString& rightName, const UserPtr& caller) const;
     bool _testRightForObject(const ACLTargetPtr& object, const QString& rightName, const UserPtr& caller) const;
+    /// The users and groups the request may list: all of them for requests
+    /// from inside the daemon and for clients of the first rank; a client
+    /// below it sees only itself and its own groups.
+    LongList _visibleUserIds(const Ice::Current& current) const;
+    LongList _visibleGroupIds(const Ice::Current& current) const;
+    /// Null when the request sees every user and group, else the caller.
+    UserPtr _restrictedCaller(const Ice::Current& current) const;
 
     SqlUserStorage* _storage;
     Ice::Identity _identity;

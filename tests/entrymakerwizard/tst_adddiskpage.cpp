@@ -90,7 +90,9 @@ private Q_SLOTS:
 
         QVERIFY(page->validate());
         QCOMPARE(entry->disks().size(), 1);
-        QVERIFY(entry->disks().at(0) == AddDiskSubPage::defaultValue());
+        Vsr::Disk named = AddDiskSubPage::defaultValue();
+        named.target = QStringLiteral("sda");
+        QVERIFY(entry->disks().at(0) == named);
 
         emit tabs->tabCloseRequested(0);
         QCOMPARE(tabTitles(tabs), QStringList{QStringLiteral("Empty Disk")});
@@ -128,6 +130,31 @@ private Q_SLOTS:
 
         emit tabs->tabCloseRequested(0);
         QCOMPARE(tabTitles(tabs), QStringList{QStringLiteral("Disk 0")});
+    }
+
+    // Disks are named by position as the platform names them, so that the
+    // boot order tells them apart; it follows a disk that moves and
+    // forgets one that is removed.
+    void targetsAndBootOrder()
+    {
+        VsrClient::DomainEntry* entry = domain(QStringLiteral("kvm"), &m_owner);
+        QCOMPARE(entry->setDisks({disk(QStringLiteral("system")), disk(QStringLiteral("data"))}), 0);
+        QVERIFY(makePage(entry)->validate());
+        QCOMPARE(VsrClient::DomainEntry::targetsOf(entry->disks()), (QList<QString>{"sda", "sdb"}));
+
+        entry->setBootOrder({QStringLiteral("sdb"), QStringLiteral("hd")});
+        auto moved = makePage(entry);
+        moved->container()->tabBar()->moveTab(1, 0);
+        QVERIFY(moved->validate());
+        QCOMPARE(sources(entry->disks()), (QStringList{QStringLiteral("data"), QStringLiteral("system")}));
+        QCOMPARE(VsrClient::DomainEntry::targetsOf(entry->disks()), (QList<QString>{"sda", "sdb"}));
+        QCOMPARE(entry->bootOrder(), (QList<QString>{"sda", "hd"}));
+
+        auto removed = makePage(entry);
+        emit removed->container()->tabCloseRequested(0);
+        QVERIFY(removed->validate());
+        QCOMPARE(sources(entry->disks()), QStringList{QStringLiteral("system")});
+        QCOMPARE(entry->bootOrder(), QList<QString>{"hd"});
     }
 
     // A bus list entry left empty is the platform's default: shown as

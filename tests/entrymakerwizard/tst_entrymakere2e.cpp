@@ -1,6 +1,6 @@
 // The entry maker against the local platform master through the router: a
-// domain made step by step with a disk from the disk page lands in the
-// entity catalog with the storage's key; a double click on Create sends
+// domain made step by step with disks from the disk page, one of them
+// chosen to boot, lands in the entity catalog with the storage's key; a double click on Create sends
 // one request; a refusal shows the platform's reason and keeps the wizard
 // open for another try.
 #include "EntryFixtures.h"
@@ -9,6 +9,7 @@
 #include <AddDiskSubPage.h>
 #include <ButtonPage.h>
 #include <AlignedToolButton.h>
+#include <BootPage.h>
 #include <CapronaSession.h>
 #include <EntityCatalogModel.h>
 #include <EntryMakerDialog.h>
@@ -29,6 +30,7 @@
 #include <libvsrclient/Session.h>
 #include <libvsrclient/WifiAPEntry.h>
 
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
@@ -134,9 +136,10 @@ private Q_SLOTS:
 
     void init() { m_control->clearCalls(); }
 
-    // Every step of a new domain, a disk added on the disk page, the
-    // shared storage chosen: the platform creates the entry once and the
-    // catalog shows it with its disk and the storage's key.
+    // Every step of a new domain, two disks added on the disk page, the
+    // second chosen to boot, the shared storage chosen: the platform
+    // creates the entry once and the catalog shows it with its disks, its
+    // boot order and the storage's key.
     void domainWithDisk()
     {
         EntityCatalogModel model;
@@ -161,6 +164,16 @@ private Q_SLOTS:
             if (auto* disks = qobject_cast<AddDiskPage*>(page)) {
                 QVERIFY(disks->container()->isShowingPlaceholder());
                 disks->container()->addButton()->click();
+                disks->container()->addButton()->click();
+                editor<QLineEdit>(disks->container()->subPages().at(1), QStringLiteral("Source"))
+                    ->setText(QStringLiteral("data_disk"));
+            }
+            // The second disk boots.
+            if (auto* boot = qobject_cast<BootPage*>(page)) {
+                const QList<QListWidgetItem*> second =
+                    boot->findChild<QListWidget*>()->findItems(QStringLiteral("Disk 1"), Qt::MatchExactly);
+                QCOMPARE(second.size(), 1);
+                second.first()->setCheckState(Qt::Checked);
             }
             QCOMPARE(dialog.nextButton()->text(), step == 9 ? QStringLiteral("Create") : QStringLiteral("Next"));
             dialog.nextButton()->click();
@@ -177,11 +190,13 @@ private Q_SLOTS:
         QVERIFY(made);
         QCOMPARE(made->domainType(), QStringLiteral("kvm"));
         QCOMPARE(made->path(), QStringLiteral("shared"));
-        QCOMPARE(made->disks().size(), 1);
+        QCOMPARE(made->disks().size(), 2);
         const Vsr::Disk disk = made->disks().first();
         QCOMPARE(disk.source, QStringLiteral("default_disk"));
         QCOMPARE(disk.bus, QStringLiteral("sata"));
         QCOMPARE(disk.virtualSize, Ice::Long(10));
+        QCOMPARE(made->disks().at(1).target, QStringLiteral("sdb"));
+        QCOMPARE(made->bootOrder(), QList<QString>{QStringLiteral("sdb")});
         QTRY_VERIFY_WITH_TIMEOUT(!model.match(model.index(0, 0), Qt::DisplayRole, QStringLiteral("wizard-vm"), 1,
                                               Qt::MatchExactly | Qt::MatchRecursive)
                                       .isEmpty(),

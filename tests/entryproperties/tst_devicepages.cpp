@@ -1,6 +1,6 @@
 // The device pages of a domain: disks, network cards, boot order, USB and
 // CD/DVD drives; what they list, what they write back, how the boot order
-// follows renumbered cards, and what a read-only page leaves alone.
+// follows renumbered cards and drives, and what a locked page leaves alone.
 #include "EntryFixtures.h"
 
 #include <BootPage.h>
@@ -121,8 +121,11 @@ QString deviceState(VsrClient::DomainEntry* entry)
     QStringList state;
     for (const Vsr::Disk& value : entry->disks() + entry->cdromDrives())
         state << value.source << value.bus << value.target << QString::number(value.connected);
-    for (const Vsr::MachineNetcard& value : entry->netcards())
-        state << value.name << value.macAddress << value.model << value.type << value.description;
+    const Vsr::MachineNetcardMap cards = entry->netcards();
+    for (auto it = cards.cbegin(); it != cards.cend(); ++it) {
+        state << QString::number(it.key()) << QString::number(it->index) << it->name << it->macAddress << it->model
+              << it->type << it->description;
+    }
     state << entry->bootOrder() << QString::number(entry->isUefiBoot()) << QString::number(entry->isBootMenuEnabled())
           << entry->architecture().kernel << entry->usbControllerVersion()
           << QString::number(entry->usbRedirectionCount());
@@ -328,6 +331,48 @@ private Q_SLOTS:
         QVERIFY(entry->bootOrder().isEmpty());
     }
 
+    // Keys of no listed device are listed and kept; the stored order is
+    // written only when the user changed the list.
+    void bootOrderKeepsWhatTheUserLeft_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("toggled");
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QStringList>("expected");
+
+        const QStringList classes{"hd", "cdrom"};
+        const QStringList shownClasses{"Other device (hd)", "Other device (cdrom)"};
+        QTest::newRow("device classes, untouched") << classes << QString() << shownClasses << classes;
+        QTest::newRow("a key given twice, untouched")
+            << QStringList{"sdb", "sdb"} << QString() << QStringList{"Disk 1"} << QStringList{"sdb", "sdb"};
+        QTest::newRow("a disk checked") << classes << "Disk 0" << shownClasses + QStringList{"Disk 0"}
+                                        << QStringList{"hd", "cdrom", "sda"};
+        QTest::newRow("a device class unchecked")
+            << classes << "Other device (hd)" << QStringList{"Other device (cdrom)"} << QStringList{"cdrom"};
+    }
+
+    void bootOrderKeepsWhatTheUserLeft()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QString, toggled);
+        QFETCH(QStringList, checked);
+        QFETCH(QStringList, expected);
+
+        QObject owner;
+        VsrClient::DomainEntry* entry = equippedDomain(&owner);
+        entry->setBootOrder(stored);
+        auto page = makePage<BootPage>(entry);
+        auto* list = page->findChild<QListWidget*>();
+        if (!toggled.isEmpty()) {
+            const QList<QListWidgetItem*> items = list->findItems(toggled, Qt::MatchExactly);
+            QCOMPARE(items.size(), 1);
+            items.first()->setCheckState(items.first()->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        }
+        QCOMPARE(listTexts(list, true), checked);
+        QVERIFY(page->validate());
+        QCOMPARE(QStringList(entry->bootOrder()), expected);
+    }
+
     void bootFirmwareAndKernel()
     {
         QObject owner;
@@ -401,6 +446,8 @@ private Q_SLOTS:
     {
         QObject owner;
         VsrClient::DomainEntry* entry = equippedDomain(&owner);
+        // The drive with the ISO boots first.
+        entry->setBootOrder({QStringLiteral("xvdb"), QStringLiteral("sda")});
         auto page = makePage<DomainIsoPage>(entry);
         auto* tabs = container<DomainIsoSubPage>(page.get());
         QCOMPARE(tabTitles(tabs), (QStringList{"CD/DVD 0", "CD/DVD 1"}));
@@ -421,6 +468,16 @@ private Q_SLOTS:
         QCOMPARE(drives.at(2).device, QStringLiteral("cdrom"));
         QCOMPARE(drives.at(2).driverType, QStringLiteral("raw"));
         QCOMPARE(drives.at(2).target, QStringLiteral("xvdc"));
+        // Moved to the front, it is xvda now, and still boots first.
+        QCOMPARE(entry->bootOrder(), (QList<QString>{"xvda", "sda"}));
+
+        // Removed, it boots no more; the drives after it move up.
+        auto again = makePage<DomainIsoPage>(entry);
+        Q_EMIT container<DomainIsoSubPage>(again.get())->tabCloseRequested(0);
+        QVERIFY(again->validate());
+        QCOMPARE(entry->cdromDrives().size(), 2);
+        QCOMPARE(entry->cdromDrives().at(1).target, QStringLiteral("xvdb"));
+        QCOMPARE(entry->bootOrder(), (QList<QString>{"sda"}));
     }
 
     // ISO images come and go while the page is open: "Default" stays first,
@@ -488,7 +545,16 @@ private Q_SLOTS:
 
         QObject owner;
         VsrClient::DomainEntry* entry = equippedDomain(&owner);
-        entry->setBootOrder({QStringLiteral("sda")});
+        // Cards numbered from 1, as a platform may store them: a locked page
+        // neither renumbers nor renames them.
+        Vsr::MachineNetcardMap fromOne;
+        for (Vsr::MachineNetcard value : entry->netcards()) {
+            value.index += 1;
+            value.name = QStringLiteral("eth%1").arg(value.index);
+            fromOne.insert(value.index, value);
+        }
+        QCOMPARE(entry->setNetcards(fromOne), 0);
+        entry->setBootOrder({QStringLiteral("sda"), QStringLiteral("eth3"), QStringLiteral("hd")});
         const QString before = deviceState(entry);
         std::unique_ptr<Page> built;
         if (page == QLatin1String("disks"))

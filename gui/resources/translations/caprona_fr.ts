@@ -462,6 +462,10 @@
         <source>Command line: </source>
         <translation>Ligne de commande : </translation>
     </message>
+    <message>
+        <source>Other device (%1)</source>
+        <translation>Autre périphérique (%1)</translation>
+    </message>
 </context>
 <context>
     <name>Cpn::ButtonPage</name>

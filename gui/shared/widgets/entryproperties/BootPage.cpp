@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -144,10 +145,14 @@ void BootPage::buildBootForm(VsrClient::DomainEntry* domain)
     connect(m_bootList, &QListWidget::currentRowChanged, this, &BootPage::_currentRowChangedSlot);
     connect(m_upButton, &QToolButton::clicked, this, &BootPage::_upButtonClickedSlot);
     connect(m_downButton, &QToolButton::clicked, this, &BootPage::_downButtonClickedSlot);
-    // The order is written only where the list could be changed.
+    connect(m_bootList, &QListWidget::itemChanged, this, [this] { m_orderChanged = true; });
+    // The order is written only where the list could be changed, and only
+    // once the user changed it: a stored order the list cannot tell apart
+    // from another (keys given twice) stays as it is.
     if (!locked && !isDefined()) {
         onValidated([this, domain] {
-            handleResult(domain->setBootOrder(bootOrderMap(domain).values()), nullptr);
+            if (m_orderChanged)
+                handleResult(domain->setBootOrder(bootOrderMap().values()), nullptr);
         });
     }
 }
@@ -156,11 +161,25 @@ void BootPage::fillBootList(VsrClient::DomainEntry* domain)
 {
     const QList<QString> order = domain->bootOrder();
     const bool locked = isLocked(0);
+    QList<BootDevice> devices = bootDevices(domain);
+    // Keys of no listed device (device classes such as "hd", or a device
+    // this page does not show) are listed too, so that they keep their place
+    // unless the user takes them out.
+    QSet<QString> listed;
+    for (const BootDevice& device : qAsConst(devices))
+        listed << device.key;
+    for (const QString& key : order) {
+        if (!listed.contains(key)) {
+            devices.append({key, tr("Other device (%1)").arg(key)});
+            listed << key;
+        }
+    }
     QMap<int, QListWidgetItem*> booting;
     QList<QListWidgetItem*> others;
-    for (const BootDevice& device : bootDevices(domain)) {
+    for (const BootDevice& device : qAsConst(devices)) {
         auto* item = new QListWidgetItem(device.text);
-        if (locked)
+        // A device without a key cannot be named in the boot order.
+        if (locked || device.key.isEmpty())
             item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
         else
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -180,18 +199,19 @@ void BootPage::fillBootList(VsrClient::DomainEntry* domain)
         m_bootList->addItem(item);
 }
 
-QMap<int, QString> BootPage::bootOrderMap(VsrClient::DomainEntry* domain) const
+QMap<int, QString> BootPage::bootOrderMap() const
 {
     QMap<int, QString> order;
-    for (const BootDevice& device : bootDevices(domain)) {
-        for (int row = 0; row < m_bootList->count(); ++row) {
-            QListWidgetItem* item = m_bootList->item(row);
-            if (item->data(Qt::UserRole).toString() != device.key)
-                continue;
-            if (item->checkState() == Qt::Checked)
-                order.insert(row + 1, device.key);
-            break;
-        }
+    QSet<QString> seen;
+    for (int row = 0; row < m_bootList->count(); ++row) {
+        QListWidgetItem* item = m_bootList->item(row);
+        const QString key = item->data(Qt::UserRole).toString();
+        // Of two devices with one key, the first listed stands for both.
+        if (key.isEmpty() || seen.contains(key))
+            continue;
+        seen << key;
+        if (item->checkState() == Qt::Checked)
+            order.insert(row + 1, key);
     }
     return order;
 }
@@ -220,9 +240,12 @@ void BootPage::moveCurrentItem(int step)
     if (row < 0)
         return;
     const int target = qBound(0, row + step, m_bootList->count() - 1);
+    if (target == row)
+        return;
     QListWidgetItem* item = m_bootList->takeItem(row);
     m_bootList->insertItem(target, item);
     m_bootList->setCurrentRow(target);
+    m_orderChanged = true;
 }
 
 } // namespace Cpn

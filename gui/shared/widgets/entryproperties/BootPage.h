@@ -39,12 +39,14 @@ private:
     void buildBootForm(VsrClient::DomainEntry* domain);
     void fillBootList(VsrClient::DomainEntry* domain);
     // The 1-based list position of every checked device, to its key.
-    QMap<int, QString> bootOrderMap(VsrClient::DomainEntry* domain) const;
+    QMap<int, QString> bootOrderMap() const;
     void moveCurrentItem(int step);
 
     QListWidget* m_bootList = nullptr;
     QToolButton* m_upButton = nullptr;
     QToolButton* m_downButton = nullptr;
+    // Set when the user checks, unchecks or moves a device.
+    bool m_orderChanged = false;
 };
 
 } // namespace Cpn

@@ -16,8 +16,20 @@ DomainIsoPage::DomainIsoPage(VsrClient::CatalogItem* entry, Vsr::EntryProperties
     auto* domain = qobject_cast<VsrClient::DomainEntry*>(entry);
     if (!domain)
         return;
+    // Drives are renamed by their position when stored: the boot order
+    // follows a drive that moved and forgets one that was removed.
     using Domain = VsrClient::DomainEntry;
-    addSubPageList<DomainIsoSubPage>(member(domain, &Domain::cdromDrives), member(domain, &Domain::setCdromDrives), 0,
+    auto store = [this, domain](const QList<Vsr::Disk>& drives) {
+        const QList<QString> formerTargets = Domain::targetsOf(domain->cdromDrives());
+        const int result = domain->setCdromDrives(drives);
+        if (result == 0) {
+            handleResult(domain->followRenamedBootDevices(formerTargets, Domain::targetsOf(drives),
+                                                          Domain::targetsOf(domain->cdromDrives())),
+                         nullptr);
+        }
+        return result;
+    };
+    addSubPageList<DomainIsoSubPage>(member(domain, &Domain::cdromDrives), store, 0,
                                      domainProperties->maxCdroms);
 }
 

@@ -5,9 +5,6 @@
 
 #include <libvsrclient/DomainEntry.h>
 
-#include <QHash>
-#include <QSet>
-
 namespace Cpn
 {
 
@@ -32,33 +29,38 @@ NetworkPage::NetworkPage(VsrClient::CatalogItem* entry, Vsr::EntryPropertiesPtr 
 
     // Cards are numbered and named by their position. A card that moves
     // changes its name, which is also its key in the boot order: the boot
-    // order follows it, and forgets the cards that were removed.
-    auto store = [this, domain](const QList<Vsr::MachineNetcard>& cards) {
+    // order follows it, and forgets the cards that were removed. Where the
+    // list is locked, cards cannot move: they keep their keys and names, and
+    // only what their tabs changed is stored.
+    const bool listLocked = isLocked(0);
+    auto store = [this, domain, listLocked](const QList<Vsr::MachineNetcard>& cards) {
         const Vsr::MachineNetcardMap stored = domain->netcards();
-        QSet<QString> storedNames;
+        if (listLocked) {
+            const QList<Ice::Long> keys = stored.keys();
+            if (keys.size() != cards.size())
+                return 1;
+            Vsr::MachineNetcardMap kept;
+            for (int position = 0; position < cards.size(); ++position)
+                kept.insert(keys.at(position), cards.at(position));
+            return domain->setNetcards(kept);
+        }
+        QList<QString> storedNames;
         for (const Vsr::MachineNetcard& card : stored)
             storedNames << card.name;
-        QHash<QString, QString> renamed;
+        QList<QString> namesBefore;
+        QList<QString> namesAfter;
         Vsr::MachineNetcardMap numbered;
         for (int position = 0; position < cards.size(); ++position) {
             Vsr::MachineNetcard card = cards.at(position);
-            if (!card.name.isEmpty())
-                renamed.insert(card.name, cardName(position));
+            namesBefore << card.name;
             card.index = position;
             card.name = cardName(position);
+            namesAfter << card.name;
             numbered.insert(position, card);
         }
         const int result = domain->setNetcards(numbered);
-        if (result != 0)
-            return result;
-        QList<QString> bootOrder;
-        for (const QString& key : domain->bootOrder()) {
-            if (!storedNames.contains(key))
-                bootOrder << key;
-            else if (renamed.contains(key))
-                bootOrder << renamed.value(key);
-        }
-        handleResult(domain->setBootOrder(bootOrder), nullptr);
+        if (result == 0)
+            handleResult(domain->followRenamedBootDevices(storedNames, namesBefore, namesAfter), nullptr);
         return result;
     };
     addSubPageList<NetworkSubPage>([domain] { return domain->netcards().values(); }, store, 0,
