@@ -396,7 +396,14 @@ private slots:
         });
         _control->fireSignal(identity, "userChanged(Ice::Long)", { idArgument(gina) });
         _control->fireSignal(identity, "userRemoved(Ice::Long)", { idArgument(gina) });
-        QTRY_COMPARE_WITH_TIMEOUT(order, (QList<QString>{ QStringLiteral("changed"), QStringLiteral("removed") }), Wait);
+        // Pushes of gina's creation may still arrive first (a late
+        // "changed"); what matters is that the removal comes last and stays.
+        QTRY_VERIFY_WITH_TIMEOUT(order.contains(QStringLiteral("removed")), Wait);
+        QTest::qWait(200);
+        QVERIFY2(order.size() >= 2 && order.last() == QLatin1String("removed")
+                     && order.count(QStringLiteral("removed")) == 1
+                     && order.at(order.size() - 2) == QLatin1String("changed"),
+                 qPrintable(order.join(QLatin1Char(' '))));
         QVERIFY(!users->hasUser(gina));
         disconnect(users, nullptr, this, nullptr);
     }
