@@ -31,6 +31,9 @@ packages=(
   openssl
   # trying the GUI as a user: a virtual display, scripted input, screenshots
   xvfb xdotool imagemagick
+  # the console benchmark's yardstick: Debian's SPICE viewer, and the X
+  # damage count of what it draws
+  virt-viewer libxdamage-dev
 )
 
 missing=()

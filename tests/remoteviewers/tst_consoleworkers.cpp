@@ -1,7 +1,8 @@
 // The protocol side of consoles without a server: the worker registry, the
 // USB device list and its descriptions, the SPICE worker's key rule for
-// AltGr and its copies of surface regions (real stride and format, never
-// outside the surface).
+// AltGr, its copies of surface regions (real stride and format, never
+// outside the surface) and the one picture per display refresh that it
+// hands on.
 #include <SpiceUsbManager.h>
 #include <SpiceWorker.h>
 
@@ -11,6 +12,7 @@
 #include <spice/enums.h>
 
 #include <QScopedPointer>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace RemoteAccess;
@@ -76,6 +78,28 @@ Vsr::RemoteDisplayInfo endpoint(int protocol)
     return info;
 }
 
+// What happens to a surface after its regions changed and before the
+// refresh ends.
+enum class AfterRegions
+{
+    Nothing,
+    SurfaceGone,
+    NewSurface,
+    WorkerGone,
+};
+
+// An RGB32 surface whose every pixel differs from its neighbours.
+QByteArray patternSurface(const QSize& size)
+{
+    QByteArray pixels(size.width() * size.height() * 4, Qt::Uninitialized);
+    auto* rgb = reinterpret_cast<quint32*>(pixels.data());
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            rgb[y * size.width() + x] = qRgb(x * 3, y * 5, (x + y) & 0xff);
+    }
+    return pixels;
+}
+
 UsbDeviceInfo device(const QString& manufacturer, const QString& product, bool connected)
 {
     UsbDeviceInfo info;
@@ -91,6 +115,8 @@ UsbDeviceInfo device(const QString& manufacturer, const QString& product, bool c
 using KeyActions = QList<QPair<quint32, bool>>;
 
 } // namespace
+
+Q_DECLARE_METATYPE(AfterRegions)
 
 class tst_ConsoleWorkers : public QObject
 {
@@ -223,6 +249,83 @@ private slots:
             actions += SpiceWorker::keyActions(pressed, key);
         QCOMPARE(actions, sent);
         QCOMPARE(pressed, held);
+    }
+
+    // The regions that change within one display refresh reach the display
+    // as one picture, their bounding rectangle inside the surface, with the
+    // surface's pixels; a surface that goes away or is replaced before the
+    // refresh ends hands on nothing of the old one, and a worker that goes
+    // leaves no refresh behind.
+    void picturePerRefresh_data()
+    {
+        QTest::addColumn<QList<QRect>>("regions");
+        QTest::addColumn<AfterRegions>("after");
+        QTest::addColumn<QList<QRect>>("pictures");
+        const QList<QRect> cells{ QRect(0, 0, 8, 16), QRect(8, 0, 8, 16), QRect(16, 16, 8, 16), QRect(40, 32, 4, 4) };
+        QTest::newRow("cells of one refresh") << cells << AfterRegions::Nothing << QList<QRect>{ QRect(0, 0, 44, 36) };
+        QTest::newRow("one region") << QList<QRect>{ QRect(5, 5, 10, 10) } << AfterRegions::Nothing
+                                    << QList<QRect>{ QRect(5, 5, 10, 10) };
+        QTest::newRow("across the edge") << QList<QRect>{ QRect(60, 40, 10, 10) } << AfterRegions::Nothing
+                                         << QList<QRect>{ QRect(60, 40, 4, 8) };
+        QTest::newRow("outside") << QList<QRect>{ QRect(100, 100, 5, 5), QRect(-8, 0, 8, 8) } << AfterRegions::Nothing
+                                 << QList<QRect>{};
+        QTest::newRow("surface gone") << cells << AfterRegions::SurfaceGone
+                                      << QList<QRect>{ QRect(0, 0, 64, 48) };
+        QTest::newRow("new surface") << cells << AfterRegions::NewSurface << QList<QRect>{ QRect(0, 0, 32, 24) };
+        QTest::newRow("worker gone") << cells << AfterRegions::WorkerGone << QList<QRect>{};
+    }
+
+    void picturePerRefresh()
+    {
+        QFETCH(QList<QRect>, regions);
+        QFETCH(AfterRegions, after);
+        QFETCH(QList<QRect>, pictures);
+        const QSize size(64, 48);
+        const QByteArray surface = patternSurface(size);
+        const QSize newSize(32, 24);
+        const QByteArray newSurface = patternSurface(newSize);
+        const QImage whole(reinterpret_cast<const uchar*>(surface.constData()), size.width(), size.height(),
+                           QImage::Format_RGB32);
+
+        auto* worker = new SpiceWorker;
+        QScopedPointer<Display> display(worker->createDisplay());
+        auto* imageDisplay = qobject_cast<ImageDisplay*>(display.data());
+        worker->surfaceCreated(SPICE_SURFACE_FMT_32_xRGB, size.width(), size.height(), size.width() * 4,
+                               surface.constData());
+        QSignalSpy spy(imageDisplay, &ImageDisplay::imageChanged);
+        for (const QRect& region : qAsConst(regions))
+            worker->regionChanged(region);
+        switch (after) {
+        case AfterRegions::Nothing:
+            break;
+        case AfterRegions::SurfaceGone:
+            worker->surfaceDestroyed();
+            break;
+        case AfterRegions::NewSurface:
+            worker->surfaceCreated(SPICE_SURFACE_FMT_32_xRGB, newSize.width(), newSize.height(), newSize.width() * 4,
+                                   newSurface.constData());
+            break;
+        case AfterRegions::WorkerGone:
+            delete worker;
+            worker = nullptr;
+            break;
+        }
+        // Several refreshes pass: no later picture may come.
+        QTest::qWait(100);
+        QCOMPARE(spy.count(), pictures.count());
+        for (int i = 0; i < pictures.count(); ++i) {
+            const QList<QVariant> arguments = spy.at(i);
+            const QImage image = arguments.at(0).value<QImage>();
+            const QRect rect(arguments.at(1).toInt(), arguments.at(2).toInt(), arguments.at(3).toInt(),
+                             arguments.at(4).toInt());
+            QCOMPARE(rect, pictures.at(i));
+            QCOMPARE(image.size(), rect.size());
+            if (after == AfterRegions::Nothing)
+                QCOMPARE(image, whole.copy(rect));
+        }
+        if (after == AfterRegions::SurfaceGone)
+            QCOMPARE(spy.at(0).at(0).value<QImage>().pixel(10, 10), qRgb(0, 0, 0));
+        delete worker;
     }
 
     // Surface regions are read with the surface's own stride and format and

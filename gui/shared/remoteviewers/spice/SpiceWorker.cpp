@@ -29,6 +29,10 @@ const guint32 Utf8Text = VD_AGENT_CLIPBOARD_UTF8_TEXT;
 const int ServerMouseMode = SPICE_MOUSE_MODE_SERVER;
 const int ClientMouseMode = SPICE_MOUSE_MODE_CLIENT;
 
+// One display refresh: the changed regions of the guest screen are gathered
+// for this long and handed to the view as one picture.
+const guint RefreshMs = 16;
+
 // Mask bits of the held buttons, by button 1 to 3.
 const int ButtonMask[]
     = { 0, SPICE_MOUSE_BUTTON_MASK_LEFT, SPICE_MOUSE_BUTTON_MASK_MIDDLE, SPICE_MOUSE_BUTTON_MASK_RIGHT };
@@ -129,51 +133,22 @@ struct SpiceCallbacks
     static void primaryCreate(SpiceChannel*, gint format, gint width, gint height, gint stride, gint, gpointer pixels,
                               gpointer data)
     {
-        auto* worker = static_cast<SpiceWorker*>(data);
-        const QImage::Format imageFormat = SpiceWorker::surfaceImageFormat(format);
-        const QSize size(width, height);
-        if (imageFormat == QImage::Format_Invalid || size.isEmpty() || !pixels
-            || stride < width * QImage::toPixelFormat(imageFormat).bitsPerPixel() / 8) {
-            qWarning().noquote() << SpiceWorker::tr("Unsupported console surface (format %1, %2 x %3, stride %4)")
-                                        .arg(format)
-                                        .arg(width)
-                                        .arg(height)
-                                        .arg(stride);
-            worker->m_surfaceData = nullptr;
-            return;
-        }
-        if (worker->m_mainChannel && (height < worker->m_surfaceSize.height() || width < worker->m_surfaceSize.width()))
-            spice_main_channel_update_display_enabled(worker->m_mainChannel, 0, true, true);
-        worker->m_surfaceData = static_cast<const uchar*>(pixels);
-        worker->m_surfaceSize = size;
-        worker->m_surfaceStride = stride;
-        worker->m_surfaceFormat = imageFormat;
-        Q_EMIT worker->sizeChanged(size);
-        Q_EMIT worker->imageChanged(
-            SpiceWorker::surfaceRegion(worker->m_surfaceData, size, stride, imageFormat, QRect(QPoint(), size)), 0, 0,
-            width, height);
+        static_cast<SpiceWorker*>(data)->surfaceCreated(format, width, height, stride, pixels);
     }
 
-    static void primaryDestroy(SpiceChannel*, gpointer data)
-    {
-        auto* worker = static_cast<SpiceWorker*>(data);
-        worker->m_surfaceData = nullptr;
-        if (worker->m_surfaceSize.isEmpty())
-            return;
-        QImage black(worker->m_surfaceSize, QImage::Format_RGB32);
-        black.fill(Qt::black);
-        Q_EMIT worker->imageChanged(black, 0, 0, black.width(), black.height());
-    }
+    static void primaryDestroy(SpiceChannel*, gpointer data) { static_cast<SpiceWorker*>(data)->surfaceDestroyed(); }
 
     static void invalidate(SpiceChannel*, gint x, gint y, gint width, gint height, gpointer data)
     {
+        static_cast<SpiceWorker*>(data)->regionChanged(QRect(x, y, width, height));
+    }
+
+    static gboolean refreshEnded(gpointer data)
+    {
         auto* worker = static_cast<SpiceWorker*>(data);
-        if (worker->m_surfaceSize.isEmpty() || !worker->m_surfaceData)
-            return;
-        Q_EMIT worker->imageChanged(SpiceWorker::surfaceRegion(worker->m_surfaceData, worker->m_surfaceSize,
-                                                               worker->m_surfaceStride, worker->m_surfaceFormat,
-                                                               QRect(x, y, width, height)),
-                                    x, y, width, height);
+        worker->m_refreshSource = 0;
+        worker->_handOverPicture();
+        return G_SOURCE_REMOVE;
     }
 
     static void cursorSet(SpiceChannel*, gint width, gint height, gint hotX, gint hotY, gpointer pixels, gpointer data)
@@ -340,6 +315,78 @@ Display* SpiceWorker::createDisplay()
     return display;
 }
 
+void SpiceWorker::surfaceCreated(int spiceFormat, int width, int height, int stride, const void* pixels)
+{
+    // Whatever was gathered belongs to the surface that is gone; the whole
+    // new one follows.
+    m_changedRegion = QRect();
+    const QImage::Format imageFormat = surfaceImageFormat(spiceFormat);
+    const QSize size(width, height);
+    if (imageFormat == QImage::Format_Invalid || size.isEmpty() || !pixels
+        || stride < width * QImage::toPixelFormat(imageFormat).bitsPerPixel() / 8) {
+        qWarning().noquote() << tr("Unsupported console surface (format %1, %2 x %3, stride %4)")
+                                    .arg(spiceFormat)
+                                    .arg(width)
+                                    .arg(height)
+                                    .arg(stride);
+        m_surfaceData = nullptr;
+        return;
+    }
+    if (m_mainChannel && (height < m_surfaceSize.height() || width < m_surfaceSize.width()))
+        spice_main_channel_update_display_enabled(m_mainChannel, 0, true, true);
+    m_surfaceData = static_cast<const uchar*>(pixels);
+    m_surfaceSize = size;
+    m_surfaceStride = stride;
+    m_surfaceFormat = imageFormat;
+    Q_EMIT sizeChanged(size);
+    Q_EMIT imageChanged(surfaceRegion(m_surfaceData, size, stride, imageFormat, QRect(QPoint(), size)), 0, 0, width,
+                        height);
+}
+
+void SpiceWorker::surfaceDestroyed()
+{
+    m_surfaceData = nullptr;
+    m_changedRegion = QRect();
+    if (m_surfaceSize.isEmpty())
+        return;
+    QImage black(m_surfaceSize, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    Q_EMIT imageChanged(black, 0, 0, black.width(), black.height());
+}
+
+void SpiceWorker::regionChanged(const QRect& rect)
+{
+    if (m_surfaceSize.isEmpty() || !m_surfaceData)
+        return;
+    const QRect inside = rect & QRect(QPoint(), m_surfaceSize);
+    if (inside.isEmpty())
+        return;
+    // The guest may change thousands of small regions a second: they are
+    // merged here and copied once, when the refresh ends.
+    m_changedRegion |= inside;
+    if (!m_refreshSource)
+        m_refreshSource = g_timeout_add(RefreshMs, SpiceCallbacks::refreshEnded, this);
+}
+
+void SpiceWorker::_handOverPicture()
+{
+    const QRect changed = m_changedRegion;
+    m_changedRegion = QRect();
+    if (changed.isEmpty() || !m_surfaceData)
+        return;
+    Q_EMIT imageChanged(surfaceRegion(m_surfaceData, m_surfaceSize, m_surfaceStride, m_surfaceFormat, changed),
+                        changed.x(), changed.y(), changed.width(), changed.height());
+}
+
+void SpiceWorker::_cancelRefresh()
+{
+    if (m_refreshSource) {
+        g_source_remove(m_refreshSource);
+        m_refreshSource = 0;
+    }
+    m_changedRegion = QRect();
+}
+
 QImage::Format SpiceWorker::surfaceImageFormat(int spiceFormat)
 {
     switch (spiceFormat) {
@@ -447,6 +494,7 @@ void SpiceWorker::_closeLater()
 
 void SpiceWorker::_closeConnectionSlot()
 {
+    _cancelRefresh();
     if (!m_session)
         return;
     m_closing = true;

@@ -63,6 +63,15 @@ public:
     // guest gets Right Alt alone.
     static QList<QPair<quint32, bool>> keyActions(QList<quint32>& pressedKeys, const KeyInfo& key);
 
+    // What the display channel's handlers do, in the GLib thread. A new
+    // surface gives its size and then its whole picture at once; a surface
+    // that goes away leaves a black picture of its size. Changed regions are
+    // gathered and handed on as one picture (their bounding rectangle) when
+    // the display refresh ends, at most one display refresh later.
+    void surfaceCreated(int spiceFormat, int width, int height, int stride, const void* pixels);
+    void surfaceDestroyed();
+    void regionChanged(const QRect& rect);
+
 Q_SIGNALS:
     void imageChanged(QImage image, int x, int y, int w, int h);
     void sizeChanged(QSize size);
@@ -94,6 +103,11 @@ private:
     void _setRequestedSize(const QSize& size);
     // Closes from inside a library callback: later, from the event loop.
     void _closeLater();
+    // The picture of the regions gathered since the last one; nothing when
+    // none changed or the surface is gone.
+    void _handOverPicture();
+    // Drops the gathered regions and the pending end of refresh.
+    void _cancelRefresh();
 
     SpiceSession* m_session = nullptr;
     SpiceInputsChannel* m_inputsChannel = nullptr;
@@ -105,6 +119,10 @@ private:
     const uchar* m_surfaceData = nullptr;
     int m_surfaceStride = 0;
     QImage::Format m_surfaceFormat = QImage::Format_Invalid;
+    // The regions changed since the last picture, merged, and the GLib source
+    // that ends the current display refresh (0 when none is pending).
+    QRect m_changedRegion;
+    unsigned int m_refreshSource = 0;
     bool m_agentConnected = false;
     QString m_clipboardData;
     QString m_clipboardSelection;
