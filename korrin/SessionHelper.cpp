@@ -156,6 +156,17 @@ Korrin::SessionPrx SessionHelper::createSessionTask(const Glacier2::RouterPrx& r
     {
         text = tr("Connection timeout");
     }
+    catch(const Ice::SecurityException& ex)
+    {
+        // The TLS handshake failed: the server's certificate is not from a
+        // trusted authority or does not name the host. Its reason says which.
+        QString reason = QString::fromUtf8(ex.reason.c_str()).simplified();
+        if(reason.startsWith(QLatin1String("IceSSL: ")))
+        {
+            reason.remove(0, 8);
+        }
+        text = tr("Secure connection refused: %1").arg(reason);
+    }
     catch(const std::exception& ex)
     {
         text = tr("Unknown connection error: %1").arg(QString::fromLocal8Bit(ex.what()));

@@ -306,17 +306,20 @@ QSharedPointer<SessionHelper> SessionHelperFactory::connect(const QString& user,
             qCCritical(lcKorrinSession) << sessionText("Connection error: %1").arg(error);
             return QSharedPointer<SessionHelper>();
         }
-        properties->setProperty("Ice.Plugin.IceSSL", "IceSSL:createIceSSL");
-        // The server's certificate must chain to a trusted authority and
-        // name the host; there is no fall-back to plain TCP.
-        properties->setProperty("IceSSL.VerifyPeer", "1");
-        properties->setProperty("IceSSL.CheckCertName", "1");
-        if(properties->getProperty("IceSSL.CAs").empty())
-        {
-            properties->setProperty("IceSSL.UsePlatformCAs", "1");
-        }
         properties->setProperty("Ice.Default.PreferSecure", "1");
         properties->setProperty("Ice.Default.Router", router.toUtf8().toStdString());
+    }
+    // The server's certificate must chain to a trusted authority (the
+    // configured ones, or the system's, which OpenSSL's SSL_CERT_FILE and
+    // SSL_CERT_DIR can point elsewhere) and name the host the proxy names,
+    // also when the configuration names the router itself; there is no
+    // fall-back to plain TCP.
+    properties->setProperty("Ice.Plugin.IceSSL", "IceSSL:createIceSSL");
+    properties->setProperty("IceSSL.VerifyPeer", "1");
+    properties->setProperty("IceSSL.CheckCertName", "1");
+    if(properties->getProperty("IceSSL.CAs").empty())
+    {
+        properties->setProperty("IceSSL.UsePlatformCAs", "1");
     }
 
     QSharedPointer<SessionHelper> result;

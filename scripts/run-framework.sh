@@ -8,10 +8,37 @@
 # the other, keeps both logs in a directory of their own and exits with 1.
 #
 #   BUILD_DIR=build ROUTER_PORT=4062 scripts/run-framework.sh
+#   scripts/run-framework.sh --tls HOST
 #
 # Ports come from ROUTER_PORT, ROUTER_SERVER_PORT, MASTER_PORT and LOGIN_PORT,
 # each a free one when unset.
+#
+# With --tls HOST the router serves clients over TLS only, on HOST (an IP
+# address or a host name that clients use and that resolves to this
+# machine), port ROUTER_PORT or 4063: a throw-away certificate authority and
+# a server certificate naming HOST are made with openssl, and the script
+# prints the authority's file that clients must trust. The master and the
+# router's server side stay on loopback.
 set -euo pipefail
+
+tls_host=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --tls)
+      [ $# -ge 2 ] || { echo "run-framework: --tls needs a host name or address" >&2; exit 2; }
+      tls_host="$2"
+      shift 2
+      ;;
+    *)
+      echo "run-framework: unknown argument $1 (usage: run-framework.sh [--tls HOST])" >&2
+      exit 2
+      ;;
+  esac
+done
+if [ -n "$tls_host" ] && ! [[ "$tls_host" =~ ^[A-Za-z0-9_.:-]+$ ]]; then
+  echo "run-framework: $tls_host is not a host name or an address" >&2
+  exit 2
+fi
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -30,7 +57,11 @@ done
 free_port() {
   python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
-router_port="${ROUTER_PORT:-$(free_port)}"
+if [ -n "$tls_host" ]; then
+  router_port="${ROUTER_PORT:-4063}"
+else
+  router_port="${ROUTER_PORT:-$(free_port)}"
+fi
 router_server_port="${ROUTER_SERVER_PORT:-$(free_port)}"
 master_port="${MASTER_PORT:-$(free_port)}"
 login_port="${LOGIN_PORT:-$(free_port)}"
@@ -54,14 +85,14 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-wait_for_port() { # port pid name
+wait_for_port() { # port pid name [host]
   for _ in $(seq 200); do
     if ! kill -0 "$2" 2>/dev/null; then
       echo "run-framework: $3 stopped; its log:" >&2
       cat "$dir/$3.log" >&2
       exit 1
     fi
-    if python3 -c "import socket,sys; socket.create_connection(('127.0.0.1', $1), 0.2)" 2>/dev/null; then
+    if python3 -c "import socket,sys; socket.create_connection(('${4:-127.0.0.1}', $1), 0.2)" 2>/dev/null; then
       return 0
     fi
     sleep 0.1
@@ -82,6 +113,36 @@ db="$dir/korrin.db"
 password="$("$schema" --db "$db" --admin "$admin" | sed -n 's/^Password of .*: //p')"
 
 umask 077
+client_endpoint="tcp -h 127.0.0.1 -p $router_port"
+tls_config=""
+if [ -n "$tls_host" ]; then
+  # A throw-away authority and a certificate for the host clients type: the
+  # name or the address goes into the subject alternative names, which is
+  # what the client checks.
+  tls="$dir/tls"
+  mkdir -p "$tls"
+  if [[ "$tls_host" =~ ^[0-9.]+$ || "$tls_host" == *:* ]]; then
+    san="IP:$tls_host"
+  else
+    san="DNS:$tls_host"
+  fi
+  openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/CN=Veslora test authority" \
+    -keyout "$tls/ca.key" -out "$tls/ca.pem" 2> "$dir/openssl.log"
+  openssl req -newkey rsa:2048 -nodes -subj "/CN=$tls_host" \
+    -keyout "$tls/server.key" -out "$tls/server.csr" 2>> "$dir/openssl.log"
+  printf 'subjectAltName=%s\nextendedKeyUsage=serverAuth\n' "$san" > "$tls/server.ext"
+  openssl x509 -req -in "$tls/server.csr" -CA "$tls/ca.pem" -CAkey "$tls/ca.key" -CAcreateserial \
+    -days 30 -extfile "$tls/server.ext" -out "$tls/server.pem" 2>> "$dir/openssl.log"
+  rm -f "$tls/ca.key" "$tls/server.csr"
+  chmod 644 "$tls/ca.pem"
+  client_endpoint="ssl -h $tls_host -p $router_port"
+  tls_config="Ice.Plugin.IceSSL=IceSSL:createIceSSL
+IceSSL.DefaultDir=$tls
+IceSSL.CertFile=server.pem
+IceSSL.KeyFile=server.key
+IceSSL.VerifyPeer=0"
+fi
+
 cat > "$dir/localmaster.ini" <<INI
 [Ice]
 Master.Endpoints=tcp -h 127.0.0.1 -p $master_port
@@ -105,7 +166,7 @@ INI
 
 cat > "$dir/glacier2router.cfg" <<CFG
 Glacier2.InstanceName=Glacier2
-Glacier2.Client.Endpoints=tcp -h 127.0.0.1 -p $router_port
+Glacier2.Client.Endpoints=$client_endpoint
 Glacier2.Server.Endpoints=tcp -h 127.0.0.1 -p $router_server_port
 Glacier2.PermissionsVerifier=$login_secret/PermissionsVerifier:tcp -h 127.0.0.1 -p $login_port
 Glacier2.SessionManager=$login_secret/SessionManager:tcp -h 127.0.0.1 -p $login_port
@@ -122,6 +183,7 @@ Ice.ThreadPool.Server.Size=1
 Ice.ThreadPool.Server.SizeMax=1
 Ice.ThreadPool.Client.Size=1
 Ice.ThreadPool.Client.SizeMax=1
+$tls_config
 CFG
 
 names=()
@@ -132,16 +194,35 @@ wait_for_port "$login_port" "${pids[-1]}" master
 "$router" --Ice.Config="$dir/glacier2router.cfg" > "$dir/router.log" 2>&1 &
 pids+=($!)
 names+=(router)
-wait_for_port "$router_port" "${pids[-1]}" router
+if [ -n "$tls_host" ]; then
+  wait_for_port "$router_port" "${pids[-1]}" router "$tls_host"
+else
+  wait_for_port "$router_port" "${pids[-1]}" router
+fi
 
+if [ -n "$tls_host" ]; then
+  where="for clients over TLS at $tls_host"
+else
+  where="on loopback"
+fi
 cat <<INFO
-Platform running on loopback (logs in $dir).
-  router:    Glacier2/router:tcp -h 127.0.0.1 -p $router_port
+Platform running $where (logs in $dir).
+  router:    Glacier2/router:$client_endpoint
   master:    master:tcp -h 127.0.0.1 -p $master_port (node daemons)
   user:      $admin
   password:  $password
 Press Ctrl-C to stop.
 INFO
+if [ -n "$tls_host" ]; then
+  cat <<INFO
+Clients must trust the throw-away authority $tls/ca.pem. For caprona,
+either start it with OpenSSL's variable for trusted authorities:
+  SSL_CERT_FILE=$tls/ca.pem $build/gui/caprona/caprona
+or add it to the system's trusted authorities (as root):
+  cp $tls/ca.pem /usr/local/share/ca-certificates/veslora-test.crt && update-ca-certificates
+and connect to $tls_host$([ "$router_port" = 4063 ] || echo " port $router_port").
+INFO
+fi
 
 status=0
 wait -n "${pids[@]}" || status=$?

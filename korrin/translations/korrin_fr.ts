@@ -405,6 +405,10 @@
         <translation>Délai de connexion dépassé</translation>
     </message>
     <message>
+        <source>Secure connection refused: %1</source>
+        <translation>Connexion sécurisée refusée : %1</translation>
+    </message>
+    <message>
         <source>Unknown connection error: %1</source>
         <translation>Erreur de connexion inconnue : %1</translation>
     </message>
