@@ -207,7 +207,11 @@ void Instance::loadTranslation(const QString& prefix, const QString& directory)
         QCoreApplication::installTranslator(translator);
         return;
     }
-    if(!lang.startsWith(QLatin1String("en")))
+    // English is the texts' own language, and the C locale (what a process
+    // started without a locale gets) shows them untranslated too.
+    const bool english = lang.startsWith(QLatin1String("en")) || lang == QLatin1String("C")
+                         || lang == QLatin1String("POSIX");
+    if(!english)
     {
         qWarning() << QObject::tr("The translation file %1 can not be loaded").arg(name);
     }

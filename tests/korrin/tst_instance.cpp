@@ -130,6 +130,9 @@ private Q_SLOTS:
         QTest::newRow("de") << QStringLiteral("de") << true;
         QTest::newRow("en") << QStringLiteral("en") << false;
         QTest::newRow("en_GB") << QStringLiteral("en_GB") << false;
+        // The C and POSIX locales are the untranslated texts, in English.
+        QTest::newRow("C") << QStringLiteral("C") << false;
+        QTest::newRow("POSIX") << QStringLiteral("POSIX") << false;
     }
 
     void missingCatalogue()
