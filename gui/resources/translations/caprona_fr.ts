@@ -1610,6 +1610,10 @@ Voulez-vous la remplacer ?</translation>
         <translation>Non défini</translation>
     </message>
     <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
         <source>Define on: %1</source>
         <translation>Défini sur : %1</translation>
     </message>
