@@ -190,6 +190,11 @@ QString Instance::language() const
 void Instance::installTranslations()
 {
     const QString lang = language();
+    // Dates and numbers follow the interface's language, not the system's.
+    if(!lang.isEmpty() && lang != QLatin1String("C") && lang != QLatin1String("POSIX"))
+    {
+        QLocale::setDefault(QLocale(lang));
+    }
     _qtTranslator = new QTranslator;
     _qtTranslator->load(QStringLiteral("qt_") + lang, QLibraryInfo::location(QLibraryInfo::TranslationsPath));
     QCoreApplication::installTranslator(_qtTranslator);

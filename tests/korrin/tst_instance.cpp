@@ -121,6 +121,9 @@ private Q_SLOTS:
         // fallback to korrin_fr.qm.
         QCOMPARE(QCoreApplication::translate("QObject", "The translation file %1 can not be loaded"),
                  QString::fromUtf8("Le fichier de traduction %1 ne peut pas \xC3\xAAtre charg\xC3\xA9"));
+        // Dates and numbers are written in the interface's language too.
+        QCOMPARE(QLocale().name(), QStringLiteral("fr_FR"));
+        QCOMPARE(QLocale().toString(1.5, 'f', 1), QStringLiteral("1,5"));
     }
 
     void missingCatalogue_data()
