@@ -190,6 +190,11 @@ QString Instance::language() const
 void Instance::installTranslations()
 {
     const QString lang = language();
+    // Dates and numbers follow the interface's language, not the system's.
+    if(!lang.isEmpty() && lang != QLatin1String("C") && lang != QLatin1String("POSIX"))
+    {
+        QLocale::setDefault(QLocale(lang));
+    }
     _qtTranslator = new QTranslator;
     _qtTranslator->load(QStringLiteral("qt_") + lang, QLibraryInfo::location(QLibraryInfo::TranslationsPath));
     QCoreApplication::installTranslator(_qtTranslator);
@@ -207,7 +212,11 @@ void Instance::loadTranslation(const QString& prefix, const QString& directory)
         QCoreApplication::installTranslator(translator);
         return;
     }
-    if(!lang.startsWith(QLatin1String("en")))
+    // English is the texts' own language, and the C locale (what a process
+    // started without a locale gets) shows them untranslated too.
+    const bool english = lang.startsWith(QLatin1String("en")) || lang == QLatin1String("C")
+                         || lang == QLatin1String("POSIX");
+    if(!english)
     {
         qWarning() << QObject::tr("The translation file %1 can not be loaded").arg(name);
     }

@@ -6,8 +6,57 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <atomic>
+
 namespace Korrin
 {
+
+namespace
+{
+
+// Whether the user was told that passwords cannot be remembered; once per
+// process, since every login asks the store several times.
+std::atomic<bool> failureReported{false};
+// Set once the desktop showed that it has no usable store (no Secret Service
+// on the session bus, say): later look-ups are not tried again.
+std::atomic<bool> storeUnavailable{false};
+
+bool meansNoStore(QKeychain::Error error)
+{
+    return error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented
+           || error == QKeychain::OtherError;
+}
+
+void reportFailure(const QKeychain::Job& job)
+{
+    if(meansNoStore(job.error()))
+    {
+        storeUnavailable = true;
+    }
+    if(failureReported.exchange(true))
+    {
+        return;
+    }
+    // qtkeychain says no more than "Unknown error" when no Secret Service
+    // answers: its text goes to the debug output only.
+    qCDebug(lcKorrinSession) << "credential store:" << job.errorString();
+    if(meansNoStore(job.error()))
+    {
+        qCWarning(lcKorrinSession).noquote()
+            << QCoreApplication::translate("Korrin::KeychainCredentialStore",
+                                           "The desktop has no password store that can be used: "
+                                           "passwords are not remembered.");
+    }
+    else
+    {
+        qCWarning(lcKorrinSession).noquote()
+            << QCoreApplication::translate("Korrin::KeychainCredentialStore",
+                                           "The desktop's password store refused access: "
+                                           "passwords are not remembered.");
+    }
+}
+
+} // namespace
 
 KeychainCredentialStore::KeychainCredentialStore(const QString& service) :
     _service(service)
@@ -29,6 +78,10 @@ QString KeychainCredentialStore::entryKey(const QString& server, const QString& 
 
 bool KeychainCredentialStore::run(QKeychain::Job& job) const
 {
+    if(storeUnavailable)
+    {
+        return false;
+    }
     job.setAutoDelete(false);
     job.setInsecureFallback(false);
     // A job may also finish inside start(), before the loop runs.
@@ -52,9 +105,9 @@ QString KeychainCredentialStore::readPassword(const QString& server, const QStri
     job.setKey(entryKey(server, user));
     if(!run(job))
     {
-        if(job.error() != QKeychain::EntryNotFound)
+        if(job.error() != QKeychain::EntryNotFound && job.error() != QKeychain::NoError)
         {
-            qCWarning(lcKorrinSession) << "credential store:" << job.errorString();
+            reportFailure(job);
         }
         return QString();
     }
@@ -68,7 +121,10 @@ bool KeychainCredentialStore::writePassword(const QString& server, const QString
     job.setTextData(password);
     if(!run(job))
     {
-        qCWarning(lcKorrinSession) << "credential store:" << job.errorString();
+        if(job.error() != QKeychain::NoError)
+        {
+            reportFailure(job);
+        }
         return false;
     }
     return true;
@@ -78,9 +134,9 @@ void KeychainCredentialStore::removePassword(const QString& server, const QStrin
 {
     QKeychain::DeletePasswordJob job(_service);
     job.setKey(entryKey(server, user));
-    if(!run(job) && job.error() != QKeychain::EntryNotFound)
+    if(!run(job) && job.error() != QKeychain::EntryNotFound && job.error() != QKeychain::NoError)
     {
-        qCWarning(lcKorrinSession) << "credential store:" << job.errorString();
+        reportFailure(job);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QLocale>
 
 namespace VsrClient
 {
@@ -27,6 +28,15 @@ const QHash<int, const char*>& unitTable()
 
 [[maybe_unused]] const bool unitTableBuilt = !unitTable().isEmpty();
 
+// A figure in the interface's number format ("1,50" in French), without
+// group separators.
+QString localNumber(double value, int decimals)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', decimals);
+}
+
 } // namespace
 
 QPair<QString, int> scaleValue(qint64 value, int startUnit, int base)
@@ -43,7 +53,7 @@ QPair<QString, int> scaleValue(qint64 value, int startUnit, int base)
                 break;
         }
     }
-    return qMakePair(QString::number(d, 'f', 2), unit);
+    return qMakePair(localNumber(d, 2), unit);
 }
 
 QString unitName(int unit, bool perTime, const QString& timeUnit)
@@ -74,7 +84,7 @@ QString formatUsage(qint64 used, qint64 total)
 
 QString formatPercent(double percent)
 {
-    return QStringLiteral("%1 %").arg(percent, 2, 'f', 1);
+    return QStringLiteral("%1 %").arg(localNumber(percent, 1), 2);
 }
 
 QString formatPercentOf(double part, double whole)

@@ -1,5 +1,7 @@
 #include "ApplicationBody.h"
 
+#include <common/PlatformVersion.h>
+
 #include "CpnMainWindow.h"
 #include "GlibMainLoop.h"
 
@@ -31,10 +33,6 @@ namespace Cpn {
 
 namespace {
 
-// The platform's version record: version and revision.
-const char *const kPlatformVersion = "3.8.1";
-const char *const kPlatformRevision = "";
-
 // The settings file holds the user's connection history: owner only.
 void protectSettingsFile()
 {
@@ -50,6 +48,12 @@ void protectSettingsFile()
 }
 
 } // namespace
+
+QString recordedApplicationVersion()
+{
+    const Korrin::VersionInfo &record = platformVersionInfo();
+    return applicationVersionText(record.version, record.revision);
+}
 
 QString applicationVersionText(const QString &version, const QString &revision)
 {
@@ -123,8 +127,7 @@ int runApplication(int argc, char **argv)
 
     installApplicationTranslators();
 
-    QCoreApplication::setApplicationVersion(applicationVersionText(QString::fromLatin1(kPlatformVersion),
-                                                                   QString::fromLatin1(kPlatformRevision)));
+    QCoreApplication::setApplicationVersion(recordedApplicationVersion());
     QApplication::setStyle(QStringLiteral("fusion"));
     QApplication::setAttribute(Qt::AA_DontShowIconsInMenus, false);
     const QPalette palette = createApplicationPalette();

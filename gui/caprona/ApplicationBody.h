@@ -16,6 +16,9 @@ QPalette createApplicationPalette();
 
 // The version, followed by " (rev <revision>)" when the revision is known.
 QString applicationVersionText(const QString &version, const QString &revision);
+// The application version text of the platform library's version record,
+// which the window title and the About box show.
+QString recordedApplicationVersion();
 
 // Installs the GUI's translator ("caprona_") and that of the texts shared with
 // the platform ("vsrcommon_") from the compiled-in catalogues, for the language

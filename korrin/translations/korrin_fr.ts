@@ -290,6 +290,17 @@
     </message>
 </context>
 <context>
+    <name>Korrin::KeychainCredentialStore</name>
+    <message>
+        <source>The desktop has no password store that can be used: passwords are not remembered.</source>
+        <translation>Le bureau n&apos;a pas de trousseau de mots de passe utilisable : les mots de passe ne sont pas mémorisés.</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s password store refused access: passwords are not remembered.</source>
+        <translation>Le trousseau de mots de passe du bureau a refusé l&apos;accès : les mots de passe ne sont pas mémorisés.</translation>
+    </message>
+</context>
+<context>
     <name>Korrin::MasterI</name>
     <message>
         <source>User manager is not defined. Unable to start</source>

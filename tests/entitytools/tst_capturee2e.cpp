@@ -357,6 +357,49 @@ private slots:
         action(dialog, "actionDelete")->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(table(dialog)->model()->rowCount(), 0, Wait);
     }
+
+    // Without a viewer the user is told so, with the setting that names one,
+    // and where a downloaded capture was saved.
+    void noViewerTellsTheUser()
+    {
+        QSettings settings;
+        const QString key = QString::fromLatin1(CaptureJobDialog::ViewerSettingsKey);
+        const QVariant saved = settings.value(key);
+        settings.setValue(key, m_viewerDir.filePath(QStringLiteral("no-such-viewer")));
+        CaptureJobDialog dialog(m_entity);
+        dialog.findChild<QPushButton*>(QStringLiteral("pbLaunchCaptureJob"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(table(dialog)->model()->rowCount(), 1, Wait);
+        const QModelIndex row = table(dialog)->model()->index(0, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(row.data(CaptureJobModel::RunningRole).toBool(), Wait);
+        selectRow(dialog, 0);
+
+        QString title;
+        QString text;
+        CpnTest::answerMessageBox(QMessageBox::Ok, &title, &text);
+        action(dialog, "actionView")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(title, QStringLiteral("No capture viewer"), Wait);
+        QVERIFY2(text.contains(QLatin1String("\"Capture/viewer\"")), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("saved")), qPrintable(text));
+
+        action(dialog, "actionStop")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(enabled(dialog).remove(QStringLiteral(" reuse")), QStringLiteral("download delete"),
+                                  Wait);
+        const QString local = VsrClient::FileTransferClient::transferBasePath()
+                              + QFileInfo(row.data(CaptureJobModel::FileNameRole).toString()).fileName();
+        QFile::remove(local);
+        title.clear();
+        text.clear();
+        CpnTest::answerMessageBox(QMessageBox::Ok, &title, &text);
+        action(dialog, "actionDownload")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(title, QStringLiteral("No capture viewer"), Wait);
+        QVERIFY2(text.contains(QStringLiteral("saved as %1").arg(local)), qPrintable(text));
+        QVERIFY(QFile::exists(local));
+
+        settings.setValue(key, saved);
+        CpnTest::answerMessageBox(QMessageBox::Yes);
+        action(dialog, "actionDelete")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(table(dialog)->model()->rowCount(), 0, Wait);
+    }
 };
 
 QTEST_MAIN(TestCaptureE2e)

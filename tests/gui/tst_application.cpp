@@ -1,6 +1,8 @@
 #include "ApplicationBody.h"
 #include "GlibMainLoop.h"
 
+#include <common/PlatformVersion.h>
+
 #include <QLoggingCategory>
 #include <QThread>
 #include <QtTest>
@@ -75,6 +77,17 @@ private slots:
         QFETCH(QString, revision);
         QFETCH(QString, text);
         QCOMPARE(applicationVersionText(QStringLiteral("3.8.1"), revision), text);
+    }
+
+    void versionComesFromTheRecord()
+    {
+        Korrin::VersionInfo &record = const_cast<Korrin::VersionInfo &>(platformVersionInfo());
+        const Korrin::VersionInfo saved = record;
+        record.version = QStringLiteral("9.1.2");
+        record.revision = QStringLiteral("77aa");
+        const QString text = recordedApplicationVersion();
+        record = saved;
+        QCOMPARE(text, QStringLiteral("9.1.2 (rev 77aa)"));
     }
 
     void logFilter()

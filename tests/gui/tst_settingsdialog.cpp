@@ -285,7 +285,9 @@ private slots:
         QTest::addColumn<int>("storedLength");
         QTest::addColumn<int>("length");
         QTest::newRow("default removes, long clamped") << "default" << QString() << 150 << 99;
-        QTest::newRow("English stored as en, zero raised") << "English" << "en" << 0 << 1;
+        QTest::newRow("English stored as en, zero raised") << "English" << "en" << 0 << 8;
+        // Shorter than the account dialogs accept: raised to their minimum.
+        QTest::newRow("French stored as fr, 5 raised") << QStringLiteral("Français") << "fr" << 5 << 8;
         QTest::newRow("French stored as fr") << QStringLiteral("Français") << "fr" << 10 << 10;
     }
 

@@ -121,6 +121,9 @@ private Q_SLOTS:
         // fallback to korrin_fr.qm.
         QCOMPARE(QCoreApplication::translate("QObject", "The translation file %1 can not be loaded"),
                  QString::fromUtf8("Le fichier de traduction %1 ne peut pas \xC3\xAAtre charg\xC3\xA9"));
+        // Dates and numbers are written in the interface's language too.
+        QCOMPARE(QLocale().name(), QStringLiteral("fr_FR"));
+        QCOMPARE(QLocale().toString(1.5, 'f', 1), QStringLiteral("1,5"));
     }
 
     void missingCatalogue_data()
@@ -130,6 +133,9 @@ private Q_SLOTS:
         QTest::newRow("de") << QStringLiteral("de") << true;
         QTest::newRow("en") << QStringLiteral("en") << false;
         QTest::newRow("en_GB") << QStringLiteral("en_GB") << false;
+        // The C and POSIX locales are the untranslated texts, in English.
+        QTest::newRow("C") << QStringLiteral("C") << false;
+        QTest::newRow("POSIX") << QStringLiteral("POSIX") << false;
     }
 
     void missingCatalogue()

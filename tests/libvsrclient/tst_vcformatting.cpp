@@ -27,6 +27,7 @@ private slots:
     void defaults_data();
     void defaults();
     void pixmaps();
+    void numbersFollowTheInterfaceLocale();
 };
 
 void TestFormatting::sizes_data()
@@ -200,6 +201,19 @@ void TestFormatting::pixmaps()
     QVERIFY(pixmapFromPng(QByteArray("not a picture")).isNull());
     QVERIFY(pixmapFromPng(QByteArray()).isNull());
     QVERIFY(pixmapFromPng(png.left(png.size() / 2)).isNull());
+}
+
+void TestFormatting::numbersFollowTheInterfaceLocale()
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const QString size = formatSize(1536, 0, 1024);
+    const QString percent = formatPercent(42.5);
+    const QPair<QString, int> scaled = scaleValue(1536, 2, 1024);
+    QLocale::setDefault(saved);
+    QCOMPARE(size, QStringLiteral("1,50 KiB"));
+    QCOMPARE(percent, QStringLiteral("42,5 %"));
+    QCOMPARE(scaled.first, QStringLiteral("1,50"));
 }
 
 QTEST_MAIN(TestFormatting)

@@ -1,11 +1,14 @@
 // The load balancer's pieces without a platform: the node panel's bars and
 // overload reports, and the table model's texts, roles, flags and order.
+#include <ListNodeDelegate.h>
 #include <LoadBalancerModel.h>
 #include <NodeResourceWidget.h>
 
 #include <libvsrclient/NodeInformation.h>
 
+#include <QComboBox>
 #include <QLabel>
+#include <QTranslator>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -49,6 +52,20 @@ LoadBalancerRow row(qlonglong id, const QString& name, int state, const QString&
     r.supportedNodes = QStringList{QStringLiteral("node-alpha")};
     return r;
 }
+
+// The interface in another language: the node words translated.
+class FrenchNodeWords : public QTranslator
+{
+public:
+    QString translate(const char*, const char* source, const char*, int) const override
+    {
+        if (qstrcmp(source, "Not defined") == 0)
+            return QStringLiteral("Non d\u00e9fini");
+        if (qstrcmp(source, "Auto") == 0)
+            return QStringLiteral("Automatique");
+        return QString();
+    }
+};
 
 } // namespace
 
@@ -176,6 +193,40 @@ private slots:
         QCOMPARE(model.flags(model.index(2, 5)), Qt::ItemFlags(Qt::ItemIsEnabled));
         QVERIFY(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
         QVERIFY(!model.setData(model.index(0, 1), QStringLiteral("x")));
+    }
+
+    // The node editor selects the row's node by its value, whatever the
+    // language shows.
+    void editorSelectsTheRowsNode_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("not defined") << QStringLiteral("Not defined") << LoadBalancerRow::NoNode;
+        QTest::newRow("computed empty") << QString() << LoadBalancerRow::NoNode;
+        QTest::newRow("auto") << QStringLiteral("Auto") << LoadBalancerRow::AutoNode;
+        QTest::newRow("a node") << QStringLiteral("node-alpha") << QStringLiteral("node-alpha");
+    }
+
+    void editorSelectsTheRowsNode()
+    {
+        QFETCH(QString, node);
+        QFETCH(QString, selected);
+        FrenchNodeWords french;
+        QCoreApplication::installTranslator(&french);
+        LoadBalancerModel model;
+        model.setRows({row(4, QStringLiteral("web"), 0, node)});
+        ListNodeDelegate delegate(2, 0, nullptr);
+        QWidget parent;
+        const QModelIndex index = model.index(0, 2);
+        QWidget* editor = delegate.createEditor(&parent, QStyleOptionViewItem(), index);
+        auto* combo = qobject_cast<QComboBox*>(editor);
+        QVERIFY(combo);
+        delegate.setEditorData(editor, index);
+        const QString shown = model.index(0, 2).data().toString();
+        QCoreApplication::removeTranslator(&french);
+        QCOMPARE(combo->currentData().toString(), selected);
+        if (selected == LoadBalancerRow::NoNode)
+            QCOMPARE(shown, QStringLiteral("Non d\u00e9fini"));
     }
 
     // Writing the same state changes nothing; a new state clears the

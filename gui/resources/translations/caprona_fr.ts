@@ -560,6 +560,30 @@ Veuillez patienter...</translation>
         <source>The file is currently empty</source>
         <translation>Le fichier est vide pour l&apos;instant</translation>
     </message>
+    <message>
+        <source>The capture couldn&apos;t be downloaded because it doesn&apos;t exist on the server</source>
+        <translation>La capture n&apos;a pas pu être téléchargée car elle n&apos;existe pas sur le serveur</translation>
+    </message>
+    <message>
+        <source>Capture viewer</source>
+        <translation>Visionneuse de captures</translation>
+    </message>
+    <message>
+        <source>The capture was saved as %1, but the capture viewer %2 could not be started.</source>
+        <translation>La capture a été enregistrée sous %1, mais la visionneuse de captures %2 n&apos;a pas pu être lancée.</translation>
+    </message>
+    <message>
+        <source>The capture was saved as %1.</source>
+        <translation>La capture a été enregistrée sous %1.</translation>
+    </message>
+    <message>
+        <source>No program to open capture files was found: install one, such as Wireshark, or name it in the &quot;%1&quot; setting.</source>
+        <translation>Aucun programme pour ouvrir les fichiers de capture n&apos;a été trouvé : installez-en un, comme Wireshark, ou indiquez-le dans le réglage « %1 ».</translation>
+    </message>
+    <message>
+        <source>No capture viewer</source>
+        <translation>Aucune visionneuse de captures</translation>
+    </message>
 </context>
 <context>
     <name>Cpn::CaptureJobModel</name>
@@ -1588,6 +1612,10 @@ Voulez-vous la remplacer ?</translation>
     <message>
         <source>Not defined</source>
         <translation>Non défini</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
     </message>
     <message>
         <source>Define on: %1</source>

@@ -5,6 +5,10 @@
 
 namespace Cpn {
 
+// The shortest password that the account dialogs send, and so the shortest
+// length the generator's settings offer.
+constexpr int MinimumPasswordLength = 8;
+
 // A random password drawn from the system's secure random source, with the
 // character set and the length of the settings group "password"
 // ("allowedCharacters", "length"). Returns an empty string for a length of 0

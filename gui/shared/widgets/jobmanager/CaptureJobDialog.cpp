@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QDir>
 #include <QMessageBox>
 #include <QProcess>
 #include <QSettings>
@@ -231,8 +232,12 @@ void CaptureJobDialog::_requestTransfers(const QModelIndexList& indexes, bool st
         if (VsrClient::Capture* capture = m_entity->capture(id.toInt()))
             captures.append(capture);
     }
-    for (VsrClient::Capture* capture : qAsConst(captures))
-        capture->download(this, stream, stream ? "_entityStreamFileSlot" : "_entityDownloadFileSlot");
+    for (VsrClient::Capture* capture : qAsConst(captures)) {
+        // A job that has stopped since has nothing left to stream: its
+        // file is fetched and opened instead.
+        const bool live = stream && capture->isRunning();
+        capture->download(this, live, live ? "_entityStreamFileSlot" : "_entityDownloadFileSlot");
+    }
 }
 
 void CaptureJobDialog::on_actionDownload_triggered()
@@ -266,7 +271,7 @@ void CaptureJobDialog::_entityDownloadFileSlot(VsrClient::FileTransferClient* cl
 {
     if (!client) {
         QMessageBox::critical(this, QObject::tr("Error"),
-                              QStringLiteral("The capture couldn't be downloaded because it doesn't exist on the server"),
+                              tr("The capture couldn't be downloaded because it doesn't exist on the server"),
                               QMessageBox::Ok);
         return;
     }
@@ -333,17 +338,37 @@ void CaptureJobDialog::_transferFinishedSlot(QString remoteFileName, QString pat
             client->deleteLater();
     }
     const QString viewer = _getWiresharkExecutable();
-    if (viewer.isEmpty())
+    if (viewer.isEmpty()) {
+        _showNoViewer(path);
         return;
-    if (!QProcess::startDetached(viewer, {QStringLiteral("-r"), path}))
+    }
+    if (!QProcess::startDetached(viewer, {QStringLiteral("-r"), path})) {
         qCritical() << "An error occurs while executing wireshark";
+        QMessageBox::warning(this, tr("Capture viewer"),
+                             tr("The capture was saved as %1, but the capture viewer %2 could not be started.")
+                                 .arg(QDir::toNativeSeparators(path), viewer));
+    }
+}
+
+void CaptureJobDialog::_showNoViewer(const QString& savedPath)
+{
+    QString text;
+    if (!savedPath.isEmpty())
+        text = tr("The capture was saved as %1.").arg(QDir::toNativeSeparators(savedPath)) + QLatin1Char('\n');
+    text += tr("No program to open capture files was found: install one, such as Wireshark, or name it in the "
+               "\"%1\" setting.")
+                .arg(QString::fromLatin1(ViewerSettingsKey));
+    QMessageBox box(QMessageBox::Information, tr("No capture viewer"), text, QMessageBox::Ok, this);
+    auto* handler = new CpnDialogHandler(m_entity.data(), &box, this);
+    handler->setWarningEnabled(false);
+    box.exec();
 }
 
 void CaptureJobDialog::_entityStreamFileSlot(VsrClient::FileTransferClient* client)
 {
     if (!client) {
         QMessageBox::critical(this, QObject::tr("Error"),
-                              QStringLiteral("The capture couldn't be downloaded because it doesn't exist on the server"),
+                              tr("The capture couldn't be downloaded because it doesn't exist on the server"),
                               QMessageBox::Ok);
         return;
     }
@@ -354,6 +379,7 @@ void CaptureJobDialog::_entityStreamFileSlot(VsrClient::FileTransferClient* clie
     const QString viewerProgram = _getWiresharkExecutable();
     if (viewerProgram.isEmpty()) {
         client->deleteLater();
+        _showNoViewer(QString());
         return;
     }
     auto* viewer = new QProcess;

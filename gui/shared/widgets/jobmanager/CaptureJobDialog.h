@@ -67,6 +67,9 @@ private:
     QModelIndexList _selectedRows() const;
     void _requestTransfers(const QModelIndexList& indexes, bool stream);
     void _forgetDownload(VsrClient::FileTransferClient* client);
+    // Tells the user that no capture viewer was found, where a downloaded
+    // capture was saved (when one was), and how to name a viewer.
+    void _showNoViewer(const QString& savedPath);
 
     Ui::CaptureJobDialog* ui;
     QPointer<VsrClient::GenericEntity> m_entity;

@@ -103,7 +103,10 @@ void ListNodeDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 {
     if (index.column() == m_comboColumn) {
         if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            const QString value = index.data(LoadBalancerModel::SortRole).toString();
+            // Matched by value, never by the text shown, which is translated.
+            QString value = index.data(LoadBalancerModel::NodeRole).toString();
+            if (value.isEmpty())
+                value = LoadBalancerRow::NoNode;
             int found = -1;
             for (int i = 0; i < combo->count(); ++i) {
                 const QVariant data = combo->itemData(i, Qt::UserRole);

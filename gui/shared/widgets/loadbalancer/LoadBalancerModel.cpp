@@ -68,7 +68,13 @@ QVariant LoadBalancerModel::data(const QModelIndex& index, int role) const
         case 1:
             return row.shortName;
         case 2:
-            return row.node.isEmpty() ? tr("Not defined") : row.node;
+            // The node values that name no node are shown in the
+            // interface's language; the model keeps them as they are.
+            if (row.node.isEmpty() || row.node == LoadBalancerRow::NoNode)
+                return tr("Not defined");
+            if (row.node == LoadBalancerRow::AutoNode)
+                return tr("Auto");
+            return row.node;
         case 3:
             return QString::number(row.cpu);
         case 4:

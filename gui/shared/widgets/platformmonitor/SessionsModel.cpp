@@ -67,9 +67,8 @@ QVariant SessionsModel::data(const QModelIndex& index, int role) const
         fullName = (user->firstname.isEmpty() ? user->lastname : user->firstname).toHtmlEscaped();
     if (!fullName.isEmpty())
         toolTip += tr("<br/><b>Name:&nbsp;</b><i>%1</i>").arg(fullName);
-    const QString since = QDateTime::fromMSecsSinceEpoch(info.createdOn, Qt::UTC)
-                              .toLocalTime()
-                              .toString(QLocale::system().dateTimeFormat(QLocale::ShortFormat));
+    const QString since =
+        QLocale().toString(QDateTime::fromMSecsSinceEpoch(info.createdOn, Qt::UTC).toLocalTime(), QLocale::ShortFormat);
     toolTip += tr("<br/>Connected&nbsp;from&nbsp;%1<br/>since&nbsp;%2").arg(info.clientAddress.toHtmlEscaped(), since);
     return toolTip;
 }

@@ -1,6 +1,7 @@
 #include "GlobalSettingsWidget.h"
 
 #include "NamedWidget.h"
+#include "PasswordGenerator.h"
 #include "ResourceCache.h"
 #include "ResourcePaths.h"
 
@@ -67,8 +68,9 @@ GlobalSettingsWidget::GlobalSettingsWidget(QWidget *parent)
     formLayout->addRow(m_pwdCharactersLabel, hLayout3);
     formLayout->addRow(named(new QLabel(globalText(QT_TRANSLATE_NOOP("GlobalSettingsWidget", "Password length:")), pwdGroup), "pwdLengthLabel", "control-label"),
                        m_pwdLengthSpinBox = named(new QSpinBox(pwdGroup), "pwdLengthSpinBox", "input number-input number-input--darken"));
-    // A generated password has at least one character.
-    m_pwdLengthSpinBox->setRange(1, 99);
+    // A generated password must pass the account dialogs, which require at
+    // least MinimumPasswordLength characters.
+    m_pwdLengthSpinBox->setRange(MinimumPasswordLength, 99);
     verticalLayout->addWidget(pwdGroup);
     verticalLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
 

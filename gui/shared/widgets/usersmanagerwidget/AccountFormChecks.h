@@ -4,6 +4,8 @@
 #ifndef CPN_ACCOUNTFORMCHECKS_H
 #define CPN_ACCOUNTFORMCHECKS_H
 
+#include "PasswordGenerator.h"
+
 #include <QString>
 
 class QLabel;
@@ -11,9 +13,6 @@ class QLineEdit;
 
 namespace Cpn
 {
-
-// The shortest password that the account dialogs send.
-constexpr int MinimumPasswordLength = 8;
 
 // Red label for a failed check, plain again for a passed one.
 void setLabelValid(QLabel* label, bool valid);
