@@ -340,6 +340,31 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_stopped->snapshotNames(), QStringList{QStringLiteral("base")}, 15000);
     }
 
+    // A snapshot made from the editor's action says how it went: created,
+    // or refused by the platform (the name is taken).
+    void editorSnapshotIsReported()
+    {
+        QVERIFY(m_stopped);
+        QCOMPARE(m_stopped->status(), int(Vsr::STOPPED));
+        TopologyWidget* workspace = m_window->topologyWidget();
+        workspace->setSelection({m_stopped->id()});
+        QAction* create = workspace->findChild<QAction*>(QStringLiteral("action_Create_snapshot"));
+        QTRY_VERIFY(create->isEnabled());
+        for (const QString& expected : {QStringLiteral("Success|Snapshot from-editor successfully created"),
+                                        QStringLiteral("Error|Unable to create snapshot from-editor")}) {
+            answerDialog("Cpn::SnapshotCreationDialog", [](QDialog* dialog) {
+                dialog->findChild<QLineEdit*>(QStringLiteral("saveLineEdit"))->setText(QStringLiteral("from-editor"));
+                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+            });
+            QString title;
+            QString text;
+            CpnTest::answerMessageBox(QMessageBox::Ok, &title, &text);
+            create->trigger();
+            QTRY_COMPARE_WITH_TIMEOUT(title + QLatin1Char('|') + text, expected, 15000);
+        }
+        QVERIFY(m_stopped->snapshotNames().contains(QStringLiteral("from-editor")));
+    }
+
     void cleanupTestCase()
     {
         delete m_window;
