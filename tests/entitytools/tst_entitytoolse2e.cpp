@@ -361,12 +361,14 @@ private slots:
             QString text;
             CpnTest::answerMessageBox(QMessageBox::Ok, &title, &text);
             create->trigger();
-            QTest::qWaitFor([&title] { return !title.isEmpty(); }, 15000);
+            if (!QTest::qWaitFor([&title] { return !title.isEmpty(); }, 15000))
+                return QStringLiteral("no box");
             return title + QLatin1Char('|') + text;
         };
         QCOMPARE(takeSnapshot(QStringLiteral("from-editor")),
                  QStringLiteral("Success|Snapshot from-editor successfully created"));
-        QVERIFY(m_stopped->snapshotNames().contains(QStringLiteral("from-editor")));
+        // The tree follows the platform's push, which may come after the answer.
+        QTRY_VERIFY_WITH_TIMEOUT(m_stopped->snapshotNames().contains(QStringLiteral("from-editor")), 15000);
         m_control->scriptResult("", "createSnapshot", m_control.marshalled(false));
         QCOMPARE(takeSnapshot(QStringLiteral("refused")), QStringLiteral("Error|Unable to create snapshot refused"));
     }
