@@ -347,13 +347,20 @@ void TopologyManager::_uploadScreenshot(const Korrin::ByteArray& screenshot, qlo
 
 void TopologyManager::_topologyEntryAddedSlot(TopologyEntry* entry)
 {
-    if (!entry)
+    if (!entry || !d->pendingScreenshots.contains(entry->id()))
         return;
+    // Sending the screenshot updates the entry at once: the update waits
+    // until every receiver of this addition knows the entry.
     const qlonglong entryId = entry->id();
-    TopologyEntryCatalog* catalog = topologyCatalog();
-    if (!d->pendingScreenshots.contains(entryId) || !catalog || !catalog->topologyEntry(entryId))
-        return;
-    catalog->setScreenshot(entryId, d->pendingScreenshots.take(entryId));
+    QMetaObject::invokeMethod(
+        this,
+        [this, entryId] {
+            TopologyEntryCatalog* catalog = topologyCatalog();
+            if (!d->pendingScreenshots.contains(entryId) || !catalog || !catalog->topologyEntry(entryId))
+                return;
+            catalog->setScreenshot(entryId, d->pendingScreenshots.take(entryId));
+        },
+        Qt::QueuedConnection);
 }
 
 void TopologyManager::_createTopologyObject(const Vsr::TopologyPrx& proxy, const TopologyCallback& callback)

@@ -8,9 +8,11 @@
 #include <libvsrclient/FolderEntry.h>
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
+#include <QTimerEvent>
 #include <QtTest>
 
 using namespace Cpn;
@@ -129,6 +131,41 @@ private slots:
         // A row that went away is dropped after one more repaint.
         model.removeRow(1);
         QTRY_VERIFY(!delegate.isTimerRunning());
+    }
+
+    // Each of the fifteen frames paints a mark of its own, and the
+    // sixteenth tick paints the first again: the busy mark turns.
+    void theBusyMarkTurns()
+    {
+        QStandardItemModel model(1, 1);
+        model.setData(model.index(0, 0), true, Synchronizing);
+        CatalogIconsDelegate delegate(nullptr);
+        const QPersistentModelIndex row(model.index(0, 0));
+        delegate.transactionStarted(row);
+        // Ticks are sent by hand, one frame each.
+        delegate.stopTimer();
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 120, 20);
+        option.decorationSize = QSize(16, 16);
+        const auto paint = [&] {
+            QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            delegate.paint(&painter, option, row);
+            painter.end();
+            return QByteArray(reinterpret_cast<const char*>(image.constBits()), int(image.sizeInBytes()));
+        };
+        QList<QByteArray> frames;
+        for (int tick = 0; tick < 15; ++tick) {
+            QCOMPARE(delegate.frameOf(row), tick);
+            const QByteArray picture = paint();
+            QVERIFY2(!frames.contains(picture), qPrintable(QStringLiteral("frame %1 repeats another").arg(tick)));
+            frames.append(picture);
+            QTimerEvent event(0);
+            QCoreApplication::sendEvent(&delegate, &event);
+        }
+        QCOMPARE(delegate.frameOf(row), 0);
+        QVERIFY(paint() == frames.first());
     }
 
     // A folder's path names its ancestors; the walk stops at a parent that

@@ -3,7 +3,8 @@
 // of a started domain taken, downloaded into a chosen folder (also when the
 // platform names the file "../x") and deleted; the snapshot tree of a
 // stopped domain (two snapshots, a revert, a deletion refused while a
-// snapshot has a child, then allowed).
+// snapshot has a child, then allowed); a snapshot taken from the editor
+// reports its outcome.
 #include <CapronaSession.h>
 #include <CpnMainWindow.h>
 #include <IsoManagerDialog.h>
@@ -338,6 +339,38 @@ private slots:
         QTRY_VERIFY(view->isEnabled());
         QCOMPARE(calls("deleteSnapshot"), deletes + 1);
         QTRY_COMPARE_WITH_TIMEOUT(m_stopped->snapshotNames(), QStringList{QStringLiteral("base")}, 15000);
+    }
+
+    // A snapshot made from the editor's action says how it went: created,
+    // or refused by the platform.
+    void editorSnapshotIsReported()
+    {
+        QVERIFY(m_stopped);
+        if (m_stopped->status() != Vsr::STOPPED)
+            QVERIFY(defineAndWait(m_stopped, Vsr::STOPPED));
+        TopologyWidget* workspace = m_window->topologyWidget();
+        workspace->setSelection({m_stopped->id()});
+        QAction* create = workspace->findChild<QAction*>(QStringLiteral("action_Create_snapshot"));
+        QTRY_VERIFY(create->isEnabled());
+        const auto takeSnapshot = [create](const QString& name) {
+            answerDialog("Cpn::SnapshotCreationDialog", [name](QDialog* dialog) {
+                dialog->findChild<QLineEdit*>(QStringLiteral("saveLineEdit"))->setText(name);
+                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+            });
+            QString title;
+            QString text;
+            CpnTest::answerMessageBox(QMessageBox::Ok, &title, &text);
+            create->trigger();
+            if (!QTest::qWaitFor([&title] { return !title.isEmpty(); }, 15000))
+                return QStringLiteral("no box");
+            return title + QLatin1Char('|') + text;
+        };
+        QCOMPARE(takeSnapshot(QStringLiteral("from-editor")),
+                 QStringLiteral("Success|Snapshot from-editor successfully created"));
+        // The tree follows the platform's push, which may come after the answer.
+        QTRY_VERIFY_WITH_TIMEOUT(m_stopped->snapshotNames().contains(QStringLiteral("from-editor")), 15000);
+        m_control->scriptResult("", "createSnapshot", m_control.marshalled(false));
+        QCOMPARE(takeSnapshot(QStringLiteral("refused")), QStringLiteral("Error|Unable to create snapshot refused"));
     }
 
     void cleanupTestCase()

@@ -21,7 +21,10 @@ using namespace EntryFixtures;
 namespace
 {
 
-Vsr::Disk disk(const QString& source, const QString& bus = QStringLiteral("sata"), Ice::Long size = 20)
+const Ice::Long GiB = Ice::Long(1) << 30;
+
+// Sizes are bytes, as the platform keeps them.
+Vsr::Disk disk(const QString& source, const QString& bus = QStringLiteral("sata"), Ice::Long size = 20 * GiB)
 {
     Vsr::Disk value = AddDiskSubPage::defaultValue();
     value.source = source;
@@ -87,6 +90,7 @@ private Q_SLOTS:
         QCOMPARE(sourceEdit(sub)->text(), QStringLiteral("default_disk"));
         QCOMPARE(editor<QComboBox>(sub, QStringLiteral("Bus"))->currentText(), QStringLiteral("sata"));
         QCOMPARE(sub->findChild<QSpinBox*>()->value(), 10);
+        QCOMPARE(AddDiskSubPage::defaultValue().virtualSize, 10 * GiB);
 
         QVERIFY(page->validate());
         QCOMPARE(entry->disks().size(), 1);
@@ -113,6 +117,7 @@ private Q_SLOTS:
         auto page = makePage(entry);
         SubPageContainer<AddDiskSubPage>* tabs = page->container();
         AddDiskSubPage* data = tabs->subPages().at(1);
+        QCOMPARE(data->findChild<QSpinBox*>()->value(), 20);
         sourceEdit(data)->setText(QStringLiteral("data.qcow2"));
         editor<QComboBox>(data, QStringLiteral("Bus"))->setCurrentText(QStringLiteral("sata"));
         data->findChild<QSlider*>()->setValue(250);
@@ -124,9 +129,10 @@ private Q_SLOTS:
         const QList<Vsr::Disk> disks = entry->disks();
         QCOMPARE(sources(disks), (QStringList{QStringLiteral("data.qcow2"), QStringLiteral("system")}));
         QCOMPARE(disks.at(0).bus, QStringLiteral("sata"));
-        QCOMPARE(disks.at(0).virtualSize, Ice::Long(250));
+        QCOMPARE(disks.at(0).virtualSize, 250 * GiB);
         QCOMPARE(disks.at(0).realSize, Ice::Long(4096));
         QCOMPARE(disks.at(0).driverType, QStringLiteral("qcow2"));
+        QCOMPARE(disks.at(1).virtualSize, 20 * GiB);
 
         emit tabs->tabCloseRequested(0);
         QCOMPARE(tabTitles(tabs), QStringList{QStringLiteral("Disk 0")});
@@ -209,6 +215,7 @@ private Q_SLOTS:
         auto page = makePage(entry);
         SubPageContainer<AddDiskSubPage>* tabs = page->container();
         AddDiskSubPage* data = tabs->subPages().at(1);
+        QCOMPARE(data->findChild<QSpinBox*>()->value(), 20);
         sourceEdit(data)->setText(name);
         tabs->setCurrentIndex(0);
 

@@ -194,7 +194,8 @@ private Q_SLOTS:
         const Vsr::Disk disk = made->disks().first();
         QCOMPARE(disk.source, QStringLiteral("default_disk"));
         QCOMPARE(disk.bus, QStringLiteral("sata"));
-        QCOMPARE(disk.virtualSize, Ice::Long(10));
+        // 10 GB in bytes, as the Disks page shows it.
+        QCOMPARE(disk.virtualSize, Ice::Long(10) << 30);
         QCOMPARE(made->disks().at(1).target, QStringLiteral("sdb"));
         QCOMPARE(made->bootOrder(), QList<QString>{QStringLiteral("sdb")});
         QTRY_VERIFY_WITH_TIMEOUT(!model.match(model.index(0, 0), Qt::DisplayRole, QStringLiteral("wizard-vm"), 1,

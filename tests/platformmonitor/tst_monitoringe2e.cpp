@@ -290,7 +290,8 @@ private slots:
 
     // The dock shows the selected domain: only its allocated memory while
     // it is stopped (the node reports no usage), the usage rows appended
-    // once it runs, and new figures as the node pushes them.
+    // once it runs, new figures as the node pushes them, and only the
+    // allocated memory again once it is stopped.
     void monitoringDockFollowsTheSelectedDomain()
     {
         TopologyViewArea* area = webLab();
@@ -335,6 +336,15 @@ private slots:
         const int transmitted = shown.indexOf(QStringLiteral("eth0: Transmitted"));
         const QString before = model->index(transmitted, 1).data().toString();
         QTRY_VERIFY_WITH_TIMEOUT(model->index(transmitted, 1).data().toString() != before, Wait);
+
+        // Stopped: its running figures go, whichever of the status and the
+        // node's next sample comes first.
+        QTRY_VERIFY_WITH_TIMEOUT(domain->allowedStatuses().contains(Vsr::STOPPED), Wait);
+        domain->stop();
+        QTRY_COMPARE_WITH_TIMEOUT(domain->status(), int(Vsr::STOPPED), Wait);
+        QCOMPARE(labels(), QStringList{"Allocated Memory"});
+        QTest::qWait(1500);
+        QCOMPARE(labels(), QStringList{"Allocated Memory"});
     }
 };
 

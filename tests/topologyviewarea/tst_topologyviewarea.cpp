@@ -13,6 +13,7 @@
 #include <TopologyView.h>
 #include <TopologyViewArea.h>
 #include <WireGraphics.h>
+#include <WirePlugGraphic.h>
 
 #include <libvsrclient/entity/Entity.h>
 #include <libvsrclient/entity/GenericEntity.h>
@@ -132,6 +133,8 @@ private slots:
     void pluggingLooseWireEnds();
     void pluggingCancelledMovesEndsOff_data();
     void pluggingCancelledMovesEndsOff();
+    void unplugFromTheMenuFreesTheEnd_data();
+    void unplugFromTheMenuFreesTheEnd();
     void deletionAsksForStartedEntities_data();
     void deletionAsksForStartedEntities();
     void snapshotFiles_data();
@@ -470,6 +473,54 @@ void TestTopologyViewArea::pluggingCancelledMovesEndsOff()
                                                   int(bounds.y() + bounds.height() + 10)));
 }
 
+void TestTopologyViewArea::unplugFromTheMenuFreesTheEnd_data()
+{
+    QTest::addColumn<bool>("pushFirst");
+    QTest::newRow("answer, then push") << false;
+    QTest::newRow("push, then answer") << true;
+}
+
+// "Unplug from web": whichever of the platform's answer and its unplug push
+// comes first, the freed end ends up out of the machine, on the side of the
+// switch, at the height the wire was drawn, and that layout is sent.
+void TestTopologyViewArea::unplugFromTheMenuFreesTheEnd()
+{
+    QFETCH(bool, pushFirst);
+    Editor editor;
+    editor.topology->addEntity(1, Domain, QStringLiteral("web"), QPoint(100, 100));
+    editor.topology->addEntity(2, Switch, QStringLiteral("lan"), QPoint(500, 100));
+    editor.topology->addWire(10, 1, 1, 2, 3);
+    editor.content();
+    Cpn::WireGraphics* wire = editor.wire(10);
+    Cpn::EntityGraphics* web = editor.item(1);
+    QCOMPARE(wire->fromItem(), web);
+    const QPointF drawn = wire->fromPoint();
+    QList<QPointF> sent;
+    QObject::connect(wire, &Cpn::WireGraphics::layoutChanged, wire,
+                     [&sent](const Vsr::WireLayoutPtr& layout) { sent.append(QPointF(layout->x1, layout->y1)); });
+
+    editor.area->_wireUnplugRequestedSlot(10, 0);
+    Vsr::TopologyLink answer;
+    answer.entityPlug = QStringLiteral("1:1");
+    answer.wirePlug = QStringLiteral("10:0");
+    if (pushFirst)
+        Q_EMIT editor.topology->entityUnplugged(1, 10, 0);
+    editor.area->_wireUnpluggedSlot(answer);
+    if (!pushFirst)
+        Q_EMIT editor.topology->entityUnplugged(1, 10, 0);
+
+    QVERIFY(!wire->fromItem());
+    QCOMPARE(wire->toItem(), editor.item(2));
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(wire->fromPoint(), sent.first());
+    QCOMPARE(wire->fromPlug()->pos(), sent.first());
+    const QRectF machine(web->scenePos(), web->boundingRect().size());
+    QVERIFY2(sent.first().x() > machine.right(), qPrintable(QStringLiteral("%1 within %2")
+                                                                .arg(sent.first().x())
+                                                                .arg(machine.right())));
+    QCOMPARE(sent.first().y(), qreal(int(drawn.y())));
+}
+
 void TestTopologyViewArea::deletionAsksForStartedEntities_data()
 {
     QTest::addColumn<QList<int>>("statuses");
@@ -519,6 +570,9 @@ void TestTopologyViewArea::snapshotFiles_data()
     QTest::newRow("jpeg") << QVariantMap{{"fileFormat", "jpeg"}} << "JPEG" << QByteArray("jpeg") << region << 89;
     QTest::newRow("webp falls back to PNG") << QVariantMap{{"fileFormat", "webp"}} << "PNG" << QByteArray("png")
                                             << region << -1;
+    // Qt reads GIF but has no writer for it.
+    QTest::newRow("gif falls back to PNG") << QVariantMap{{"fileFormat", "gif"}} << "PNG" << QByteArray("png")
+                                           << region << -1;
     QTest::newRow("quality 0 is 1") << QVariantMap{{"fileFormat", "jpg"}, {"snapshotQuality", 0}} << "JPG"
                                     << QByteArray("jpeg") << region << 1;
     QTest::newRow("quality 150 is 100") << QVariantMap{{"fileFormat", "jpg"}, {"snapshotQuality", 150}} << "JPG"

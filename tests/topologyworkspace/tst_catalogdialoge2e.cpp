@@ -295,8 +295,8 @@ private slots:
         QTest::newRow("loading error")
             << 3 << "delete fix properties rights" << "delete rights"
             << "The topology has a loading error. Please check that all entities are available for use.";
-        QTest::newRow("exported") << 4 << "properties rights" << "rights" << "The topology is currently being exported";
-        QTest::newRow("cloned") << 5 << "properties rights" << "rights" << "The topology is currently being cloned";
+        QTest::newRow("exported") << 4 << "properties rights" << "" << "The topology is currently being exported";
+        QTest::newRow("cloned") << 5 << "properties rights" << "" << "The topology is currently being cloned";
     }
 
     void statusRulesAndRefusals()

@@ -1,8 +1,9 @@
 // The topology workspace in the main window, against the local platform
 // master through the router: the catalog dialog after login, opening a
-// topology (once), its properties, the entity actions and the immutability
+// topology (once), its properties (also from the opened-topology list), the
+// Topology settings taking effect, the entity actions and the immutability
 // toggle on the selection, creating, saving and reopening one, save as
-// (accepted and refused), the question about unsaved changes, a refused
+// (accepted, refused, ending on another page), the question about unsaved changes, a refused
 // save, Close All with the save-all dialog cancelled, an unload pushed by the
 // platform and a disconnection.
 #include <CapronaSession.h>
@@ -15,13 +16,17 @@
 #include <TopologyContentWidget.h>
 #include <TopologyListWidget.h>
 #include <TopologyOverviewWidget.h>
+#include <TopologyFormatSettingsWidget.h>
 #include <TopologyScene.h>
+#include <TopologyTabBarContent.h>
+#include <TopologyView.h>
 #include <TopologyViewArea.h>
 #include <WireGraphics.h>
 #include <TopologyWidget.h>
 
 #include <LoopbackFramework.h>
 #include <MasterControl.h>
+#include <MessageRecorder.h>
 #include <DialogLogin.h>
 #include <ModalAnswer.h>
 
@@ -50,6 +55,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QMenu>
+#include <QSettings>
 #include <QtTest>
 
 using namespace Cpn;
@@ -152,6 +158,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        MessageRecorder::install();
         CpnTest::useTemporarySettings(m_dir);
         m_framework.setControlEnabled(true);
         QVERIFY2(m_framework.start(), qPrintable(m_framework.errorString()));
@@ -241,6 +248,52 @@ private slots:
         QVERIFY(applied);
         QTRY_COMPARE_WITH_TIMEOUT(calls("updateEntry"), updates + 1, 15000);
         QTRY_COMPARE_WITH_TIMEOUT(entry->description(), edited, 15000);
+    }
+
+    // Properties in the opened-topology list without a current row is the
+    // current page's.
+    void openedListPropertiesWithoutARow()
+    {
+        auto* opened = dockContent<TopologyListWidget>("topologyListDockWidget");
+        QVERIFY(opened);
+        opened->view()->setCurrentIndex(QModelIndex());
+        QAction* properties = nullptr;
+        for (QAction* candidate : opened->findChildren<QAction*>()) {
+            if (candidate->text() == QLatin1String("Properties"))
+                properties = candidate;
+        }
+        QVERIFY(properties);
+        QString shown;
+        answerDialog(
+            "Cpn::EntryPropertiesDialog",
+            [&shown](QDialog* dialog) {
+                shown = dialog->windowTitle();
+                dialog->reject();
+            },
+            5000);
+        properties->trigger();
+        QTRY_VERIFY2(shown.contains(QLatin1String(kWebLab)), qPrintable(shown));
+    }
+
+    // Saving the Topology settings page redraws every entity of the open
+    // topologies and hands the new default wire colour to the workspace and
+    // its views, without a restart.
+    void topologySettingsTakeEffectAtOnce()
+    {
+        TopologyViewArea* area = areaNamed(kWebLab);
+        QVERIFY(area);
+        QSignalSpy refreshed(area->topology(), &VsrClient::Topology::entityRefreshed);
+        QSettings settings;
+        settings.setValue(QStringLiteral("Topology/WireDefaultColor"), QStringLiteral("ff8000"));
+        TopologyFormatSettingsWidget page;
+        page.load(&settings);
+        QVERIFY(page.validate());
+        page.save(&settings);
+        QCOMPARE(workspace()->wireDefaultColor(), QColor(255, 128, 0));
+        QCOMPARE(area->view()->wireDefaultColor(), QColor(255, 128, 0));
+        QTRY_VERIFY(refreshed.size() >= area->topology()->entities(false).size());
+        settings.remove(QStringLiteral("Topology"));
+        workspace()->setWireDefaultColor(Qt::black);
     }
 
     // The entity actions act on the selected live entity, and follow its
@@ -456,6 +509,7 @@ private slots:
         TopologyViewArea* area = workspace()->currentTopologyArea();
         QVERIFY(area && !area->topologyEntry()->isNew());
         const QString oldUuid = area->topologyEntry()->uuid();
+        const int screenshots = calls("setScreenshot");
         answerDialog("Cpn::TopologySaveDialog", [](QDialog* dialog) {
             dialog->findChild<QLineEdit*>(QStringLiteral("saveAsLineEdit"))->setText(QStringLiteral("Bench lab 2"));
             clickOk(dialog);
@@ -469,6 +523,11 @@ private slots:
         QVERIFY(!workspace()->currentTopologyArea(oldUuid));
         QCOMPARE(workspace()->currentTopologyArea(), area);
         QTRY_VERIFY(loadedNames().contains(QStringLiteral("Bench lab 2")));
+        // The new entry's screenshot went up once every model knew the entry:
+        // a normal save as logs no warning.
+        QTRY_VERIFY_WITH_TIMEOUT(calls("setScreenshot") > screenshots, 15000);
+        for (const RecordedMessage& message : MessageRecorder::messages())
+            QVERIFY2(!message.text.contains(QLatin1String("not in cache")), qPrintable(message.text));
 
         m_control->scriptException("", "saveTopologyAs", "::Vsr::SaveError", "no room for a copy");
         QSignalSpy failed(workspace(), &TopologyWidget::topologySaveFailed);
@@ -481,11 +540,38 @@ private slots:
         CpnTest::answerMessageBox(QMessageBox::Ok, &title, &text);
         action("action_Save_topology_as")->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(title, QStringLiteral("Error"), 15000);
-        QVERIFY2(text.endsWith(QStringLiteral("\nno room for a copy")), qPrintable(text));
+        QCOMPARE(text, QStringLiteral("Could not save topology with UUID \"%1\"\nno room for a copy").arg(newUuid));
         QCOMPARE(m_window->serverOperationCount(), 0);
         QVERIFY(failed.isEmpty());
         QCOMPARE(area->topologyEntry()->uuid(), newUuid);
         QCOMPARE(workspace()->currentTopologyArea(newUuid), area);
+    }
+
+    // A save as that ends after the user went to another page leaves that
+    // page's console bar shown; the saved one's comes back with its page.
+    void saveAsEndingOnAnotherPage()
+    {
+        TopologyViewArea* saved = workspace()->currentTopologyArea();
+        TopologyViewArea* other = areaNamed(kWebLab);
+        QVERIFY(saved && other && saved != other);
+        const QString oldUuid = saved->topologyEntry()->uuid();
+        const QString otherUuid = other->topologyEntry()->uuid();
+        answerDialog("Cpn::TopologySaveDialog", [](QDialog* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("saveAsLineEdit"))->setText(QStringLiteral("Bench lab 4"));
+            clickOk(dialog);
+        });
+        action("action_Save_topology_as")->trigger();
+        workspace()->setCurrentTopology(otherUuid);
+        QTRY_VERIFY_WITH_TIMEOUT(saved->topologyEntry()->uuid() != oldUuid, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->serverOperationCount(), 0, 15000);
+        auto* bars = m_window->findChild<TopologyTabBarContent*>();
+        QVERIFY(bars);
+        QCOMPARE(workspace()->currentTopologyArea(), other);
+        QCOMPARE(bars->currentBar(), bars->bar(otherUuid));
+        const QString newUuid = saved->topologyEntry()->uuid();
+        workspace()->setCurrentTopology(newUuid);
+        QVERIFY(bars->bar(newUuid));
+        QCOMPARE(bars->currentBar(), bars->bar(newUuid));
     }
 
     void reopenedAfterCloseAllIsShown()

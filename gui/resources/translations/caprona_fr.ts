@@ -2803,8 +2803,12 @@ Continuer ?</translation>
         <translation>Erreur</translation>
     </message>
     <message>
-        <source>Unable to %1 snapshot %2</source>
-        <translation>Impossible d&apos;effectuer « %1 » sur l&apos;instantané %2</translation>
+        <source>Snapshot %1 successfully created</source>
+        <translation>Instantané %1 créé avec succès</translation>
+    </message>
+    <message>
+        <source>Unable to create snapshot %1</source>
+        <translation>Impossible de créer l&apos;instantané %1</translation>
     </message>
 </context>
 <context>

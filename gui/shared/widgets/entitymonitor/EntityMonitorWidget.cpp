@@ -82,6 +82,9 @@ void EntityMonitorWidget::_currentEntityDestroyed()
 
 void EntityMonitorWidget::_currentEntityStatusChanged()
 {
+    // The rows start again from the node's figures for the new status: a
+    // stopped entity keeps none of its running figures.
+    m_model->setEntity(nullptr);
     if (m_currentEntity && m_currentEntity->isDefined())
         m_model->setEntity(m_currentEntity);
 }

@@ -12,6 +12,17 @@
 namespace Cpn
 {
 
+namespace
+{
+
+// A status in which the domain has no process running on its node.
+bool isRunning(int status)
+{
+    return status != Vsr::UNDEFINED && status != Vsr::STOPPED && status != Vsr::SUSPENDED;
+}
+
+} // namespace
+
 EntityMonitoringModel::EntityMonitoringModel(QObject* parent) : TreeModel(parent)
 {
     createRootItem(2);
@@ -45,6 +56,7 @@ void EntityMonitoringModel::setEntity(VsrClient::GenericEntity* entity)
         disconnect(m_monitor, nullptr, this, nullptr);
     m_monitor = nullptr;
     m_entityId = 0;
+    m_entity = nullptr;
 
     CapronaSession* session = CapronaSession::instance();
     VsrClient::PlatformMonitor* platform = session ? session->platformMonitor() : nullptr;
@@ -56,6 +68,7 @@ void EntityMonitoringModel::setEntity(VsrClient::GenericEntity* entity)
         if (data) {
             m_monitor = monitor;
             m_entityId = entity->id();
+            m_entity = entity;
             connect(monitor, &VsrClient::NodeMonitor::entityMonitoringDataUpdated, this,
                     &EntityMonitoringModel::_monitorDataUpdated);
             connect(monitor, &QObject::destroyed, this, &EntityMonitoringModel::_monitorDestroyedSlot);
@@ -101,6 +114,13 @@ void EntityMonitoringModel::_updateDomainData(Vsr::DomainMonitoringDataPtr data)
 {
     if (!data)
         return;
+    if (m_entity && !isRunning(m_entity->status())) {
+        // Figures of a run that has ended (the node may send its last sample
+        // after the stop): only what the domain holds when stopped.
+        Vsr::DomainMonitoringDataPtr stopped = new Vsr::DomainMonitoringData;
+        stopped->allocatedMemory = data->allocatedMemory;
+        data = stopped;
+    }
     if (data->cpuUsage != -1)
         _nodeByKey(tr("CPU Usage"), QStringLiteral("%"))->setValue(QString::number(data->cpuUsage, 'f', 2), QString());
     if (data->hostCpuUsage != -1)

@@ -23,7 +23,8 @@ class EntityMonitoringNode;
 // The live figures of one domain, as its node's monitor pushes them: CPU,
 // memory, then four rows per network interface and per disk. Rows appear in
 // the order their figures were first seen and are never removed by an
-// update.
+// update. A domain that does not run (undefined, stopped, saved) shows only
+// its allocated memory, whatever figures its node last sent.
 class EntityMonitoringModel : public TreeModel
 {
     Q_OBJECT
@@ -46,6 +47,7 @@ public Q_SLOTS:
 
 private:
     qlonglong m_entityId = 0;
+    QPointer<VsrClient::GenericEntity> m_entity;
     VsrClient::NodeMonitor* m_monitor = nullptr;
     QHash<QString, EntityMonitoringNode*> m_nodes;
     bool m_resetting = false;

@@ -11,6 +11,20 @@
 namespace Cpn
 {
 
+namespace
+{
+
+constexpr Ice::Long BytesPerGigabyte = Ice::Long(1) << 30;
+
+// A size in bytes as the row's whole gigabytes, kept just outside the row's
+// range when it lies outside, so that the row shows it clamped.
+int shownGigabytes(Ice::Long bytes)
+{
+    return int(qBound<Ice::Long>(0, bytes / BytesPerGigabyte, 1001));
+}
+
+} // namespace
+
 AddDiskSubPage::AddDiskSubPage(Vsr::Disk disk, VsrClient::CatalogItem* entry, Vsr::EntryPropertiesPtr properties,
                                FieldFlags flags, bool isDefined, bool creating, QWidget* parent)
     : SubPage(entry, std::move(properties), flags, isDefined, creating, parent)
@@ -42,12 +56,14 @@ AddDiskSubPage::AddDiskSubPage(Vsr::Disk disk, VsrClient::CatalogItem* entry, Vs
             return 0;
         });
 
+    // The row shows whole gigabytes (GiB); the disk holds bytes, as the
+    // platform and the Disks page read them.
     addSliderField(
-        tr("Disk size (GB)"), 1, 1000, 1, [this] { return int(qBound<Ice::Long>(-1, m_disk.virtualSize, 1001)); },
+        tr("Disk size (GB)"), 1, 1000, 1, [this] { return shownGigabytes(m_disk.virtualSize); },
         [this](int size) {
-            if (size == m_disk.virtualSize)
+            if (size == shownGigabytes(m_disk.virtualSize))
                 return 2;
-            m_disk.virtualSize = size;
+            m_disk.virtualSize = Ice::Long(size) * BytesPerGigabyte;
             return 0;
         });
 
@@ -107,7 +123,7 @@ AddDiskSubPage::value_type AddDiskSubPage::defaultValue()
     disk.driverName = QStringLiteral("qemu");
     disk.driverType = QStringLiteral("qcow2");
     disk.connected = true;
-    disk.virtualSize = 10;
+    disk.virtualSize = 10 * BytesPerGigabyte;
     disk.realSize = -1;
     return disk;
 }

@@ -17,6 +17,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <CpnMainWindow.h>
+#include <TopologyWidget.h>
+
 namespace Cpn {
 
 namespace {
@@ -189,8 +192,14 @@ void TopologyFormatSettingsWidget::save(QSettings *settings)
     settings->setValue(QStringLiteral("DisplayGrid"), m_enableGridModeCheckBox->isChecked());
     settings->setValue(KEY_MOSAIC_TAB_ENABLED, m_mosaicTabCheckBox->isChecked());
     settings->endGroup();
-    // The topology workspace picks the new values up (refresh of the open
-    // topologies, default wire colour) once it exists in this window.
+
+    // The open topologies redraw with the new values, and the wires drawn
+    // from now on take the new default colour.
+    CpnMainWindow *window = CpnMainWindow::mainWindow();
+    if (TopologyWidget *workspace = window ? window->topologyWidget() : nullptr) {
+        workspace->refreshStatuses();
+        workspace->setWireDefaultColor(QColor(m_labelWireColor->text()));
+    }
 }
 
 QToolButton *TopologyFormatSettingsWidget::createButton()

@@ -170,10 +170,8 @@ void TopologyDialog::updateActionsForSelection(const QList<TopologyItem*>& items
     bool allLoadable = true;
     bool allLoaded = true;
     bool noneBlocked = true;
-    bool allEntries = true;
     for (TopologyItem* item : items) {
         VsrClient::TopologyEntry* entry = item->topologyEntry();
-        allEntries = allEntries && entry;
         const int status = entry ? entry->status() : -1;
         allLoadable = allLoadable && status == 0;
         allLoaded = allLoaded && item->isLoaded();
@@ -185,7 +183,8 @@ void TopologyDialog::updateActionsForSelection(const QList<TopologyItem*>& items
     ui->actionExport->setEnabled(false);
     ui->loadButton->setEnabled(allLoadable);
     ui->action_Unload->setEnabled(allLoaded);
-    ui->actionRights->setEnabled(allEntries);
+    // A topology being exported or cloned keeps its rights until it is done.
+    ui->actionRights->setEnabled(noneBlocked);
     ui->action_Delete->setEnabled(noneBlocked);
 }
 

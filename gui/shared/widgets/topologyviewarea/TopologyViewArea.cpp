@@ -40,6 +40,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QLineF>
 #include <QMessageBox>
 #include <QPainter>
@@ -61,11 +62,14 @@ namespace
 
 const char* const SnapshotFormats[] = {"JPG", "GIF", "BMP", "JPEG", "PNG", "PBM", "PGM", "PPM", "TIFF", "XBM", "XPM"};
 
+// One of the picture formats, and one that the image writer of this
+// installation can write (Qt reads GIF but never writes it; TIFF needs a
+// plug-in that may be missing).
 bool isSupportedSnapshotFormat(const QString& format)
 {
     for (const char* supported : SnapshotFormats) {
         if (format == QLatin1String(supported))
-            return true;
+            return QImageWriter::supportedImageFormats().contains(format.toLower().toLatin1());
     }
     return false;
 }
@@ -77,17 +81,31 @@ Layout cloneLayout(const Layout& layout)
 }
 
 // A message box whose text shows as written, whatever it holds.
+int showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultButton);
+    return box.exec();
+}
+
 int askQuestion(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Yes);
-    return box.exec();
+    return showMessage(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                       QMessageBox::Yes);
 }
 
 QString abortedMessage(const QString& name)
 {
     return TopologyViewArea::tr("\"%1\" was deleted. Operation aborted.").arg(name);
+}
+
+// The part of the scene where a loose wire end counts as lying on the
+// entity: plugging offers the wires whose end lies there.
+QRectF entityArea(const EntityGraphics* item)
+{
+    return QRectF(item->scenePos(), item->boundingRect().size());
 }
 
 // The selection's one entity when it is a virtual machine, else null.
@@ -711,23 +729,23 @@ void TopologyViewArea::_moveWireEndOffEntity(const Vsr::TopologyLink& link, int 
     if (!wireItem || !entityItem)
         return;
     const int side = noticedSide >= 0 ? noticedSide : entityItem->sideOf(wireItem);
-    const QRectF bounds = entityItem->boundingRect();
-    const double w = bounds.width();
-    const double h = bounds.height();
-    int dx = 0;
-    int dy = 0;
+    // From the end as it is drawn (the stored end may be anywhere, inside
+    // the entity too), out of the entity on the side the wire came from,
+    // so that the entity does not offer to plug the wire again.
+    const QRectF area = entityArea(entityItem);
+    QPointF end = wirePort == 0 ? wireItem->fromPoint() : wireItem->toPoint();
     switch (side) {
     case EntityGraphics::Top:
-        dy = int(-h / 2 - 10);
+        end.setY(qMin(end.y(), area.top()) - 10);
         break;
     case EntityGraphics::Bottom:
-        dy = int(h / 2 + 10);
+        end.setY(qMax(end.y(), area.bottom()) + 10);
         break;
     case EntityGraphics::Left:
-        dx = int(-w / 2 - 10);
+        end.setX(qMin(end.x(), area.left()) - 10);
         break;
     case EntityGraphics::Right:
-        dx = int(w / 2 + 10);
+        end.setX(qMax(end.x(), area.right()) + 10);
         break;
     default:
         return;
@@ -736,11 +754,11 @@ void TopologyViewArea::_moveWireEndOffEntity(const Vsr::TopologyLink& link, int 
     if (!layout)
         return;
     if (wirePort == 0) {
-        layout->x1 += dx;
-        layout->y1 += dy;
+        layout->x1 = int(end.x());
+        layout->y1 = int(end.y());
     } else {
-        layout->x2 += dx;
-        layout->y2 += dy;
+        layout->x2 = int(end.x());
+        layout->y2 = int(end.y());
     }
     wireItem->setLayout(layout);
 }
@@ -981,10 +999,12 @@ void TopologyViewArea::createSnapshot()
         snapshot = dialog.snapshot();
     }
     SnapshotManager::createSnapshot(domain, snapshot, this, [this](bool ok, const QString& name) {
-        if (!ok) {
-            QMessageBox::critical(this, tr("Error"),
-                                  tr("Unable to %1 snapshot %2").arg(QStringLiteral("create"), name));
-        }
+        if (ok)
+            showMessage(this, QMessageBox::Information, tr("Success"), tr("Snapshot %1 successfully created").arg(name),
+                        QMessageBox::Ok, QMessageBox::Ok);
+        else
+            showMessage(this, QMessageBox::Critical, tr("Error"), tr("Unable to create snapshot %1").arg(name),
+                        QMessageBox::Ok, QMessageBox::Ok);
     });
 }
 
@@ -1341,7 +1361,7 @@ void TopologyViewArea::_wirePluggingRequestedSlot(qlonglong entityId)
     QPointer<VsrClient::Entity> entity = entityItem->entity();
     if (!entity)
         return;
-    const QRectF area(entityItem->scenePos(), entityItem->boundingRect().size());
+    const QRectF area = entityArea(entityItem);
 
     struct Candidate
     {
@@ -1528,15 +1548,38 @@ void TopologyViewArea::_wireUnplugRequestedSlot(qlonglong wireId, int wirePort)
     if (!m_topology)
         return;
     const QString wireSide = VsrClient::Topology::plugString(wireId, wirePort);
+    WireGraphics* wireItem = m_wireItems.value(wireId, nullptr);
     const QList<Vsr::TopologyLink> links = m_topology->links(wireId);
     for (const Vsr::TopologyLink& link : links) {
         // A loose end has nothing to be unplugged from.
         if (link.wirePlug != wireSide || link.entityPlug.isEmpty())
             continue;
-        m_topology->unplugEntity(VsrClient::Topology::plugId(link.entityPlug),
-                                 VsrClient::Topology::plugPort(link.entityPlug), wireId, wirePort, this,
-                                 [this](const Vsr::TopologyLink& unplugged) { _moveWireEndOffEntity(unplugged); });
+        const qlonglong entityId = VsrClient::Topology::plugId(link.entityPlug);
+        // The platform's unplug push may come before its answer and detach
+        // the end: the side the end is drawn on is noted now.
+        EntityGraphics* entityItem = m_entityItems.value(entityId, nullptr);
+        m_unplugSides.insert(wireSide, entityItem && wireItem ? entityItem->sideOf(wireItem) : 0);
+        m_topology->unplugEntity(entityId, VsrClient::Topology::plugPort(link.entityPlug), wireId, wirePort, this,
+                                 [this](const Vsr::TopologyLink& unplugged) { _wireUnpluggedSlot(unplugged); });
     }
+}
+
+void TopologyViewArea::_wireUnpluggedSlot(const Vsr::TopologyLink& link)
+{
+    const int notedSide = m_unplugSides.take(link.wirePlug);
+    WireGraphics* wireItem = m_wireItems.value(VsrClient::Topology::plugId(link.wirePlug), nullptr);
+    EntityGraphics* entityItem = m_entityItems.value(VsrClient::Topology::plugId(link.entityPlug), nullptr);
+    if (!wireItem || !entityItem)
+        return;
+    int side = entityItem->sideOf(wireItem);
+    if (side != 0) {
+        // The answer came first: the end leaves the entity now, or the entity
+        // would draw it back onto itself; the push finds it loose.
+        wireItem->detachEntity(entityItem);
+    } else {
+        side = notedSide;
+    }
+    _moveWireEndOffEntity(link, side);
 }
 
 void TopologyViewArea::_addWireToCatalogRequestedSlot(qlonglong wireId)

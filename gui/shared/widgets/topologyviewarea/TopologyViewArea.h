@@ -209,6 +209,10 @@ public Q_SLOTS:
     void _wirePluggingRequestedSlot(qlonglong entityId);
     void _wirePlugToEntityRequestedSlot(qlonglong wireId, int wirePort, qlonglong entityId);
     void _wireUnplugRequestedSlot(qlonglong wireId, int wirePort);
+    // The platform's answer to an unplug asked from the wire's menu: the
+    // freed end is moved off the entity, whether the unplug push came first
+    // or not.
+    void _wireUnpluggedSlot(const Vsr::TopologyLink& link);
     void _addWireToCatalogRequestedSlot(qlonglong wireId);
     void _usbDevicesResetSlot(qlonglong id, bool deviceConnected);
 
@@ -232,6 +236,9 @@ private:
     bool m_gridShown = false;
     ZoomPreviewView* m_previewView = nullptr;
     bool m_snapshotTransparentBackground = false;
+    // Per wire end ("wire id:port") being unplugged from the wire's menu, the
+    // side of the entity it was drawn on when the request left.
+    QHash<QString, int> m_unplugSides;
 };
 
 } // namespace Cpn

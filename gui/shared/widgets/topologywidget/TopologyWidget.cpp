@@ -876,11 +876,16 @@ void TopologyWidget::_topologySavedAsSlot(QString topologyUUID, QString newUUID,
         rekeyArea(topologyUUID, newUUID);
         if (_tabBarContent) {
             _tabBarContent->topologyClosedSlot(topologyUUID);
-            _tabBarContent->setCurrentTopology(newUUID, _containers.value(_areas.value(newUUID, nullptr), nullptr));
+            // The user may have gone to another page meanwhile: its console
+            // bar stays; the saved topology's shows when its page does.
+            TopologyViewArea* area = _areas.value(newUUID, nullptr);
+            if (area && area == currentTopologyArea())
+                _tabBarContent->setCurrentTopology(newUUID, _containers.value(area, nullptr));
         }
         return;
     }
-    QString text = tr("Could not save topology with UUID \"%1\"").arg(newUUID);
+    // A failed save has no new UUID: the topology is named by the one it had.
+    QString text = tr("Could not save topology with UUID \"%1\"").arg(newUUID.isEmpty() ? topologyUUID : newUUID);
     if (!exceptionMessage.isEmpty())
         text += QStringLiteral("\n%1").arg(exceptionMessage);
     showMessage(this, QMessageBox::Warning, tr("Error"), text, QMessageBox::Ok);
@@ -1024,8 +1029,7 @@ void TopologyWidget::on_action_Topology_properties_triggered()
 
 void TopologyWidget::showTopologyPropertiesOf(const QString& uuid)
 {
-    if (uuid.isEmpty())
-        return;
+    // An empty UUID (the list has no current row) is the current page.
     if (TopologyViewArea* area = currentTopologyArea(uuid))
         showTopologyProperties(this, area->topologyEntry(), area->topology());
 }
