@@ -7,12 +7,16 @@
 #include <Ice/Ice.h>
 
 #include <QCoreApplication>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QReadLocker>
+#include <QSet>
 #include <QThread>
 #include <QTimerEvent>
 #include <QWriteLocker>
 
 #include <cstdio>
+#include <set>
 
 namespace
 {
@@ -41,6 +45,19 @@ void releaseAtGate(const QList<QtIce::SignalForwarderPrx>& targets)
     {
         gate->release(target);
     }
+}
+
+// Every live object, for the subscriptions that end with a session.
+struct LiveObjects
+{
+    QMutex mutex;
+    QSet<QIceObject*> objects;
+};
+
+LiveObjects& liveObjects()
+{
+    static LiveObjects live;
+    return live;
 }
 
 struct StartupRegistration
@@ -77,11 +94,75 @@ QIceObject::QIceObject(QObject* parent) :
     }
     QObject::connect(this, &QIceObject::requestDeletion, this, &QIceObject::_removeFromAdapter);
     QObject::connect(this, &QIceObject::removedFromAdapter, this, &QObject::deleteLater);
+    QMutexLocker locker(&liveObjects().mutex);
+    liveObjects().objects.insert(this);
 }
 
 QIceObject::~QIceObject()
 {
+    {
+        QMutexLocker locker(&liveObjects().mutex);
+        liveObjects().objects.remove(this);
+    }
     releaseAtGate(_forwarders.values());
+}
+
+void QIceObject::dropForwarders(const QList<QtIce::SignalForwarderPrx>& forwarders)
+{
+    if(forwarders.isEmpty())
+    {
+        return;
+    }
+    std::set<QtIce::SignalForwarderPrx> stored;
+    for(const QtIce::SignalForwarderPrx& forwarder : forwarders)
+    {
+        if(forwarder)
+        {
+            stored.insert(forwarder->ice_oneway());
+        }
+    }
+    QList<QtIce::SignalForwarderPrx> removed;
+    {
+        // Held throughout: no object leaves its destructor while its table
+        // is searched here.
+        QMutexLocker locker(&liveObjects().mutex);
+        for(QIceObject* object : qAsConst(liveObjects().objects))
+        {
+            removed.append(object->_removeForwarders(stored));
+        }
+    }
+    releaseAtGate(removed);
+}
+
+int QIceObject::subscriptionCount()
+{
+    int count = 0;
+    QMutexLocker locker(&liveObjects().mutex);
+    for(QIceObject* object : qAsConst(liveObjects().objects))
+    {
+        QReadLocker objectLocker(&object->_lock);
+        count += object->_forwarders.size();
+    }
+    return count;
+}
+
+QList<QtIce::SignalForwarderPrx> QIceObject::_removeForwarders(const std::set<QtIce::SignalForwarderPrx>& forwarders)
+{
+    QList<QtIce::SignalForwarderPrx> removed;
+    QWriteLocker locker(&_lock);
+    for(QMultiHash<QByteArray, QtIce::SignalForwarderPrx>::iterator p = _forwarders.begin(); p != _forwarders.end();)
+    {
+        if(forwarders.count(p.value()) != 0)
+        {
+            removed.append(p.value());
+            p = _forwarders.erase(p);
+        }
+        else
+        {
+            ++p;
+        }
+    }
+    return removed;
 }
 
 void QIceObject::connect(const QtIce::SignalForwarderPrx& forwarder, const std::string& signal, const Ice::Current& current)
