@@ -19,7 +19,6 @@
 
 #include <korrin/AccessRightsHelper.h>
 #include <korrin/hsetmanager.h>
-#include <korrin/RequestContextKeys.h>
 #include <libvsrclient/ACLManager.h>
 #include <libvsrclient/TopologyEntry.h>
 #include <libvsrclient/TopologyEntryCatalog.h>
@@ -361,6 +360,22 @@ private slots:
         child<QLineEdit>(dialog, "leConfirmPassword")->setText(NewPassword);
         pressOk(dialog);
         QCOMPARE(redLabels(dialog), QStringList{ "labelCurrentPassword" });
+
+        // A wrong current password is refused, and nothing is sent.
+        child<QLineEdit>(dialog, "leCurrentPassword")->setText(QStringLiteral("not-the-password"));
+        QString refusal;
+        CpnTest::answerMessageBox(QMessageBox::Ok, nullptr, &refusal);
+        pressOk(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(!refusal.isEmpty(), Wait);
+        QCOMPARE(refusal, QStringLiteral("The current password is wrong. Your account was not changed."));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(redLabels(dialog), QStringList{ "labelCurrentPassword" });
+        QVERIFY(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+        QCOMPARE(users->getUser(_userId)->firstname, QStringLiteral("Caro"));
+        {
+            LoggedInClient stillOld;
+            QVERIFY2(stillOld.logIn(_framework, UserName, UserPassword), qPrintable(stillOld.errorString));
+        }
 
         child<QLineEdit>(dialog, "leCurrentPassword")->setText(UserPassword);
         pressOk(dialog);
