@@ -54,10 +54,11 @@ struct LiveObjects
     QSet<QIceObject*> objects;
 };
 
+// Never destroyed: objects may still go while the process's statics do.
 LiveObjects& liveObjects()
 {
-    static LiveObjects live;
-    return live;
+    static LiveObjects* const live = new LiveObjects;
+    return *live;
 }
 
 struct StartupRegistration
