@@ -94,29 +94,36 @@ void ForwarderGate::release(const QtIce::SignalForwarderPrx& target)
 
 void ForwarderGate::sessionEnded(const QString& sessionId)
 {
+    // Forgotten first: a subscription of the session still on its way into
+    // an object's table is no longer held (see holds()) and leaves again.
     QList<QtIce::SignalForwarderPrx> targets;
     {
         QMutexLocker locker(&_mutex);
+        _counts.remove(sessionId);
         QString last;
-        for (auto it = _owners.constBegin(); it != _owners.constEnd(); ++it) {
-            if (it.value().sessionId == sessionId && it.key() != last) {
-                targets.append(it.value().target);
-                last = it.key();
+        for (auto it = _owners.begin(); it != _owners.end();) {
+            if (it.value().sessionId == sessionId) {
+                if (it.key() != last) {
+                    targets.append(it.value().target);
+                    last = it.key();
+                }
+                it = _owners.erase(it);
+            } else {
+                ++it;
             }
         }
     }
-    // Outside the lock: the objects release each subscription here.
+    // Outside the lock: the objects tell release() of each one they drop.
     QIceObject::dropForwarders(targets);
+}
 
-    QMutexLocker locker(&_mutex);
-    _counts.remove(sessionId);
-    for (auto it = _owners.begin(); it != _owners.end();) {
-        if (it.value().sessionId == sessionId) {
-            it = _owners.erase(it);
-        } else {
-            ++it;
-        }
+bool ForwarderGate::holds(const QtIce::SignalForwarderPrx& target, const Ice::Current& current)
+{
+    if (!target || !SessionManagerI::isClientRequest(current)) {
+        return true;
     }
+    QMutexLocker locker(&_mutex);
+    return _owners.contains(_key(target));
 }
 
 QString ForwarderGate::_key(const QtIce::SignalForwarderPrx& target)

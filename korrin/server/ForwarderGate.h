@@ -31,6 +31,7 @@ public:
 
     QtIce::SignalForwarderPrx admit(const QtIce::SignalForwarderPrx& forwarder, const Ice::Current& current) override;
     void release(const QtIce::SignalForwarderPrx& target) override;
+    bool holds(const QtIce::SignalForwarderPrx& target, const Ice::Current& current) override;
     /// Ends every subscription the session made, on every object, and
     /// forgets its count. The router drops the signals of a client that is
     /// gone without telling the master: nothing else would end them.

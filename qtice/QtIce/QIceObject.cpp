@@ -196,9 +196,9 @@ void QIceObject::connect(const QtIce::SignalForwarderPrx& forwarder, const std::
         target = target->ice_fixed(current.con);
     }
     target = target->ice_oneway();
+    bool known = false;
     {
         QWriteLocker locker(&_lock);
-        bool known = false;
         for(QMultiHash<QByteArray, QtIce::SignalForwarderPrx>::const_iterator p = _forwarders.constFind(key);
             p != _forwarders.constEnd() && p.key() == key; ++p)
         {
@@ -211,10 +211,17 @@ void QIceObject::connect(const QtIce::SignalForwarderPrx& forwarder, const std::
         if(!known)
         {
             _forwarders.insert(key, target);
-            return;
         }
     }
-    releaseAtGate({ target });
+    if(known)
+    {
+        releaseAtGate({ target });
+    }
+    else if(gate && !gate->holds(target, current))
+    {
+        QWriteLocker locker(&_lock);
+        _forwarders.remove(key, target);
+    }
 }
 
 void QIceObject::disconnect(const QtIce::SignalForwarderPrx& forwarder, const std::string& signal, const Ice::Current&)
