@@ -479,7 +479,8 @@ void Topology::_handleEntityProxy(Vsr::EntityPrx entityProxy, bool load)
     const Ice::ObjectAdapterPtr adapter = PrivateSessionAccessor::currentObjectAdapter();
     if (!entityProxy || !adapter) {
         const QString reason = tr("Unable to fetch the entry of an entity: %1")
-                                   .arg(QString::fromStdString(IceUtil::NullHandleException(__FILE__, __LINE__).ice_id()));
+                                   .arg(entityProxy ? tr("the session has ended")
+                                                    : tr("the platform listed an entity without its proxy"));
         qCritical().noquote() << reason;
         if (load)
             _contentPartFailed(reason);
@@ -498,7 +499,7 @@ void Topology::_handleEntityProxy(Vsr::EntityPrx entityProxy, bool load)
             fetch->answered = true;
             fetch->entry = entry;
             if (!entry)
-                fetch->error = QString::fromStdString(IceUtil::NullHandleException(__FILE__, __LINE__).ice_id());
+                fetch->error = tr("the platform sent none; you may not be allowed to read it");
             _makeFetchedEntities();
         },
         [this, fetch](QSharedPointer<Ice::Exception> exception) {

@@ -2,11 +2,13 @@
 
 #include <QtIce/QIceCallFailureLogger.h>
 #include <QtIce/QIceObjectProxy.h>
+#include <korrin/FunctionCallback.h>
 #include <korrin/proxies_sessionManager.h>
 #include <korrin/proxies_usermanager.h>
-#include <korrin/RequestContextKeys.h>
 
+#include <Glacier2/Router.h>
 #include <Ice/Ice.h>
+#include <IceUtil/UUID.h>
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -594,46 +596,96 @@ void UserManager::updateUser(const Korrin::UserPtr& user, const QString& passwor
     });
 }
 
-void UserManager::updateOwnAccount(const Korrin::UserPtr& user, const QString& password,
-                                   const QString& currentPassword, QObject* context, std::function<void(bool)> done)
+void UserManager::updateOwnAccount(const Korrin::UserPtr& user, const QString& password, QObject* context,
+                                   std::function<void(bool)> done)
 {
     if(!d->userManager || !user || !context)
     {
         return;
     }
-    // The current password travels in the request context of this one call
-    // only, over a proxy of its own that keeps the shared proxy's context
-    // (the session's); the shared proxy never carries it.
-    // An explicit context replaces the communicator's implicit one (the
-    // session's), which is copied in first.
-    const Korrin::UserManagerPrx shared = Korrin::UserManagerPrx::uncheckedCast(d->userManager->iceObjectProxy());
-    const Ice::ImplicitContextPtr implicit = shared->ice_getCommunicator()->getImplicitContext();
-    Ice::Context iceContext = implicit ? implicit->getContext() : Ice::Context();
-    for(const auto& entry : shared->ice_getContext())
-    {
-        iceContext[entry.first] = entry.second;
-    }
-    if(!password.isEmpty())
-    {
-        iceContext[Korrin::CurrentPasswordContextKey] = currentPassword.toStdString();
-    }
-    const Korrin::UserManagerPrx prx = shared->ice_context(iceContext);
-    const QSharedPointer<Korrin::ProxyUserManager> call(
-        new Korrin::ProxyUserManager(prx, d->userManager->objectAdapter()), deleteQIceObjectProxy);
-    call->begin_updateUser(
+    d->userManager->begin_updateUser(
         user, password, context,
-        [call, done](bool updated) {
+        [done](bool updated) {
             if(done)
             {
                 done(updated);
             }
         },
-        [call, done](QSharedPointer<Ice::Exception> exception) {
+        [done](QSharedPointer<Ice::Exception> exception) {
             QIceCallFailureLogger("updateUser", __FILE__, __LINE__, Q_FUNC_INFO)(exception);
             if(done)
             {
                 done(false);
             }
+        });
+}
+
+void UserManager::checkOwnPassword(const QString& userName, const QString& password, QObject* context,
+                                   std::function<void(PasswordCheck)> done)
+{
+    const Ice::ObjectPrx shared = d->userManager ? d->userManager->iceObjectProxy() : Ice::ObjectPrx();
+    Ice::RouterPrx routerBase = shared ? shared->ice_getRouter() : Ice::RouterPrx();
+    if(!routerBase && shared)
+    {
+        routerBase = shared->ice_getCommunicator()->getDefaultRouter();
+    }
+    const QPointer<QObject> guard(context);
+    const auto answer = [guard, done](PasswordCheck outcome) {
+        if(!guard || !done)
+        {
+            return;
+        }
+        QMetaObject::invokeMethod(
+            guard.data(),
+            [guard, done, outcome] {
+                if(guard)
+                {
+                    done(outcome);
+                }
+            },
+            Qt::QueuedConnection);
+    };
+    if(!routerBase || !context)
+    {
+        answer(PasswordCheck::Failed);
+        return;
+    }
+    // The router opens one session per client connection: the check needs
+    // a connection of its own, which goes with its session.
+    const Glacier2::RouterPrx router = Glacier2::RouterPrx::uncheckedCast(
+        routerBase->ice_router(Ice::RouterPrx())->ice_connectionId("password-check-" + IceUtil::generateUUID()));
+    const auto close = [router] {
+        try
+        {
+            if(const Ice::ConnectionPtr connection = router->ice_getCachedConnection())
+            {
+                connection->close(Ice::ConnectionCloseGracefully);
+            }
+        }
+        catch(const Ice::Exception&)
+        {
+        }
+    };
+    Korrin::FunctionCallback<Glacier2::SessionPrx>::begin(
+        [&](const Ice::CallbackPtr& callback) {
+            return router->begin_createSession(userName.toStdString(), password.toStdString(), callback);
+        },
+        [router](const Ice::AsyncResultPtr& result) { return router->end_createSession(result); },
+        [router, answer, close](const Glacier2::SessionPrx&) {
+            answer(PasswordCheck::Accepted);
+            Korrin::FunctionCallback<bool>::begin(
+                [&](const Ice::CallbackPtr& callback) { return router->begin_destroySession(callback); },
+                [router](const Ice::AsyncResultPtr& result) {
+                    router->end_destroySession(result);
+                    return true;
+                },
+                [close](bool) { close(); },
+                [close](const Ice::Exception&) { close(); });
+        },
+        [answer, close](const Ice::Exception& exception) {
+            close();
+            answer(dynamic_cast<const Glacier2::PermissionDeniedException*>(&exception) ? PasswordCheck::Refused
+                                                                                         : PasswordCheck::Failed);
         });
 }
 

@@ -92,12 +92,27 @@ public:
     // through userErrorOccured as well, while `context` exists.
     void updateUser(const Korrin::UserPtr& user, const QString& password, QObject* context,
                     std::function<void(bool)> done);
-    // The logged-in user's change of their own account. A new password goes
-    // with the current one, which the server checks before it stores
-    // anything. `done` receives the answer, false also for a remote
-    // failure, while `context` exists; nothing goes to userErrorOccured.
-    void updateOwnAccount(const Korrin::UserPtr& user, const QString& password, const QString& currentPassword,
-                          QObject* context, std::function<void(bool)> done);
+    // The logged-in user's change of their own account (an empty password
+    // keeps the stored one). `done` receives the answer, false also for a
+    // remote failure, while `context` exists; nothing goes to
+    // userErrorOccured.
+    void updateOwnAccount(const Korrin::UserPtr& user, const QString& password, QObject* context,
+                          std::function<void(bool)> done);
+
+    enum class PasswordCheck
+    {
+        Accepted,
+        Refused,
+        // The router could not be asked, or refused the login for another
+        // reason (a disabled account...).
+        Failed
+    };
+    // Whether password is userName's, asked the way the router checks a
+    // login: a session of its own, on a connection of its own, destroyed at
+    // once. `done` receives the outcome in this thread while `context`
+    // exists.
+    void checkOwnPassword(const QString& userName, const QString& password, QObject* context,
+                          std::function<void(PasswordCheck)> done);
     // The account as the server holds it now; `done` receives null when the
     // server does not know it or the call failed, while `context` exists.
     void fetchUser(qlonglong id, QObject* context, std::function<void(Korrin::UserPtr)> done);

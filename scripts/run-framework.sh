@@ -6,6 +6,9 @@
 # the router's endpoint; Ctrl-C (or any exit) stops both and removes the
 # directory. When one daemon ends by itself, the script says which, stops
 # the other, keeps both logs in a directory of their own and exits with 1.
+# Stopping is bounded: each daemon gets SIGTERM, and SIGKILL when it has not
+# ended 5 seconds later (the script then says which one needed it); the
+# master's consoles end with it.
 #
 #   BUILD_DIR=build ROUTER_PORT=4062 scripts/run-framework.sh
 #   scripts/run-framework.sh --tls HOST
@@ -68,17 +71,23 @@ login_port="${LOGIN_PORT:-$(free_port)}"
 
 dir="$(mktemp -d -t korrin-framework.XXXXXX)"
 pids=()
+names=()
 cleanup() {
   trap - EXIT INT TERM
   for pid in "${pids[@]}"; do
     kill -TERM "$pid" 2>/dev/null || true
   done
-  for pid in "${pids[@]}"; do
+  for i in "${!pids[@]}"; do
+    pid="${pids[$i]}"
     for _ in $(seq 50); do
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
     done
-    kill -KILL "$pid" 2>/dev/null || true
+    if kill -0 "$pid" 2>/dev/null; then
+      echo "run-framework: the ${names[$i]:-daemon} (pid $pid) did not end within 5 s of SIGTERM; killing it" >&2
+      kill -KILL "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
   done
   rm -rf "$dir"
 }
@@ -186,7 +195,6 @@ Ice.ThreadPool.Client.SizeMax=1
 $tls_config
 CFG
 
-names=()
 "$master" "$dir/localmaster.ini" > "$dir/master.log" 2>&1 &
 pids+=($!)
 names+=(master)

@@ -237,6 +237,12 @@ void HSetStorage::_writeMoves(const QList<qlonglong>& moved)
 
 qlonglong HSetStorage::addHSet(qlonglong rank, const QString& name, const QString& description)
 {
+    // Rank 0 is the top of the ladder: a negative rank would outrank it.
+    if (rank < 0) {
+        qCWarning(lcKorrinAcl).noquote()
+            << tr("Trying to add Hierarchical set with name '%1' at invalid rank '%2'.").arg(name).arg(rank);
+        return -1;
+    }
     QWriteLocker locker(&lock);
     QList<qlonglong> moved;
     if (!_decreaseHsetRankRange(rank, moved)) {

@@ -203,6 +203,8 @@ bool MasterI::_init()
                               _settings->value(QStringLiteral("SessionManager/maxSubscriptions"), 50000).toInt());
     QObject::connect(_sessionManager, &SessionManagerI::sessionDestroyed, _sessionManager,
                      [](const QString& sessionId) { forwarderGate().sessionEnded(sessionId); });
+    QObject::connect(_sessionManager, &SessionManagerI::sessionRevoked, _sessionManager,
+                     [](const QString& sessionId) { forwarderGate().sessionEnded(sessionId); });
     QtIce::SubscriptionGate::set(&forwarderGate());
     _authManagerIdentity = loginPath.identity("PermissionsVerifier");
     return true;

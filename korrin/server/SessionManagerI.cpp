@@ -58,10 +58,20 @@ SessionManagerI::SessionManagerI(const QString& settingsFile, AuthManagerI* auth
         QObject::connect(_authManager, &AuthManagerI::userPasswordSet, this, disconnect);
     }
     // A disabled or removed account keeps no session at all, not even those
-    // opened with its API keys.
+    // opened with its API keys: each step runs whatever the one before met,
+    // and a session that could not be ended hears nothing more.
     auto disconnectAll = [this](Ice::Long id) {
-        disconnectUser(id);
-        _disconnectApiKeysOf(id);
+        try {
+            disconnectUser(id);
+        } catch (const std::exception& e) {
+            qCWarning(lcKorrinSession) << "cannot end the password sessions of user" << id << e.what();
+        }
+        try {
+            _disconnectApiKeysOf(id);
+        } catch (const std::exception& e) {
+            qCWarning(lcKorrinSession) << "cannot end the API key sessions of user" << id << e.what();
+        }
+        _revokeSessionsOf(id);
     };
     QObject::connect(_userManager, &UserManagerI::userDisabled, this, disconnectAll);
     QObject::connect(_userManager, static_cast<void (_Korrin_UserManager::*)(Ice::Long)>(&_Korrin_UserManager::userRemoved),
@@ -263,15 +273,7 @@ void SessionManagerI::disconnectUser(Ice::Long userId, const Ice::Current& curre
         if (caller && id == callerSession) {
             continue;
         }
-        const IceUtil::Handle<SessionI> session = _sessions.value(id);
-        if (!session) {
-            continue;
-        }
-        const Glacier2::SessionControlPrx control = session->control();
-        if (!control) {
-            throw IceUtil::NullHandleException(__FILE__, __LINE__);
-        }
-        control->destroy();
+        _endSession(id);
     }
     emit userDisconnected(userId);
 }
@@ -281,16 +283,8 @@ void SessionManagerI::_disconnectApiKey(Ice::Long apiKeyId)
     QReadLocker locker(_lock);
     const QStringList ids = _apiKeySessions.values(apiKeyId);
     for (const QString& id : ids) {
-        const IceUtil::Handle<SessionI> session = _sessions.value(id);
-        if (!session) {
-            continue;
-        }
         qCWarning(lcKorrinSession) << "disconnecting session" << maskedId(id);
-        const Glacier2::SessionControlPrx control = session->control();
-        if (!control) {
-            throw IceUtil::NullHandleException(__FILE__, __LINE__);
-        }
-        control->destroy();
+        _endSession(id);
     }
 }
 
@@ -303,16 +297,42 @@ void SessionManagerI::_disconnectApiKeysOf(Ice::Long userId)
             continue;
         }
         qCWarning(lcKorrinSession) << "disconnecting session" << maskedId(id);
-        const Glacier2::SessionControlPrx control = session->control();
-        if (!control) {
-            continue;
+        _endSession(id);
+    }
+}
+
+void SessionManagerI::_revokeSessionsOf(Ice::Long userId)
+{
+    QStringList ids;
+    {
+        QReadLocker locker(_lock);
+        for (auto it = _sessions.constBegin(); it != _sessions.constEnd(); ++it) {
+            if (it.value() && it.value()->userId() == userId) {
+                ids.append(it.key());
+            }
         }
-        try {
-            control->destroy();
-        } catch (const Ice::Exception& e) {
-            // The others still end; calls on this one are refused anyway.
-            qCWarning(lcKorrinSession) << "cannot end session" << maskedId(id) << e.what();
+    }
+    for (const QString& id : qAsConst(ids)) {
+        emit sessionRevoked(id);
+    }
+}
+
+void SessionManagerI::_endSession(const QString& sessionId)
+{
+    const IceUtil::Handle<SessionI> session = _sessions.value(sessionId);
+    const Glacier2::SessionControlPrx control = session ? session->control() : Glacier2::SessionControlPrx();
+    if (!control) {
+        if (session) {
+            qCWarning(lcKorrinSession) << "cannot end session" << maskedId(sessionId) << ": the router gave no control";
         }
+        return;
+    }
+    try {
+        control->destroy();
+    } catch (const Ice::Exception& e) {
+        // The others still end; this one acts for nobody once its account
+        // is disabled or removed.
+        qCWarning(lcKorrinSession) << "cannot end session" << maskedId(sessionId) << e.what();
     }
 }
 

@@ -67,8 +67,17 @@ public slots:
     /// Ends the sessions opened with any API key of a user.
     void _disconnectApiKeysOf(Ice::Long userId);
 
+signals:
+    /// The account of a session was disabled or removed: whether or not the
+    /// router could end the session, nothing more is delivered to it.
+    void sessionRevoked(const QString& sessionId);
+
 private:
     SessionI* _getSession(const QString& sessionId, const UserPtr& user);
+    /// Asks the router to end a session; a failure is logged, never thrown.
+    /// Called with the lock held.
+    void _endSession(const QString& sessionId);
+    void _revokeSessionsOf(Ice::Long userId);
     bool _maySee(const SessionI* session, const UserPtr& user);
 
     QReadWriteLock* _lock;

@@ -1,6 +1,5 @@
 #include "UserManagerI.h"
 
-#include <korrin/RequestContextKeys.h>
 
 #include "ACLManagerI.h"
 #include <korrin/AccessRightsHelper.h>

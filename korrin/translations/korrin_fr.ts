@@ -269,6 +269,10 @@
         <translation>Impossible d&apos;annuler l&apos;augmentation de rang de l&apos;ensemble hiérarchique</translation>
     </message>
     <message>
+        <source>Trying to add Hierarchical set with name &apos;%1&apos; at invalid rank &apos;%2&apos;.</source>
+        <translation>Tentative d&apos;ajout de l&apos;ensemble hiérarchique nommé &apos;%1&apos; au rang invalide &apos;%2&apos;.</translation>
+    </message>
+    <message>
         <source>Could not remove last Hierarchical set</source>
         <translation>Impossible de supprimer le dernier ensemble hiérarchique</translation>
     </message>

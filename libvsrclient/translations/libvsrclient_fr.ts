@@ -462,6 +462,18 @@
         <translation>Impossible de récupérer l&apos;entrée d&apos;une entité : %1</translation>
     </message>
     <message>
+        <source>the session has ended</source>
+        <translation>la session est terminée</translation>
+    </message>
+    <message>
+        <source>the platform listed an entity without its proxy</source>
+        <translation>la plateforme a listé une entité sans son proxy</translation>
+    </message>
+    <message>
+        <source>the platform sent none; you may not be allowed to read it</source>
+        <translation>la plateforme n&apos;en a envoyé aucune ; vous n&apos;avez peut-être pas le droit de la lire</translation>
+    </message>
+    <message>
         <source>Unable to build a wire without its proxy</source>
         <translation>Impossible de construire un câble sans son proxy</translation>
     </message>

@@ -154,4 +154,9 @@ void ControlI::clearCalls(const Ice::Current&)
     _callControl->clearCalls();
 }
 
+Ice::Int ControlI::subscriptionCount(const Ice::Current&)
+{
+    return QIceObject::subscriptionCount();
+}
+
 } // namespace LocalMaster

@@ -29,6 +29,7 @@ public:
     void clearScripts(const Ice::Current& current) override;
     LocalMasterControl::CallRecordList calls(const Ice::Current& current) override;
     void clearCalls(const Ice::Current& current) override;
+    Ice::Int subscriptionCount(const Ice::Current& current) override;
 
 private:
     Ice::ObjectAdapterPtr _adapter;

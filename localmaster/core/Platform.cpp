@@ -238,6 +238,11 @@ bool Platform::entityAllows(const Ice::Current& current, Ice::Long entityId, con
         if (!_topologies || !_topologies->allows(topologyId, current, topologyRight)) {
             return false;
         }
+        // The entity is part of the topology's content: a reader it was
+        // shared with reads it whatever the catalog entry it came from.
+        if (rightName == QLatin1String("veslora.entityentry.read")) {
+            return true;
+        }
     }
     const Vsr::EntityEntryPtr entry = _entries ? _entries->entityEntry(_entities->entryOfEntity(entityId)) : nullptr;
     if (entry) {

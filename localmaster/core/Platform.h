@@ -132,7 +132,8 @@ public:
     /// True when the caller holds rightName ("veslora.entityentry.use"...)
     /// on a live entity: an entity of a loaded topology needs the matching
     /// right on that topology ("veslora.topologyentry.use"...), and one with
-    /// an entry of its own in the catalog the right on that entry too. The
+    /// an entry of its own in the catalog the right on that entry too, but
+    /// for reading: whoever reads a topology reads its own entities. The
     /// platform's own calls hold every right.
     bool entityAllows(const Ice::Current& current, Ice::Long entityId, const QString& rightName) const;
     /// Stores an access-control list as the platform itself, without a

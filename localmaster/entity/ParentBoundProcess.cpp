@@ -2,13 +2,15 @@
 
 #include <csignal>
 
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 namespace LocalMaster
 {
 
-ParentBoundProcess::ParentBoundProcess(QObject* parent) : QProcess(parent), _parentPid(getpid())
+ParentBoundProcess::ParentBoundProcess(QObject* parent) :
+    QProcess(parent), _parentPid(getpid()), _descriptorLimit(sysconf(_SC_OPEN_MAX))
 {
 }
 
@@ -19,6 +21,15 @@ void ParentBoundProcess::setupChildProcess()
     // then belongs to another process already.
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != _parentPid) {
         _exit(127);
+    }
+    // None of the parent's descriptors (its listening sockets, its client
+    // and peer connections) may live on in the child: a peer that closes a
+    // connection waits for the other end to close it too, which the child
+    // would never do. The child's own channels are 0, 1 and 2.
+    if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+        for (long fd = 3; fd < _descriptorLimit; ++fd) {
+            fcntl(int(fd), F_SETFD, FD_CLOEXEC);
+        }
     }
 }
 

@@ -2,7 +2,8 @@
 // (exit, signal, crash): the child asks the kernel for SIGKILL when its
 // parent goes, and gives up at once when its parent is already gone by
 // then. The kernel ties that signal to the thread that started the child:
-// start it from a thread that lives as long as the process.
+// start it from a thread that lives as long as the process. The child
+// inherits no descriptor of its parent but its standard channels.
 #pragma once
 
 #include <QProcess>
@@ -24,6 +25,8 @@ protected:
 
 private:
     pid_t _parentPid;
+    // Read before the fork: the highest descriptor number plus one.
+    long _descriptorLimit;
 };
 
 } // namespace LocalMaster

@@ -7,12 +7,16 @@
 #include <Ice/Ice.h>
 
 #include <QCoreApplication>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QReadLocker>
+#include <QSet>
 #include <QThread>
 #include <QTimerEvent>
 #include <QWriteLocker>
 
 #include <cstdio>
+#include <set>
 
 namespace
 {
@@ -41,6 +45,20 @@ void releaseAtGate(const QList<QtIce::SignalForwarderPrx>& targets)
     {
         gate->release(target);
     }
+}
+
+// Every live object, for the subscriptions that end with a session.
+struct LiveObjects
+{
+    QMutex mutex;
+    QSet<QIceObject*> objects;
+};
+
+// Never destroyed: objects may still go while the process's statics do.
+LiveObjects& liveObjects()
+{
+    static LiveObjects* const live = new LiveObjects;
+    return *live;
 }
 
 struct StartupRegistration
@@ -77,11 +95,75 @@ QIceObject::QIceObject(QObject* parent) :
     }
     QObject::connect(this, &QIceObject::requestDeletion, this, &QIceObject::_removeFromAdapter);
     QObject::connect(this, &QIceObject::removedFromAdapter, this, &QObject::deleteLater);
+    QMutexLocker locker(&liveObjects().mutex);
+    liveObjects().objects.insert(this);
 }
 
 QIceObject::~QIceObject()
 {
+    {
+        QMutexLocker locker(&liveObjects().mutex);
+        liveObjects().objects.remove(this);
+    }
     releaseAtGate(_forwarders.values());
+}
+
+void QIceObject::dropForwarders(const QList<QtIce::SignalForwarderPrx>& forwarders)
+{
+    if(forwarders.isEmpty())
+    {
+        return;
+    }
+    std::set<QtIce::SignalForwarderPrx> stored;
+    for(const QtIce::SignalForwarderPrx& forwarder : forwarders)
+    {
+        if(forwarder)
+        {
+            stored.insert(forwarder->ice_oneway());
+        }
+    }
+    QList<QtIce::SignalForwarderPrx> removed;
+    {
+        // Held throughout: no object leaves its destructor while its table
+        // is searched here.
+        QMutexLocker locker(&liveObjects().mutex);
+        for(QIceObject* object : qAsConst(liveObjects().objects))
+        {
+            removed.append(object->_removeForwarders(stored));
+        }
+    }
+    releaseAtGate(removed);
+}
+
+int QIceObject::subscriptionCount()
+{
+    int count = 0;
+    QMutexLocker locker(&liveObjects().mutex);
+    for(QIceObject* object : qAsConst(liveObjects().objects))
+    {
+        QReadLocker objectLocker(&object->_lock);
+        count += object->_forwarders.size();
+    }
+    return count;
+}
+
+QList<QtIce::SignalForwarderPrx> QIceObject::_removeForwarders(const std::set<QtIce::SignalForwarderPrx>& forwarders)
+{
+    QList<QtIce::SignalForwarderPrx> removed;
+    QWriteLocker locker(&_lock);
+    for(QMultiHash<QByteArray, QtIce::SignalForwarderPrx>::iterator p = _forwarders.begin(); p != _forwarders.end();)
+    {
+        if(forwarders.count(p.value()) != 0)
+        {
+            removed.append(p.value());
+            p = _forwarders.erase(p);
+        }
+        else
+        {
+            ++p;
+        }
+    }
+    return removed;
 }
 
 void QIceObject::connect(const QtIce::SignalForwarderPrx& forwarder, const std::string& signal, const Ice::Current& current)
@@ -114,9 +196,9 @@ void QIceObject::connect(const QtIce::SignalForwarderPrx& forwarder, const std::
         target = target->ice_fixed(current.con);
     }
     target = target->ice_oneway();
+    bool known = false;
     {
         QWriteLocker locker(&_lock);
-        bool known = false;
         for(QMultiHash<QByteArray, QtIce::SignalForwarderPrx>::const_iterator p = _forwarders.constFind(key);
             p != _forwarders.constEnd() && p.key() == key; ++p)
         {
@@ -129,10 +211,17 @@ void QIceObject::connect(const QtIce::SignalForwarderPrx& forwarder, const std::
         if(!known)
         {
             _forwarders.insert(key, target);
-            return;
         }
     }
-    releaseAtGate({ target });
+    if(known)
+    {
+        releaseAtGate({ target });
+    }
+    else if(gate && !gate->holds(target, current))
+    {
+        QWriteLocker locker(&_lock);
+        _forwarders.remove(key, target);
+    }
 }
 
 void QIceObject::disconnect(const QtIce::SignalForwarderPrx& forwarder, const std::string& signal, const Ice::Current&)

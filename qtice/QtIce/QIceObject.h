@@ -4,7 +4,8 @@
 // forwarder and the normalised signature of a signal; forwardSignal()
 // sends each emission of that signal to every subscribed forwarder. A
 // forwarder whose delivery fails is dropped from the table, so a vanished
-// client never costs the others anything.
+// client never costs the others anything, and dropForwarders() ends the
+// subscriptions of a client that went without a word.
 //
 // Qt owns the object: its Ice reference count never deletes it. Emit
 // requestDeletion() to have it removed from its adapter and deleted once
@@ -26,6 +27,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <set>
 
 namespace QtIce
 {
@@ -49,6 +51,12 @@ public:
 
     // Sends one emission to the forwarders subscribed to signal.
     void forwardSignal(const char* signal, const char* method, const QVariantList& arguments);
+
+    // Ends, on every object of the process, the subscriptions of these
+    // forwarders (as the gate admitted them); the gate is told of each.
+    static void dropForwarders(const QList<QtIce::SignalForwarderPrx>& forwarders);
+    // How many subscriptions the objects of the process hold together.
+    static int subscriptionCount();
 
     static Ice::CommunicatorPtr communicator();
     static std::unique_ptr<Ice::OutputStream> createOutputStream(const Ice::CommunicatorPtr& communicator);
@@ -98,6 +106,9 @@ private Q_SLOTS:
 private:
     void _forwardCompleted(const Ice::AsyncResultPtr& result);
     void _dropForwarder(const QtIce::SignalForwarderPrx& forwarder, const Ice::Exception& reason);
+    // Removes the subscriptions of these forwarders (compared as stored:
+    // oneway) from the table; returns the removed entries.
+    QList<QtIce::SignalForwarderPrx> _removeForwarders(const std::set<QtIce::SignalForwarderPrx>& forwarders);
 
     QReadWriteLock _lock;
     QMultiHash<QByteArray, QtIce::SignalForwarderPrx> _forwarders;

@@ -22,6 +22,10 @@ public:
     /// A subscription of an admitted proxy (or of its oneway or fixed
     /// variant) has ended.
     virtual void release(const SignalForwarderPrx& target) = 0;
+    /// Whether a subscription admitted for the request current is still
+    /// held once it is in the object's table (its client may have gone in
+    /// between); one that is not is removed again.
+    virtual bool holds(const SignalForwarderPrx& target, const Ice::Current& current) = 0;
 
     /// The gate of this process; none (every forwarder kept as given) by
     /// default. The gate must outlive its use: unset it before deleting it.

@@ -3,7 +3,8 @@
 // user manager window (its global right stored), filters the users page,
 // and shares "Web lab" with that user in the access-rights dialog; the user
 // then sees "Web lab" in the topology catalog, sees its rights read-only,
-// and changes their own account, the password only with the current one.
+// opens it with all its entities, and changes their own account, the
+// password only with the current one.
 #include "AdminTestSupport.h"
 
 #include "../gui/ModalAnswer.h"
@@ -19,10 +20,11 @@
 
 #include <korrin/AccessRightsHelper.h>
 #include <korrin/hsetmanager.h>
-#include <korrin/RequestContextKeys.h>
 #include <libvsrclient/ACLManager.h>
+#include <libvsrclient/Topology.h>
 #include <libvsrclient/TopologyEntry.h>
 #include <libvsrclient/TopologyEntryCatalog.h>
+#include <libvsrclient/TopologyManager.h>
 #include <libvsrclient/UserManager.h>
 
 #include <QAction>
@@ -348,6 +350,22 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
 
+    // Its entities come from catalog entries the user holds no right on:
+    // the user still reads each of them, as part of the shared topology.
+    void userOpensWebLabWithItsEntities()
+    {
+        VsrClient::Topology* web = nullptr;
+        _session->topologyManager()->loadTopologyByUUID(WebLabUuid, [&web](VsrClient::Topology* t) { web = t; });
+        QTRY_VERIFY_WITH_TIMEOUT(web, Wait);
+        QSignalSpy failed(web, &VsrClient::Topology::contentLoadFailed);
+        QSignalSpy loaded(web, &VsrClient::Topology::contentLoaded);
+        web->loadContent();
+        QVERIFY(loaded.wait(Wait));
+        QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.first().first().toString()));
+        QCOMPARE(web->entities(false).size(), 3);
+        web->unloadContent();
+    }
+
     void userChangesOwnAccount()
     {
         const Korrin::UserManagerPrx users = adminUsers();
@@ -361,6 +379,22 @@ private slots:
         child<QLineEdit>(dialog, "leConfirmPassword")->setText(NewPassword);
         pressOk(dialog);
         QCOMPARE(redLabels(dialog), QStringList{ "labelCurrentPassword" });
+
+        // A wrong current password is refused, and nothing is sent.
+        child<QLineEdit>(dialog, "leCurrentPassword")->setText(QStringLiteral("not-the-password"));
+        QString refusal;
+        CpnTest::answerMessageBox(QMessageBox::Ok, nullptr, &refusal);
+        pressOk(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(!refusal.isEmpty(), Wait);
+        QCOMPARE(refusal, QStringLiteral("The current password is wrong. Your account was not changed."));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(redLabels(dialog), QStringList{ "labelCurrentPassword" });
+        QVERIFY(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+        QCOMPARE(users->getUser(_userId)->firstname, QStringLiteral("Caro"));
+        {
+            LoggedInClient stillOld;
+            QVERIFY2(stillOld.logIn(_framework, UserName, UserPassword), qPrintable(stillOld.errorString));
+        }
 
         child<QLineEdit>(dialog, "leCurrentPassword")->setText(UserPassword);
         pressOk(dialog);

@@ -27,6 +27,7 @@ private slots:
     void loadsTheSeededTopSet();
     void addShiftsTheRunBelow_data();
     void addShiftsTheRunBelow();
+    void addRefusesANegativeRank();
     void removeClosesTheGap();
     void removeRefusals_data();
     void removeRefusals();
@@ -125,7 +126,6 @@ void tst_SqlHSetStorage::addShiftsTheRunBelow_data()
                               << QStringList({ "added 0", "changed 3", "changed 2" });
     QTest::newRow("free") << Ranks({ 0, 1, 2, 4 }) << 3LL << Ranks({ 0, 1, 2, 4 }) << QStringList({ "added 0" });
     QTest::newRow("after last") << Ranks({ 0, 1 }) << 5LL << Ranks({ 0, 1 }) << QStringList({ "added 0" });
-    QTest::newRow("negative") << Ranks({ 0, 1 }) << -1LL << Ranks({ 0, 1 }) << QStringList({ "added 0" });
     QTest::newRow("top") << Ranks({ 0, 1 }) << 0LL << Ranks({ 1, 2 })
                          << QStringList({ "added 0", "changed 2", "changed 1" });
 }
@@ -150,6 +150,21 @@ void tst_SqlHSetStorage::addShiftsTheRunBelow()
     QCOMPARE(ranks(reloaded, before.size()), after);
     QCOMPARE(reloaded.getHSet(id).name, QStringLiteral("new"));
     QCOMPARE(reloaded.getHSet(id).rank, Ice::Long(rank));
+}
+
+// A negative rank would outrank the administrators' set at rank 0.
+void tst_SqlHSetStorage::addRefusesANegativeRank()
+{
+    setUp({ 0, 1 });
+    QTest::ignoreMessage(QtWarningMsg, "Trying to add Hierarchical set with name 'new' at invalid rank '-1'.");
+    QCOMPARE(_storage->addHSet(-1, QStringLiteral("new"), QString()), -1LL);
+    QCOMPARE(_signals, QStringList());
+    QCOMPARE(_storage->getHSets().size(), 2);
+    QCOMPARE(_storage->getFirstRankedHSetId(), 1LL);
+    SqlHSetStorage reloaded(_db.data());
+    reloaded._init();
+    QCOMPARE(reloaded.getHSets().size(), 2);
+    QCOMPARE(reloaded.getFirstRankedHSetId(), 1LL);
 }
 
 void tst_SqlHSetStorage::removeClosesTheGap()

@@ -646,6 +646,20 @@ private slots:
         _topology->unloadContent();
         QVERIFY(_topology->findChildren<GenericEntity*>().isEmpty());
 
+        // An entry the platform answers as null (one the user may not read)
+        // is a failed part with a reason a user can read.
+        _control->scriptResult(middle, "getEntry", _control.marshalled(Vsr::EntityEntryPtr()));
+        failed.clear();
+        contentLoaded.clear();
+        _topology->loadContent();
+        QVERIFY(contentLoaded.wait(Wait));
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.first().first().toString(),
+                 QStringLiteral("Unable to fetch the entry of an entity: the platform sent none; you may not be "
+                                "allowed to read it"));
+        QCOMPARE(madeIds(), (QList<qlonglong>{ ascending.first(), ascending.last() }));
+        _topology->unloadContent();
+
         _control->clearScripts();
         contentLoaded.clear();
         _topology->loadContent();

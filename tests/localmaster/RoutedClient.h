@@ -41,12 +41,15 @@ public:
     RoutedClient(const RoutedClient&) = delete;
     RoutedClient& operator=(const RoutedClient&) = delete;
 
-    /// Logs in through the router; throws what the router throws.
-    void login(const QString& routerEndpoint, const QString& name, const QString& password)
+    /// Logs in through the router (context: that of the login, such as
+    /// "isApiKey"); throws what the router throws.
+    void login(const QString& routerEndpoint, const QString& name, const QString& password,
+               const Ice::Context& context = Ice::Context())
     {
         router = Glacier2::RouterPrx::checkedCast(ic->stringToProxy(routerEndpoint.toStdString()));
         ic->setDefaultRouter(router);
-        session = Korrin::SessionPrx::uncheckedCast(router->createSession(name.toStdString(), password.toStdString()));
+        session = Korrin::SessionPrx::uncheckedCast(
+            router->createSession(name.toStdString(), password.toStdString(), context));
         ic->getImplicitContext()->put("auth", session->ice_getIdentity().name);
         master = Vsr::MasterPrx::uncheckedCast(session->getMaster());
     }

@@ -1,10 +1,13 @@
 // A started domain's console is a qemu process of the master, with one SPICE
 // USB redirection channel per redirection of the machine: killed with
-// SIGKILL, the master leaves no qemu behind.
+// SIGKILL, the master leaves no qemu behind. Asked to stop (SIGTERM) while a
+// client is logged in with a started domain and an open console, the router
+// and the master each end by themselves, in either order, and so does qemu.
 #include "RoutedClient.h"
 
 #include <LoopbackFramework.h>
 
+#include <common/domain.h>
 #include <common/entity.h>
 #include <common/topology.h>
 #include <common/topologycatalog.h>
@@ -15,7 +18,10 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QStandardPaths>
+#include <QTcpSocket>
+#include <QThread>
 #include <QtTest>
 
 #include <csignal>
@@ -82,7 +88,38 @@ class tst_LmConsoleExit : public QObject
         });
     }
 
+    // Logs admin in and starts the web server of Web lab; its console.
+    Vsr::DomainPrx startWebServer(RoutedClient& admin)
+    {
+        admin.login(_framework.routerEndpoint(), _framework.adminName(), _framework.adminPassword());
+        const Vsr::EntryPtr webLab = admin.master->getTopologyCatalog()->getEntryByUuid(WebLabUuid);
+        const Vsr::TopologyPrx topology =
+            webLab ? admin.master->getTopologyManager()->loadTopology(webLab->id) : Vsr::TopologyPrx();
+        Vsr::DomainPrx domain;
+        for (const Vsr::EntityPrx& entity : topology ? topology->getEntities() : Vsr::LongEntityMap()) {
+            const Vsr::EntityEntryPtr entry = entity->getEntry();
+            if (entry && entry->uuid == DebianWebUuid) {
+                domain = Vsr::DomainPrx::uncheckedCast(entity);
+            }
+        }
+        if (!domain || !domain->define(QStringLiteral("node-alpha")) || !domain->start()) {
+            return Vsr::DomainPrx();
+        }
+        QDeadlineTimer deadline(Wait);
+        while (domain->getStatus() != Vsr::STARTED && !deadline.hasExpired()) {
+            QThread::msleep(50);
+        }
+        return domain->getStatus() == Vsr::STARTED ? domain : Vsr::DomainPrx();
+    }
+
 private slots:
+    void init()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("qemu-system-x86_64")).isEmpty()) {
+            QSKIP("qemu-system-x86_64 is not installed");
+        }
+    }
+
     void cleanup()
     {
         // What the master left is this test's to end.
@@ -94,29 +131,10 @@ private slots:
 
     void consolesEndWithAKilledMaster()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("qemu-system-x86_64")).isEmpty()) {
-            QSKIP("qemu-system-x86_64 is not installed");
-        }
         QVERIFY2(_framework.start(), qPrintable(_framework.errorString()));
         {
             RoutedClient admin;
-            admin.login(_framework.routerEndpoint(), _framework.adminName(), _framework.adminPassword());
-            const Vsr::EntryPtr webLab = admin.master->getTopologyCatalog()->getEntryByUuid(WebLabUuid);
-            QVERIFY(webLab);
-            const Vsr::TopologyPrx topology = admin.master->getTopologyManager()->loadTopology(webLab->id);
-            QVERIFY(topology);
-            Vsr::EntityPrx domain;
-            const Vsr::LongEntityMap entities = topology->getEntities();
-            for (const Vsr::EntityPrx& entity : entities) {
-                const Vsr::EntityEntryPtr entry = entity->getEntry();
-                if (entry && entry->uuid == DebianWebUuid) {
-                    domain = entity;
-                }
-            }
-            QVERIFY(domain);
-            QVERIFY(domain->define(QStringLiteral("node-alpha")));
-            QVERIFY(domain->start());
-            QTRY_COMPARE_WITH_TIMEOUT(domain->getStatus(), Vsr::STARTED, Wait);
+            QVERIFY(startWebServer(admin));
         }
         QCOMPARE(consoles().size(), 1);
         // The seeded web server has two USB redirections.
@@ -130,6 +148,39 @@ private slots:
         QCOMPARE(masters.size(), 1);
         QCOMPARE(::kill(masters.first(), SIGKILL), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!_framework.isMasterRunning(), Wait);
+        QTRY_COMPARE_WITH_TIMEOUT(consoles(), QList<pid_t>(), Wait);
+    }
+
+    void stopsWithAStartedDomainAndAnOpenConsole_data()
+    {
+        QTest::addColumn<bool>("routerFirst");
+        QTest::newRow("router first") << true;
+        QTest::newRow("master first") << false;
+    }
+
+    void stopsWithAStartedDomainAndAnOpenConsole()
+    {
+        QFETCH(bool, routerFirst);
+        QVERIFY2(_framework.start(), qPrintable(_framework.errorString()));
+        RoutedClient admin;
+        const Vsr::DomainPrx domain = startWebServer(admin);
+        QVERIFY(domain);
+        QTcpSocket console;
+        console.connectToHost(QHostAddress::LocalHost, quint16(domain->getRemoteDisplayInfo().port));
+        QVERIFY(console.waitForConnected(Wait));
+        QCOMPARE(consoles().size(), 1);
+
+        const int bound = 10000;
+        const QString first = routerFirst ? _framework.terminateRouter(bound) : _framework.terminateMaster(bound);
+        QVERIFY2(first.isEmpty(), qPrintable(QStringLiteral("%1: %2\n%3")
+                                                 .arg(routerFirst ? "router" : "master", first,
+                                                      QString::fromLocal8Bit(routerFirst ? _framework.routerLog()
+                                                                                         : _framework.masterLog()))));
+        const QString second = routerFirst ? _framework.terminateMaster(bound) : _framework.terminateRouter(bound);
+        QVERIFY2(second.isEmpty(), qPrintable(QStringLiteral("%1: %2\n%3")
+                                                  .arg(routerFirst ? "master" : "router", second,
+                                                       QString::fromLocal8Bit(routerFirst ? _framework.masterLog()
+                                                                                          : _framework.routerLog()))));
         QTRY_COMPARE_WITH_TIMEOUT(consoles(), QList<pid_t>(), Wait);
     }
 };

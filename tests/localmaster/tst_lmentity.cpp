@@ -5,6 +5,7 @@
 #include <localmaster/core/Platform.h>
 #include <localmaster/entity/EntityComponent.h>
 #include <localmaster/entity/EntityI.h>
+#include <localmaster/entity/ParentBoundProcess.h>
 #include <localmaster/entity/QemuConsole.h>
 
 #include <common/proxies_domain.h>
@@ -29,6 +30,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace LocalMaster;
 
@@ -199,6 +203,7 @@ private slots:
     void netcardsWithoutAddressGetOne();
     void destroyRemovesTheObjects();
     void consoleFollowsTheDomain();
+    void consoleProcessInheritsNoDescriptor();
     void capturesAndDumpsRefused_data();
     void capturesAndDumpsRefused();
     void capturesAndDumpsReachTheirEntity();
@@ -716,6 +721,30 @@ void TestLmEntity::consoleFollowsTheDomain()
     QCOMPARE(domain->getRemoteDisplayInfo().port, 0);
     QVERIFY(domain->getRemoteDisplayInfo().password.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(released.size(), 1, WaitMs);
+}
+
+// A console's process holds none of the daemon's descriptors (Ice opens
+// its sockets without close-on-exec): a router closing its connection to
+// the daemon would otherwise wait for the console's end of it for good.
+void TestLmEntity::consoleProcessInheritsNoDescriptor()
+{
+    int fds[2];
+    QCOMPARE(::pipe(fds), 0);
+    const int high = ::fcntl(fds[0], F_DUPFD, 300);
+    QVERIFY(high >= 300);
+    ParentBoundProcess child;
+    child.start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QStringLiteral("exec ls /proc/self/fd") });
+    const bool finished = child.waitForFinished(10000);
+    const QStringList open =
+        QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ::close(high);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    QVERIFY(finished);
+    QVERIFY2(open.contains(QStringLiteral("1")), qPrintable(open.join(QLatin1Char(' '))));
+    for (int fd : { fds[1], high }) {
+        QVERIFY2(!open.contains(QString::number(fd)), qPrintable(open.join(QLatin1Char(' '))));
+    }
 }
 
 void TestLmEntity::capturesAndDumpsRefused_data()

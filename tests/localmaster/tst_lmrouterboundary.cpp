@@ -4,6 +4,7 @@
 // it came on whatever its context says, and the master reaches a client's
 // forwarders back through the router only, a bounded number per session.
 #include "RoutedClient.h"
+#include "TestWaits.h"
 
 #include <LoopbackFramework.h>
 
@@ -13,11 +14,9 @@
 #include <Glacier2/Glacier2.h>
 #include <Ice/Ice.h>
 
-#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QSettings>
 #include <QTcpServer>
-#include <QThread>
 #include <QtTest>
 
 #include <functional>
@@ -29,23 +28,6 @@ namespace
 
 const int MaxSubscriptions = 3;
 const char* const UserChanged = "userChanged(Ice::Long)";
-
-quint16 portOf(const QString& endpoints)
-{
-    return quint16(endpoints.section(QStringLiteral("-p "), 1).section(QLatin1Char(' '), 0, 0).toUInt());
-}
-
-bool waitFor(const std::function<bool()>& condition, int timeout = 10000)
-{
-    QDeadlineTimer deadline(timeout);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QThread::msleep(20);
-    }
-    return true;
-}
 
 // A forwarder on a client's own callback adapter (through its router).
 QtIce::SignalForwarderPrx addForwarder(RoutedClient& client, const Ice::ObjectAdapterPtr& adapter,

@@ -219,6 +219,43 @@ private slots:
         }
     }
 
+    // Web lab shared for reading with a new user who holds no right on the
+    // catalog entries its entities came from: loaded, every entity answers
+    // its entry, as the administrator reads it.
+    void sharedTopologyShowsItsEntities()
+    {
+        addUser(QStringLiteral("dave"));
+        QScopedPointer<RoutedClient> dave(login(QStringLiteral("dave")));
+        const Vsr::EntryPtr entry = _admin->master->getTopologyCatalog()->getEntryByUuid(WebLabUuid);
+        QVERIFY(entry);
+        grant(entry, QStringLiteral("topologyEntry"), QStringLiteral("u.%1").arg(dave->userId()),
+              { QStringLiteral("veslora.topologyentry.read") });
+        const Vsr::TopologyPrx theirs = dave->master->getTopologyManager()->loadTopology(entry->id);
+        QVERIFY(theirs);
+        const Vsr::TopologyPrx own = _admin->master->getTopologyManager()->getTopologyById(theirs->getId());
+        QVERIFY(own);
+        const Vsr::LongEntityMap entities = theirs->getEntities();
+        QCOMPARE(entities.size(), own->getEntities().size());
+        QVERIFY(!entities.isEmpty());
+        for (auto it = entities.cbegin(); it != entities.cend(); ++it) {
+            const Vsr::EntityEntryPtr read = it.value()->getEntry();
+            QVERIFY2(read, qPrintable(QStringLiteral("no entry for entity %1").arg(it.key())));
+            QCOMPARE(read->name, own->getEntity(it.key())->getEntry()->name);
+        }
+        // Reading is not using: the entries the user holds no right on stay
+        // out of his hands.
+        for (auto it = entities.cbegin(); it != entities.cend(); ++it) {
+            if (const Vsr::DomainPrx domain = Vsr::DomainPrx::checkedCast(it.value())) {
+                bool started = false;
+                try {
+                    started = domain->start();
+                } catch (const Vsr::EntityError&) {
+                }
+                QVERIFY(!started);
+            }
+        }
+    }
+
     // A topology never saved, with a running domain and a drawn wire: no
     // other session reaches it, not even one of the same user, until its
     // maker shares it or saves it.

@@ -442,6 +442,33 @@ void LoopbackFramework::killRouter()
     }
 }
 
+QString LoopbackFramework::terminateRouter(int timeout)
+{
+    return _terminate(_router, timeout);
+}
+
+QString LoopbackFramework::terminateMaster(int timeout)
+{
+    return _terminate(_master, timeout);
+}
+
+QString LoopbackFramework::_terminate(QProcess* process, int timeout)
+{
+    if (!process || process->state() == QProcess::NotRunning) {
+        return QStringLiteral("not running");
+    }
+    process->terminate();
+    if (!process->waitForFinished(timeout)) {
+        process->kill();
+        process->waitForFinished(StopTimeout);
+        return QStringLiteral("still running %1 ms after SIGTERM").arg(timeout);
+    }
+    if (process->exitStatus() == QProcess::CrashExit) {
+        return QStringLiteral("ended by a signal");
+    }
+    return process->exitCode() == 0 ? QString() : QStringLiteral("exit code %1").arg(process->exitCode());
+}
+
 bool LoopbackFramework::isRouterRunning() const
 {
     return _router && _router->state() == QProcess::Running;

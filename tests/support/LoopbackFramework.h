@@ -97,6 +97,11 @@ public:
 
     /// Kills the router at once (SIGKILL): every client connection drops.
     void killRouter();
+    /// Asks the router (or the master) to stop with SIGTERM and waits up to
+    /// timeout ms: empty when it ended by itself with exit code 0, else what
+    /// happened instead (it is then killed).
+    QString terminateRouter(int timeout);
+    QString terminateMaster(int timeout);
     bool isRouterRunning() const;
     bool isMasterRunning() const;
 
@@ -110,6 +115,7 @@ private:
     // router; false with the reason when one does not come up.
     bool _startDaemons(QString* error);
     static void _stopProcess(QProcess*& process);
+    static QString _terminate(QProcess* process, int timeout);
     QString _controlProxyFile() const;
 
     QTemporaryDir _dir;

@@ -298,8 +298,16 @@
         <translation>Erreur</translation>
     </message>
     <message>
-        <source>Your account was not changed. When you change your password, check the current password.</source>
-        <translation>Votre compte n&apos;a pas été modifié. Si vous changez votre mot de passe, vérifiez le mot de passe actuel.</translation>
+        <source>The current password is wrong. Your account was not changed.</source>
+        <translation>Le mot de passe actuel est erroné. Votre compte n&apos;a pas été modifié.</translation>
+    </message>
+    <message>
+        <source>The current password could not be checked. Your account was not changed.</source>
+        <translation>Le mot de passe actuel n&apos;a pas pu être vérifié. Votre compte n&apos;a pas été modifié.</translation>
+    </message>
+    <message>
+        <source>The server did not change your account.</source>
+        <translation>Le serveur n&apos;a pas modifié votre compte.</translation>
     </message>
 </context>
 <context>

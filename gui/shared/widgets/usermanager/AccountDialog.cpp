@@ -148,7 +148,51 @@ void AccountDialog::on_buttonBox_accepted()
     changed->firstname = firstName;
     changed->lastname = lastName;
     okButton()->setEnabled(false);
-    manager->updateOwnAccount(changed, password, currentPassword, this, [this](bool updated) { _answered(updated); });
+    if(password.isEmpty())
+    {
+        _send(changed, password);
+        return;
+    }
+    // The router forwards nothing that could carry the current password to
+    // the server: it is checked by a login of its own first, and nothing is
+    // sent unless it holds.
+    manager->checkOwnPassword(user->name, currentPassword, this,
+                              [this, changed, password](VsrClient::UserManager::PasswordCheck outcome) {
+                                  _currentPasswordChecked(outcome, changed, password);
+                              });
+}
+
+void AccountDialog::_currentPasswordChecked(VsrClient::UserManager::PasswordCheck outcome,
+                                            const Korrin::UserPtr& changed, const QString& password)
+{
+    if(outcome == VsrClient::UserManager::PasswordCheck::Accepted)
+    {
+        _send(changed, password);
+        return;
+    }
+    okButton()->setEnabled(true);
+    const bool refused = outcome == VsrClient::UserManager::PasswordCheck::Refused;
+    if(refused)
+    {
+        setLabelValid(ui->labelCurrentPassword, false);
+    }
+    QMessageBox box(QMessageBox::Warning, tr("Error"),
+                    refused ? tr("The current password is wrong. Your account was not changed.")
+                            : tr("The current password could not be checked. Your account was not changed."),
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
+void AccountDialog::_send(const Korrin::UserPtr& changed, const QString& password)
+{
+    CapronaSession* session = CapronaSession::instance();
+    VsrClient::UserManager* manager = session ? session->userManager() : nullptr;
+    if(!manager)
+    {
+        okButton()->setEnabled(true);
+        return;
+    }
+    manager->updateOwnAccount(changed, password, this, [this](bool updated) { _answered(updated); });
 }
 
 void AccountDialog::_answered(bool updated)
@@ -159,8 +203,7 @@ void AccountDialog::_answered(bool updated)
         return;
     }
     okButton()->setEnabled(true);
-    QMessageBox box(QMessageBox::Warning, tr("Error"),
-                    tr("Your account was not changed. When you change your password, check the current password."),
+    QMessageBox box(QMessageBox::Warning, tr("Error"), tr("The server did not change your account."),
                     QMessageBox::Ok, this);
     box.exec();
 }

@@ -1,13 +1,15 @@
 // "Account settings": the logged-in user changes their own first name, last
 // name and password. The dialog edits the account as the server holds it
 // when the dialog opens, not the copy made at login, and OK stays off until
-// that state has arrived. A new password goes with the current one, which
-// the server checks; the dialog closes once the server has stored the
-// change and stays open, with the refusal shown, when it has not.
+// that state has arrived. A new password needs the current one, checked by
+// a login of its own through the router before anything is sent; the
+// dialog closes once the server has stored the change and stays open, with
+// the refusal shown, when the check or the server refused it.
 #ifndef CPN_ACCOUNTDIALOG_H
 #define CPN_ACCOUNTDIALOG_H
 
 #include <korrin/usermanager.h>
+#include <libvsrclient/UserManager.h>
 
 #include <QDialog>
 #include <QString>
@@ -39,6 +41,9 @@ private Q_SLOTS:
 
 private:
     void _userArrived(const Korrin::UserPtr& current);
+    void _currentPasswordChecked(VsrClient::UserManager::PasswordCheck outcome, const Korrin::UserPtr& changed,
+                                 const QString& password);
+    void _send(const Korrin::UserPtr& changed, const QString& password);
     void _answered(bool updated);
     QPushButton* okButton() const;
 
