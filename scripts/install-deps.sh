@@ -20,6 +20,8 @@ packages=(
   qttranslations5-l10n
   # other libraries
   libspice-client-glib-2.0-dev libglib2.0-dev librsvg2-dev libcairo2-dev
+  # fontconfig: the tests check that SVG text (librsvg) sees the GUI's fonts
+  libfontconfig-dev
   qtkeychain-qt5-dev
   # the console keyboard capture: X11 lock keys through XKB
   libxcb-xkb-dev
