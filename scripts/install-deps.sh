@@ -16,8 +16,12 @@ packages=(
   libqt5svg5-dev qtdeclarative5-dev libqt5sql5-sqlite
   # the consoles' mosaic: a Qt Quick scene, run by the QtQuick 2 module
   qml-module-qtquick2
+  # Qt's own French catalogue (standard buttons, key names)
+  qttranslations5-l10n
   # other libraries
   libspice-client-glib-2.0-dev libglib2.0-dev librsvg2-dev libcairo2-dev
+  # fontconfig: the tests check that SVG text (librsvg) sees the GUI's fonts
+  libfontconfig-dev
   qtkeychain-qt5-dev
   # the console keyboard capture: X11 lock keys through XKB
   libxcb-xkb-dev

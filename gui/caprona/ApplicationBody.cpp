@@ -14,9 +14,13 @@
 #include <QFontDatabase>
 #include <QLoggingCategory>
 #include <QPixmapCache>
+#include <QSaveFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QThread>
 #include <QtPlugin>
+
+#include <fontconfig/fontconfig.h>
 
 // The icon engine of ".svgh" icons, before any icon is built.
 Q_IMPORT_PLUGIN(LibrsvgIconEnginePlugin)
@@ -48,6 +52,40 @@ void protectSettingsFile()
 }
 
 } // namespace
+
+void installApplicationFonts()
+{
+    static const char *const fonts[] = {"IBMPlexSansregular.ttf", "IBMPlexMonoregular.ttf"};
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/fonts");
+    const bool haveFolder = QDir().mkpath(folder);
+    if (haveFolder)
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // librsvg lays SVG text out through Pango and fontconfig, which know
+    // nothing of the fonts Qt loads from the resources and cannot read them:
+    // each font is copied to the cache and given to fontconfig, from which Qt
+    // takes it too. Without a copy, Qt alone gets it from the resources.
+    for (const char *name : fonts) {
+        const QString resource = QStringLiteral(":/fonts/") + QLatin1String(name);
+        QFile source(resource);
+        if (haveFolder && source.open(QIODevice::ReadOnly)) {
+            const QByteArray data = source.readAll();
+            const QString copy = folder + QLatin1Char('/') + QLatin1String(name);
+            QFile target(copy);
+            const bool current = target.size() == data.size() && target.open(QIODevice::ReadOnly)
+                                 && target.readAll() == data;
+            target.close();
+            QSaveFile writer(copy);
+            // Qt's font database takes fontconfig's fonts, these among them.
+            if ((current
+                 || (writer.open(QIODevice::WriteOnly) && writer.write(data) == data.size() && writer.commit()))
+                && FcConfigAppFontAddFile(nullptr,
+                                          reinterpret_cast<const FcChar8 *>(QFile::encodeName(copy).constData())))
+                continue;
+        }
+        QFontDatabase::addApplicationFont(resource);
+    }
+}
 
 QString recordedApplicationVersion()
 {
@@ -143,8 +181,7 @@ int runApplication(int argc, char **argv)
     QApplication::setPalette(palette);
     styleFile.close();
 
-    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/IBMPlexSansregular.ttf"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/IBMPlexMonoregular.ttf"));
+    installApplicationFonts();
     QFont font(QStringLiteral("IBM Plex Sans"), 10, 50, false);
     font.setHintingPreference(QFont::PreferFullHinting);
     font.setStyleHint(QFont::SansSerif);

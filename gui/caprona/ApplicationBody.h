@@ -16,6 +16,11 @@ QPalette createApplicationPalette();
 
 // The version, followed by " (rev <revision>)" when the revision is known.
 QString applicationVersionText(const QString &version, const QString &revision);
+// Registers the IBM Plex fonts of the resources with Qt and, through a copy
+// in the per-user cache folder, with fontconfig, which librsvg uses for the
+// text of SVG graphics.
+void installApplicationFonts();
+
 // The application version text of the platform library's version record,
 // which the window title and the About box show.
 QString recordedApplicationVersion();

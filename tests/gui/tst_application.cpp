@@ -5,7 +5,13 @@
 
 #include <QLoggingCategory>
 #include <QThread>
+#include <QFontDatabase>
+#include <LibrSvgRenderer.h>
+
+#include <QPainter>
 #include <QtTest>
+
+#include <fontconfig/fontconfig.h>
 
 using namespace Cpn;
 
@@ -77,6 +83,60 @@ private slots:
         QFETCH(QString, revision);
         QFETCH(QString, text);
         QCOMPARE(applicationVersionText(QStringLiteral("3.8.1"), revision), text);
+    }
+
+    // The application's fonts are in fontconfig's set with a file it can
+    // open, so that the text of SVG graphics drawn by librsvg finds them.
+    void fontsReachFontconfig()
+    {
+        if (!QFile::exists(QStringLiteral(":/fonts/IBMPlexSansregular.ttf")))
+            QSKIP("built without the IBM Plex fonts");
+        QStandardPaths::setTestModeEnabled(true);
+        installApplicationFonts();
+        FcFontSet *set = FcConfigGetFonts(nullptr, FcSetApplication);
+        QVERIFY(set);
+        QStringList families;
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8 *family = nullptr;
+            FcChar8 *file = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch
+                || FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+                continue;
+            const QString path = QString::fromUtf8(reinterpret_cast<const char *>(file));
+            QVERIFY2(QFileInfo(path).isFile() && !path.startsWith(QLatin1Char(':')), qPrintable(path));
+            families << QString::fromUtf8(reinterpret_cast<const char *>(family));
+        }
+        QVERIFY2(families.contains(QStringLiteral("IBM Plex Sans")), qPrintable(families.join(',')));
+        QVERIFY2(families.contains(QStringLiteral("IBM Plex Mono")), qPrintable(families.join(',')));
+
+        // librsvg draws text in them, not the boxes of missing glyphs: a
+        // lower-case "l" is a thin stroke, a box with its code is wide.
+        QTemporaryDir dir;
+        const QString svg = dir.filePath(QStringLiteral("l.svg"));
+        QFile file(svg);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
+                   "<text x=\"10\" y=\"80\" font-family=\"IBM Plex Sans\" font-size=\"60\" fill=\"#000\">l</text>"
+                   "</svg>");
+        file.close();
+        LibrSvgRenderer renderer(svg);
+        QImage image(100, 100, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter, QRectF(0, 0, 100, 100), renderer.viewBox(), true);
+        painter.end();
+        int left = 100;
+        int right = -1;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (qAlpha(image.pixel(x, y)) > 128) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+        QVERIFY2(right >= left && right - left < 15, qPrintable(QStringLiteral("ink from %1 to %2").arg(left).arg(right)));
+        // Qt's widgets have them too.
+        QVERIFY(QFontDatabase().families().contains(QStringLiteral("IBM Plex Sans")));
+        QVERIFY(QFontDatabase().families().contains(QStringLiteral("IBM Plex Mono")));
     }
 
     void versionComesFromTheRecord()

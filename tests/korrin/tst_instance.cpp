@@ -7,6 +7,7 @@
 
 #include <Ice/Ice.h>
 
+#include <QKeySequence>
 #include <QtTest>
 
 #include <functional>
@@ -121,6 +122,10 @@ private Q_SLOTS:
         // fallback to korrin_fr.qm.
         QCOMPARE(QCoreApplication::translate("QObject", "The translation file %1 can not be loaded"),
                  QString::fromUtf8("Le fichier de traduction %1 ne peut pas \xC3\xAAtre charg\xC3\xA9"));
+        // Qt's own texts (standard buttons, key names) come from Qt's French
+        // catalogue.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
+        QCOMPARE(QKeySequence(Qt::Key_Delete).toString(QKeySequence::NativeText), QStringLiteral("Suppr"));
         // Dates and numbers are written in the interface's language too.
         QCOMPARE(QLocale().name(), QStringLiteral("fr_FR"));
         QCOMPARE(QLocale().toString(1.5, 'f', 1), QStringLiteral("1,5"));

@@ -205,6 +205,7 @@ private slots:
         QTest::newRow("computed empty") << QString() << LoadBalancerRow::NoNode;
         QTest::newRow("auto") << QStringLiteral("Auto") << LoadBalancerRow::AutoNode;
         QTest::newRow("a node") << QStringLiteral("node-alpha") << QStringLiteral("node-alpha");
+        QTest::newRow("defined on a node") << QStringLiteral("defined:node-alpha") << QStringLiteral("node-alpha");
     }
 
     void editorSelectsTheRowsNode()
@@ -214,7 +215,13 @@ private slots:
         FrenchNodeWords french;
         QCoreApplication::installTranslator(&french);
         LoadBalancerModel model;
-        model.setRows({row(4, QStringLiteral("web"), 0, node)});
+        LoadBalancerRow entity = row(4, QStringLiteral("web"), 0, node);
+        if (node.startsWith(QLatin1String("defined:"))) {
+            entity.defined = true;
+            entity.state = 2;
+            entity.node = node.mid(8);
+        }
+        model.setRows({entity});
         ListNodeDelegate delegate(2, 0, nullptr);
         QWidget parent;
         const QModelIndex index = model.index(0, 2);

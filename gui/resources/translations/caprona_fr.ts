@@ -771,7 +771,7 @@ Veuillez patienter...</translation>
     </message>
     <message>
         <source>Platform Monitor</source>
-        <translation>Moniteur de plateforme</translation>
+        <translation>Surveillance de la plateforme</translation>
     </message>
 </context>
 <context>
@@ -1614,6 +1614,14 @@ Voulez-vous la remplacer ?</translation>
         <source>Computation failed: %1</source>
         <translation>Échec du calcul : %1</translation>
     </message>
+    <message>
+        <source>Spread over the nodes</source>
+        <translation>Répartir sur les nœuds</translation>
+    </message>
+    <message>
+        <source>Fill the first node</source>
+        <translation>Remplir le premier nœud</translation>
+    </message>
 </context>
 <context>
     <name>Cpn::LoadBalancerModel</name>
@@ -2003,7 +2011,7 @@ Veuillez patienter...</translation>
     </message>
     <message>
         <source>veslora settings</source>
-        <translation>Réglages veslora</translation>
+        <translation>Paramètres de veslora</translation>
     </message>
     <message>
         <source>Hardware monitoring</source>
@@ -2011,7 +2019,7 @@ Veuillez patienter...</translation>
     </message>
     <message>
         <source>veslora monitoring</source>
-        <translation>Surveillance veslora</translation>
+        <translation>Surveillance de veslora</translation>
     </message>
     <message>
         <source>Platform monitoring</source>
@@ -2696,6 +2704,14 @@ Les entités manquantes seront définitivement retirées de la topologie.</trans
     <message>
         <source>No topology open</source>
         <translation>Aucune topologie ouverte</translation>
+    </message>
+    <message>
+        <source>Topology</source>
+        <translation>Topologie</translation>
+    </message>
+    <message>
+        <source>Mosaic</source>
+        <translation>Mosaïque</translation>
     </message>
 </context>
 <context>

@@ -21,6 +21,8 @@ EntityMonitorWidget::EntityMonitorWidget(QWidget* parent) : SideBarTreeWidget(pa
     view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     view()->header()->setVisible(true);
     setModel(m_model);
+    // Property names are read whole, in every language; values take the rest.
+    view()->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     CpnMainWindow* window = CpnMainWindow::mainWindow();
     if (TopologyWidget* workspace = window ? window->topologyWidget() : nullptr) {
         connect(workspace, &TopologyWidget::selectionChanged, this, &EntityMonitorWidget::_selectionChangedSlot);

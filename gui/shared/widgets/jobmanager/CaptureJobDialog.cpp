@@ -101,6 +101,9 @@ CaptureJobDialog::CaptureJobDialog(QObject* entity, QWidget* parent)
     new ActionButtonLinker(ui->actionReuse_settings, ui->pbReuse, this);
     new ActionButtonLinker(ui->actionDelete, ui->pbDeleteFile, this);
 
+    // Wide enough for the options' and buttons' texts in every language.
+    resize(size().expandedTo(sizeHint()));
+
     m_liveViewAllowed = true;
     _updateActionsSlot();
     addAction(ui->actionDelete);

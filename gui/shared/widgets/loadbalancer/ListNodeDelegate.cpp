@@ -62,7 +62,8 @@ QWidget* ListNodeDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     if (index.column() == m_comboColumn) {
         auto* combo = new QComboBox(parent);
         if (index.data(LoadBalancerModel::DefinedRole).toBool()) {
-            combo->addItem(index.data(LoadBalancerModel::NodeRole).toString());
+            const QString node = index.data(LoadBalancerModel::NodeRole).toString();
+            combo->addItem(node, node);
             combo->setCurrentIndex(0);
             combo->setEnabled(false);
         } else {

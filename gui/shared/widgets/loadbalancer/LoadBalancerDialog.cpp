@@ -34,6 +34,18 @@ namespace Cpn
 namespace
 {
 
+// The names the platform gives its balancing behaviours, for the catalogue:
+// a known name is shown in the interface's language, any other as it comes.
+[[maybe_unused]] const char* const KnownBehaviorNames[] = {
+    QT_TRANSLATE_NOOP("Cpn::LoadBalancerDialog", "Spread over the nodes"),
+    QT_TRANSLATE_NOOP("Cpn::LoadBalancerDialog", "Fill the first node"),
+};
+
+QString behaviorDisplayName(const QString& name)
+{
+    return QCoreApplication::translate("Cpn::LoadBalancerDialog", name.toUtf8().constData());
+}
+
 bool isNodeKey(const QString& node)
 {
     return !node.isEmpty() && node != LoadBalancerRow::AutoNode && node != LoadBalancerRow::NoNode;
@@ -144,7 +156,7 @@ void LoadBalancerDialog::fillBehaviors()
         return;
     const Vsr::BalancingBehaviorMap behaviors = m_topology->behaviorMap();
     for (auto it = behaviors.cbegin(); it != behaviors.cend(); ++it)
-        ui->comboBox->addItem(it->name);
+        ui->comboBox->addItem(behaviorDisplayName(it->name));
 }
 
 LoadBalancerRow LoadBalancerDialog::buildRow(VsrClient::GenericEntity* entity, bool fresh)

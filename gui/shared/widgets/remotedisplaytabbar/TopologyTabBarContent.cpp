@@ -99,10 +99,10 @@ void TopologyTabBarContent::setCurrentTopology(const QString& topologyUuid, Topo
     connect(this, &TopologyTabBarContent::nameChanged, bar, &MainRemoteDisplayBar::updateTabName);
 
     bar->setTabsClosable(true);
-    bar->addTab(QStringLiteral("Topology"));
+    bar->addTab(tr("Topology"));
     hideCloseButton(bar, 0);
     if (m_mosaicEnabled) {
-        bar->addTab(QStringLiteral("Mosaic"));
+        bar->addTab(tr("Mosaic"));
         hideCloseButton(bar, 1);
     }
     m_bars.insert(topologyUuid, bar);
