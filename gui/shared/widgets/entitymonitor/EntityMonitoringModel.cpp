@@ -9,6 +9,8 @@
 #include <libvsrclient/PlatformMonitor.h>
 #include <libvsrclient/entity/GenericEntity.h>
 
+#include <QLocale>
+
 namespace Cpn
 {
 
@@ -122,10 +124,10 @@ void EntityMonitoringModel::_updateDomainData(Vsr::DomainMonitoringDataPtr data)
         data = stopped;
     }
     if (data->cpuUsage != -1)
-        _nodeByKey(tr("CPU Usage"), QStringLiteral("%"))->setValue(QString::number(data->cpuUsage, 'f', 2), QString());
+        _nodeByKey(tr("CPU Usage"), QStringLiteral("%"))->setValue(QLocale().toString(data->cpuUsage, 'f', 2), QString());
     if (data->hostCpuUsage != -1)
         _nodeByKey(tr("Host CPU Usage"), QStringLiteral("%"))
-            ->setValue(QString::number(data->hostCpuUsage, 'f', 2), QString());
+            ->setValue(QLocale().toString(data->hostCpuUsage, 'f', 2), QString());
     const QString bytes = QStringLiteral("B");
     const QString rate = QStringLiteral("B/s");
     if (data->allocatedMemory != -1)
