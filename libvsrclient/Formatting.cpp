@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QHash>
 
+#include <cmath>
+
 namespace VsrClient
 {
 
@@ -74,6 +76,10 @@ QString formatUsage(qint64 used, qint64 total)
 
 QString formatPercent(double percent)
 {
+    // A share of a zero total, or a load the server could not measure, has
+    // no figure.
+    if (!std::isfinite(percent))
+        return QObject::tr("N/A");
     return QStringLiteral("%1 %").arg(percent, 2, 'f', 1);
 }
 
