@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QLocale>
 
+#include <cmath>
+
 namespace VsrClient
 {
 
@@ -84,6 +86,10 @@ QString formatUsage(qint64 used, qint64 total)
 
 QString formatPercent(double percent)
 {
+    // A share of a zero total, or a load the server could not measure, has
+    // no figure.
+    if (!std::isfinite(percent))
+        return QObject::tr("N/A");
     return QStringLiteral("%1 %").arg(localNumber(percent, 1), 2);
 }
 

@@ -9,6 +9,7 @@
 
 #include <QDebug>
 #include <QHash>
+#include <QReadLocker>
 #include <QReadWriteLock>
 #include <QWriteLocker>
 
@@ -23,9 +24,10 @@ public:
     QSharedPointer<Vsr::ProxyIsoManager> proxy;
     QStringList isoStorages;
     QStringList isoFiles;
-    // ISO path of each upload in progress -> last percent reported.
+    // ISO path of each upload requested and not yet ended -> last percent
+    // reported.
     QHash<QString, int> uploads;
-    QReadWriteLock lock;
+    mutable QReadWriteLock lock;
     int pending = 0;
 };
 
@@ -67,6 +69,12 @@ QStringList IsoManager::isoStorages() const
 QStringList IsoManager::isoFiles() const
 {
     return d->isoFiles;
+}
+
+bool IsoManager::isUploading(const QString& isoPath) const
+{
+    QReadLocker locker(&d->lock);
+    return d->uploads.contains(isoPath);
 }
 
 void IsoManager::_loadIsoStoragesSlot(::Korrin::StringList isoStorageList)
@@ -116,14 +124,22 @@ void IsoManager::uploadIso(const QString& localFilePath, const QString& isoPath,
             callback(false);
         return;
     }
+    {
+        // The path counts as uploading while its transfer is being set up.
+        QWriteLocker locker(&d->lock);
+        d->uploads.insert(isoPath, 0);
+    }
     d->proxy->begin_requestIsoUploadProxy(
         isoPath, this,
         [this, localFilePath, isoPath, callback](const Korrin::FileTransferPrx& proxy) {
             const bool started = proxy && _startIsoUpload(proxy, localFilePath, isoPath);
+            if (!started)
+                _uploadEnded(isoPath);
             if (callback)
                 callback(started);
         },
-        [this, localFilePath, callback](const QSharedPointer<Ice::Exception>& exception) {
+        [this, localFilePath, isoPath, callback](const QSharedPointer<Ice::Exception>& exception) {
+            _uploadEnded(isoPath);
             if (callback)
                 callback(false);
             _requestIsoUploadProxyFailedCb(exception, localFilePath);
@@ -137,8 +153,6 @@ bool IsoManager::_startIsoUpload(const Korrin::FileTransferPrx& proxy, const QSt
         PrivateSessionAccessor::instance() ? PrivateSessionAccessor::instance()->objectAdapter() : nullptr;
     if (!adapter)
         return false;
-    QWriteLocker locker(&d->lock);
-    d->uploads.insert(isoPath, 0);
     auto* transfer = new FileTransferClient(new Korrin::FileTransferClient(proxy, adapter), isoPath, this);
     connect(transfer, &FileTransferClient::transferFinished, this, &IsoManager::_isoUploadFinishedSlot);
     connect(transfer, &FileTransferClient::transferProgression, this, &IsoManager::_isoUploadProgress);
@@ -171,10 +185,7 @@ void IsoManager::_isoUploadProgress(int progress)
         auto it = d->uploads.find(path);
         if (it == d->uploads.end())
             return;
-        if (progress == 100)
-            d->uploads.erase(it);
-        else
-            it.value() = progress;
+        it.value() = progress;
     }
     // Emitted without the lock, so that a receiver may reach the uploads
     // again (a nested event loop delivering another upload's progress).
@@ -183,8 +194,17 @@ void IsoManager::_isoUploadProgress(int progress)
 
 void IsoManager::_isoUploadFinishedSlot(QString, QString)
 {
-    if (QObject* transfer = sender())
-        transfer->deleteLater();
+    auto* transfer = qobject_cast<FileTransferClient*>(sender());
+    if (!transfer)
+        return;
+    _uploadEnded(transfer->remoteFileName());
+    transfer->deleteLater();
+}
+
+void IsoManager::_uploadEnded(const QString& isoPath)
+{
+    QWriteLocker locker(&d->lock);
+    d->uploads.remove(isoPath);
 }
 
 void IsoManager::_isoUploadFailedSlot(QString reason)
@@ -193,10 +213,7 @@ void IsoManager::_isoUploadFailedSlot(QString reason)
     if (!transfer)
         return;
     qCritical().noquote() << tr("Upload of ISO file %1 failed: %2").arg(transfer->remoteFileName(), reason);
-    {
-        QWriteLocker locker(&d->lock);
-        d->uploads.remove(transfer->remoteFileName());
-    }
+    _uploadEnded(transfer->remoteFileName());
     transfer->deleteLater();
 }
 

@@ -32,6 +32,9 @@ public:
 
     QStringList isoStorages() const;
     QStringList isoFiles() const;
+    // True from the upload request until the transfer has finished or
+    // failed: a second upload to the same path would overwrite the first.
+    bool isUploading(const QString& isoPath) const;
 
     // Uploads the local file as isoPath; the callback tells whether the
     // upload was started (not whether it completed).
@@ -60,6 +63,8 @@ private:
     void _answerReceived();
     // False when no transfer could be made (the session is gone).
     bool _startIsoUpload(const Korrin::FileTransferPrx& proxy, const QString& localFilePath, const QString& isoPath);
+    // The upload to isoPath is over (finished, failed or never started).
+    void _uploadEnded(const QString& isoPath);
     void _requestIsoUploadProxyFailedCb(QSharedPointer<IceUtil::Exception> exception, const QString& localFilePath);
 
     IsoManagerPrivate* d;

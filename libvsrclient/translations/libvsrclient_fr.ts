@@ -28,6 +28,10 @@
         <translation>-</translation>
     </message>
     <message>
+        <source>N/A</source>
+        <translation>N/D</translation>
+    </message>
+    <message>
         <source>%1 day(s), %2:%3:%4</source>
         <translation>%1 jour(s), %2:%3:%4</translation>
     </message>

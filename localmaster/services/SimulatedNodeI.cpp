@@ -65,9 +65,9 @@ Korrin::SystemInfo SimulatedNodeI::getSystemInfo(const Ice::Current&)
 {
     Korrin::SystemInfo info;
     info.kernel = text(_seed, "kernel");
-    for (int i = 0; i < _processors; ++i) {
-        info.processors.append(text(_seed, "processorModel"));
-    }
+    // One line per processor package, as a real node reports them, not one
+    // per core: the simulated node has a single package.
+    info.processors.append(text(_seed, "processorModel"));
     info.uptime = static_cast<int>(_started.secsTo(QDateTime::currentDateTimeUtc()))
                   + _seed.value(QStringLiteral("uptimeSeconds")).toInt();
     QMutexLocker locker(&_platform.mutex());
@@ -95,7 +95,11 @@ Korrin::ServiceInfo SimulatedNodeI::getServiceInfo(const Ice::Current&)
     info.key = _name;
     info.name = _name;
     info.description = text(_seed, "description");
-    info.address = QStringLiteral("127.0.0.1");
+    // A simulated node stands for a machine of its own: it reports the
+    // address its seed gives it, so that the monitor does not take it for
+    // the master's machine.
+    const QString address = text(_seed, "address");
+    info.address = address.isEmpty() ? QStringLiteral("127.0.0.1") : address;
     info.hostName = text(_seed, "hostName");
     info.threadPoolSizeMax = QString::number(_processors);
     info.uptime = static_cast<int>(_started.secsTo(QDateTime::currentDateTimeUtc()));

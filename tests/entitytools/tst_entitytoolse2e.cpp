@@ -147,7 +147,8 @@ private slots:
     }
 
     // Upload, listed under "isos:/<name>.iso"; a second upload of the same
-    // name asks before replacing; deletion asks, then the entry goes.
+    // name asks before replacing, and is refused while the first runs;
+    // deletion asks, then the entry goes.
     void isoUploadListedAndDeleted()
     {
         QVERIFY(m_window->findChild<QAction*>(QStringLiteral("action_Iso_Manager"))->isEnabled());
@@ -185,6 +186,27 @@ private slots:
         QVERIFY2(question.contains(path), qPrintable(question));
         QCOMPARE(calls("requestIsoUploadProxy"), requests);
         QVERIFY(isoItem(list, path));
+
+        // Replaced: while that upload runs (its set-up held back by the
+        // platform), the same name again is refused, not asked about, and
+        // no second upload goes to the path.
+        m_control->scriptDelay("", "requestIsoUploadProxy", 3000);
+        chooseFile(local);
+        CpnTest::answerMessageBox(QMessageBox::Yes);
+        add->click();
+        QVERIFY(CapronaSession::instance()->isoManager()->isUploading(path));
+        QString refusal;
+        chooseFile(local);
+        answerDialog("QMessageBox", [&refusal](QDialog* box) {
+            refusal = static_cast<QMessageBox*>(box)->text();
+            box->done(QMessageBox::Ok);
+        });
+        add->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!refusal.isEmpty(), 10000);
+        QCOMPARE(refusal, QStringLiteral("The ISO image %1 is still being uploaded.").arg(path));
+        QTRY_VERIFY_WITH_TIMEOUT(!CapronaSession::instance()->isoManager()->isUploading(path), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(isoItem(list, path) && (isoItem(list, path)->flags() & Qt::ItemIsSelectable), 30000);
+        QCOMPARE(calls("requestIsoUploadProxy"), requests + 1);
 
         // Deletion: No keeps it, Yes removes it.
         isoItem(list, path)->setSelected(true);

@@ -43,6 +43,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QtTest>
 
@@ -91,10 +92,23 @@ QStringList contextMenu(QTableView* table, const QPoint& pos)
     return entries;
 }
 
-// Answers the next message box with that button, keeping its texts.
+// What a label of a message box shows a user: its text, read as rich text
+// where the label takes it for rich text.
+QString shownText(const QMessageBox* box, const char* labelName)
+{
+    const auto* label = box->findChild<QLabel*>(QLatin1String(labelName));
+    if (!label)
+        return QStringLiteral("(no label %1)").arg(QLatin1String(labelName));
+    const bool rich = label->textFormat() == Qt::RichText
+        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    return rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text();
+}
+
+// Answers the next message box with that button, keeping its texts, as set
+// and as shown.
 struct BoxAnswer
 {
-    QString title, text, informative;
+    QString title, text, informative, shown, shownInformative;
     bool answered = false;
 
     void expect(QMessageBox::StandardButton button)
@@ -107,6 +121,8 @@ struct BoxAnswer
             title = box->windowTitle();
             text = box->text();
             informative = box->informativeText();
+            shown = shownText(box, "qt_msgbox_label");
+            shownInformative = informative.isEmpty() ? QString() : shownText(box, "qt_msgbox_informativelabel");
             answered = true;
             QMetaObject::invokeMethod(box, [box, button] { box->done(button); }, Qt::QueuedConnection);
             return true;
@@ -226,13 +242,15 @@ private slots:
 
         const Ice::Long dotted = addGroup(QStringLiteral("ops.night"));
         const Ice::Long plain = addGroup(QStringLiteral("opsXnight"));
-        const Ice::Long marked = addGroup(QStringLiteral("x<y>&z"));
-        const Ice::Long busy = addGroup(QStringLiteral("busy"), { _adminId });
+        const Ice::Long marked = addGroup(QStringLiteral("R&D"));
+        // Markup in a name is text: the error box shows it as typed.
+        const QString busyName = QStringLiteral("<i>busy</i>");
+        const Ice::Long busy = addGroup(busyName, { _adminId });
         QVERIFY(dotted > 0 && plain > 0 && marked > 0 && busy > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(rowOf(*proxy, 0, QStringLiteral("busy")) >= 0
-                                     && rowOf(*proxy, 0, QStringLiteral("x<y>&z")) >= 0,
+        QTRY_VERIFY_WITH_TIMEOUT(rowOf(*proxy, 0, busyName) >= 0
+                                     && rowOf(*proxy, 0, QStringLiteral("R&D")) >= 0,
                                  Wait);
-        QTRY_COMPARE_WITH_TIMEOUT(proxy->index(rowOf(*proxy, 0, QStringLiteral("busy")), 3).data().toString(),
+        QTRY_COMPARE_WITH_TIMEOUT(proxy->index(rowOf(*proxy, 0, busyName), 3).data().toString(),
                                   _admin.framework.adminName(), Wait);
         QCOMPARE(fits.size(), 4);
         for (const auto& fit : fits) {
@@ -249,11 +267,11 @@ private slots:
             QStringList hidden;
         };
         const QList<Case> cases{
-            { QStringLiteral("."), { "ops.night" }, { "opsXnight", "busy" } },
+            { QStringLiteral("."), { "ops.night" }, { "opsXnight", busyName } },
             { QStringLiteral("OPS.NIGHT"), { "ops.night" }, { "opsXnight" } },
             { QStringLiteral("opsx"), { "opsXnight" }, { "ops.night" } },
-            { QStringLiteral("<y>&"), { "x<y>&z" }, { "ops.night" } },
-            { _admin.framework.adminName().toUpper(), { "busy" }, { "ops.night" } },
+            { QStringLiteral("r&d"), { "R&D" }, { "ops.night" } },
+            { _admin.framework.adminName().toUpper(), { busyName }, { "ops.night" } },
         };
         for (const Case& c : cases) {
             filter->setText(c.text);
@@ -270,7 +288,7 @@ private slots:
 
         // The actions follow the selection.
         const int dottedRow = rowOf(*proxy, 0, QStringLiteral("ops.night"));
-        const int markedRow = rowOf(*proxy, 0, QStringLiteral("x<y>&z"));
+        const int markedRow = rowOf(*proxy, 0, QStringLiteral("R&D"));
         selectRows(table, { dottedRow });
         QVERIFY(editGroup->isEnabled() && deleteGroup->isEnabled());
         selectRows(table, { dottedRow, markedRow });
@@ -293,7 +311,8 @@ private slots:
         deleteGroup->trigger();
         QVERIFY(answer.answered);
         QCOMPARE(answer.text, QStringLiteral("Do you really want to delete theses groups ?"));
-        QCOMPARE(answer.informative, QStringLiteral("ops.night, x&lt;y&gt;&amp;z"));
+        QCOMPARE(answer.informative, QStringLiteral("ops.night, R&amp;D"));
+        QCOMPARE(answer.shownInformative, QStringLiteral("ops.night, R&D"));
         QVERIFY(_manager->hasGroup(dotted) && _manager->hasGroup(marked));
 
         fits.clear();
@@ -301,20 +320,20 @@ private slots:
         deleteGroup->trigger();
         QVERIFY(answer.answered);
         QTRY_VERIFY_WITH_TIMEOUT(rowOf(*proxy, 0, QStringLiteral("ops.night")) < 0
-                                     && rowOf(*proxy, 0, QStringLiteral("x<y>&z")) < 0,
+                                     && rowOf(*proxy, 0, QStringLiteral("R&D")) < 0,
                                  Wait);
         QCOMPARE(fits.size(), 2);
         QCOMPARE(fits.last().first, fits.last().second);
 
         // A group with members cannot go: the refusal is shown.
-        selectRows(table, { rowOf(*proxy, 0, QStringLiteral("busy")) });
+        selectRows(table, { rowOf(*proxy, 0, busyName) });
         answer.expect(QMessageBox::Yes);
         deleteGroup->trigger();
         QVERIFY(answer.answered);
         answer.expect(QMessageBox::Ok);
         QTRY_VERIFY_WITH_TIMEOUT(answer.answered, Wait);
         QCOMPARE(answer.title, QStringLiteral("Error"));
-        QVERIFY2(answer.text.startsWith(QStringLiteral("Could not delete group busy")), qPrintable(answer.text));
+        QVERIFY2(answer.shown.startsWith(QStringLiteral("Could not delete group <i>busy</i> (ID:")), qPrintable(answer.shown));
         QVERIFY(_manager->hasGroup(busy));
 
         // The session ends: an open dialog of the page is cancelled and
@@ -337,7 +356,7 @@ private slots:
     void groupEditor()
     {
         const QHash<qlonglong, QString> users{ { 1, "ann" }, { 2, "bob" }, { 3, "cy" } };
-        const QHash<qlonglong, QString> groups{ { 10, "ops" }, { 11, "dev" } };
+        const QHash<qlonglong, QString> groups{ { 10, "ops" }, { 11, "dev" }, { 12, "<b>R&D</b>" } };
         Korrin::GroupPtr group = new Korrin::Group;
         group->id = 10;
         group->name = QStringLiteral("ops");
@@ -371,6 +390,13 @@ private slots:
             QVERIFY(answer.answered);
             QCOMPARE(answer.title, QStringLiteral("Operation failed"));
             QCOMPARE(answer.text, QStringLiteral("Group 'dev' already exists."));
+            QVERIFY(dialog.result() != QDialog::Accepted);
+            // A name is shown as typed, markup included.
+            answer.expect(QMessageBox::Ok);
+            name->setText(QStringLiteral("<b>R&D</b>"));
+            pressOk(dialog);
+            QVERIFY(answer.answered);
+            QCOMPARE(answer.shown, QStringLiteral("Group '<b>R&D</b>' already exists."));
             QVERIFY(dialog.result() != QDialog::Accepted);
             QCOMPARE(group->name, QStringLiteral("ops"));
             QCOMPARE(group->members, (Korrin::LongList{ 1, 99 }));

@@ -1,20 +1,29 @@
 // The API keys page of a user who is not an administrator, end to end: the
 // owner of a key reads it (the server lists only the keys a user may read)
 // and may copy it whole, but may not delete it; the refusal names the key
-// masked, as the table does.
+// masked, as the table does. A key of another owner that the user may edit
+// keeps that owner, whom the user's session does not know.
 #include "AdminTestSupport.h"
 
 #include "../gui/ModalAnswer.h"
 
+#include <ApiKeyEditDialog.h>
 #include <ApiKeysManagerWidget.h>
 #include <TableView.h>
 
 #include <libvsrclient/UserManager.h>
 
+#include <korrin/accessrights.h>
+#include <korrin/hsetmanager.h>
+
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
 
 namespace
@@ -34,6 +43,8 @@ class tst_GcApiKeyOwner : public QObject
     Cpn::CpnMainWindow* _window = nullptr;
     QPointer<Cpn::CapronaSession> _session;
     Ice::Long _keyId = 0;
+    Ice::Long _sharedKeyId = 0;
+    Ice::Long _adminId = 0;
 
 private slots:
     void initTestCase()
@@ -46,7 +57,11 @@ private slots:
         Korrin::UserPtr user = new Korrin::User;
         user->name = QStringLiteral("keeper");
         user->isEnabled = true;
-        user->hSetId = _admin.helper->currentUser()->hSetId;
+        // In a set below the administrator's: keeper's session knows no
+        // other user.
+        const Korrin::HSetManagerPrx sets = _admin.helper->master()->getHSetManager();
+        user->hSetId = sets->addHSet(Ice::Long(sets->getHSets().size()), QStringLiteral("keepers"), QString());
+        QVERIFY(user->hSetId != -1);
         const QString password = QStringLiteral("Keeper-Secret-42");
         const Ice::Long userId = users->addUser(user, password);
         QVERIFY(userId > 0);
@@ -56,10 +71,29 @@ private slots:
         _keyId = users->addApiKey(key);
         QVERIFY(_keyId > 0);
 
+        // The administrator's own key, shared with keeper for editing.
+        _adminId = _admin.helper->currentUser()->id;
+        Korrin::ApiKeyPtr shared = new Korrin::ApiKey;
+        shared->userId = _adminId;
+        shared->description = QStringLiteral("shared key");
+        _sharedKeyId = users->addApiKey(shared);
+        QVERIFY(_sharedKeyId > 0);
+        const Korrin::ACLManagerPrx acls = _admin.helper->master()->getACLManager();
+        Ice::Long editRight = 0;
+        for (const Korrin::AccessRightPtr& right : acls->getRegisteredRights()) {
+            if (right->name == QLatin1String("korrin.usermanager.apikey.edit"))
+                editRight = right->id;
+        }
+        QVERIFY(editRight > 0);
+        QVERIFY(acls->setACL(QStringLiteral("k.%1").arg(_sharedKeyId), QStringLiteral("u.%1").arg(userId),
+                             { editRight }, _admin.helper->currentUser()->hSetId));
+
         QVERIFY2(_owner.logIn(_framework, user->name, password), qPrintable(_owner.errorString));
         _session = Cpn::CapronaSession::create(_owner.helper, nullptr);
         QVERIFY(_session && _session->userManager());
         QTRY_VERIFY_WITH_TIMEOUT(_session->userManager()->hasApiKey(_keyId), Wait);
+        QTRY_VERIFY_WITH_TIMEOUT(_session->userManager()->hasApiKey(_sharedKeyId), Wait);
+        QVERIFY(!_session->userManager()->userNamesById().contains(_adminId));
     }
 
     void cleanupTestCase()
@@ -81,9 +115,11 @@ private slots:
         Cpn::ApiKeysManagerWidget page;
         auto* table = page.findChild<Cpn::TableView*>(QStringLiteral("apiKeysTableView"));
         const QAbstractItemModel* proxy = table->model();
-        QCOMPARE(proxy->rowCount(), 1);
-        QCOMPARE(proxy->index(0, 1).data().toString(), masked);
-        table->selectionModel()->select(proxy->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCOMPARE(proxy->rowCount(), 2);
+        const int row = columnTexts(*proxy, 0, Qt::UserRole).indexOf(QString::number(_keyId));
+        QVERIFY(row >= 0);
+        QCOMPARE(proxy->index(row, 1).data().toString(), masked);
+        table->selectionModel()->select(proxy->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 
         QGuiApplication::clipboard()->clear();
         page.findChild<QAction*>(QStringLiteral("action_Copy_key"))->trigger();
@@ -105,6 +141,22 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(texts.size(), 2, Wait);
         QCOMPARE(texts.at(1), QStringLiteral("Unable to delete the API Key %1").arg(masked));
         QVERIFY(manager->hasApiKey(_keyId));
+    }
+
+    // The editor of a key whose owner this session does not know names no
+    // owner, and the edited key keeps its owner: only the description
+    // changes.
+    void unknownOwnerIsKept()
+    {
+        Cpn::ApiKeyEditDialog dialog(_sharedKeyId, Cpn::ApiKeyEditDialog::EditKey);
+        auto* owners = dialog.findChild<QComboBox*>(QStringLiteral("userComboBox"));
+        QVERIFY(owners->count() >= 1);
+        QCOMPARE(owners->currentText(), QString());
+        dialog.findChild<QLineEdit*>(QStringLiteral("apiKeyDescriptionLineEdit"))->setText(QStringLiteral("edited"));
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.apiKey()->userId, _adminId);
+        QCOMPARE(dialog.apiKey()->description, QStringLiteral("edited"));
     }
 };
 

@@ -196,7 +196,7 @@ private slots:
             { "version", &MonitorItem::getVersion, master->versionText(), QStringLiteral("3.8.1 MIRAL (rev local)") },
             { "capabilities", &MonitorItem::getCapabilities, na,
               QStringLiteral("Hybrid netcard<br/>KVM<br/>Wi-Fi access point") },
-            { "address", &MonitorItem::getServiceAddress, master->address(), QStringLiteral("127.0.0.1") },
+            { "address", &MonitorItem::getServiceAddress, master->address(), QStringLiteral("192.0.2.11") },
             { "kernel", &MonitorItem::getKernel, master->kernel(), QStringLiteral("Linux 6.1.0-18-amd64") },
             { "memory", &MonitorItem::getMemory, master->memoryTotalText(), QStringLiteral("32.00 GiB") },
             { "threads", &MonitorItem::getMaxDistributedThreads, master->maxDistributedThreads(), QStringLiteral("16") },
@@ -221,8 +221,8 @@ private slots:
                                       + tableRow("master", master->name().toHtmlEscaped(),
                                                  master->address().toHtmlEscaped())),
                  qPrintable(addresses));
-        QVERIFY(addresses.contains(tableRow("node", Alpha, QStringLiteral("127.0.0.1"))));
-        QVERIFY(addresses.contains(tableRow("node", Beta, QStringLiteral("127.0.0.1"))));
+        QVERIFY(addresses.contains(tableRow("node", Alpha, QStringLiteral("192.0.2.11"))));
+        QVERIFY(addresses.contains(tableRow("node", Beta, QStringLiteral("192.0.2.12"))));
         const QString cards = mesh->getHybridCards();
         QVERIFY(!cards.contains(QStringLiteral("class='master'")));
         QVERIFY(cards.contains(tableRow("node", Alpha, QStringLiteral("Plug : uplink0 / Device : enp3s0\n"))));
@@ -277,7 +277,7 @@ private slots:
         QVERIFY(model.nodeItem(Beta));
         QCOMPARE(model.index(3, 0).data().toString(), Beta);
         QVERIFY(changedRows(changed).contains(model.index(0, 0)));
-        QVERIFY(model.meshItem()->getServiceAddress().contains(tableRow("node", Beta, QStringLiteral("127.0.0.1"))));
+        QVERIFY(model.meshItem()->getServiceAddress().contains(tableRow("node", Beta, QStringLiteral("192.0.2.12"))));
 
         // Announced again, a node keeps its row and the mesh is not told.
         changed.clear();
@@ -308,23 +308,27 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(changedRows(changed).contains(model.index(1, 0)), Wait);
         QVERIFY(changedRows(changed).contains(model.index(0, 0)));
 
-        // Both nodes report 127.0.0.1: the first node of the monitor's map
-        // keeps its kernel, the second points at it.
+        // The seeded nodes stand for machines of their own: each shows its
+        // own server-wide facts, one line per processor package.
         const QList<NodeInformation*> nodes = _monitor->nodeInformations().values();
         QCOMPARE(nodes.size(), 2);
         const QString kernel = QStringLiteral("Linux 6.1.0-18-amd64");
         QCOMPARE(model.meshItem()->getKernel(),
                  QStringLiteral("<table class='infoTable' cellspacing='0' width='100%'>")
                      + tableRow("master", QStringLiteral("Master &lt;one&gt;"), master->kernel().toHtmlEscaped())
-                     + tableRow("node", nodes.at(0)->name(), kernel)
-                     + tableRow("node", nodes.at(1)->name(),
-                                QStringLiteral("<i>Same server as <b>%1</b></i>").arg(nodes.at(0)->name()))
+                     + tableRow("node", nodes.at(0)->name(), kernel) + tableRow("node", nodes.at(1)->name(), kernel)
                      + QStringLiteral("</table>"));
+        const QString processors = model.meshItem()->getProcessors();
+        QVERIFY2(processors.contains(tableRow("node", Alpha, QStringLiteral("Intel(R) Xeon(R) Silver 4210R CPU @ 2.40GHz")))
+                     && processors.contains(tableRow("node", Beta, QStringLiteral("AMD EPYC 7302P 16-Core Processor"))),
+                 qPrintable(processors));
         QVERIFY(model.meshItem()->getVersion().contains(tableRow("node", Alpha, QStringLiteral("3.8.1 MIRAL (rev local)"))));
 
-        // A node's new description, escaped in its tool tip.
+        // Beta moves onto alpha's machine, with a new description, escaped
+        // in its tool tip.
         NodeInformation* beta = _monitor->nodeInformation(Beta);
         Korrin::ServiceInfo betaService = beta->serviceInfo();
+        betaService.address = _monitor->nodeInformation(Alpha)->address();
         betaService.description = QStringLiteral("<img src='x'> & more");
         _control->scriptResult("simulatedNode_node-beta", "getServiceInfo", _control.marshalled(betaService));
         changed.clear();
@@ -336,6 +340,15 @@ private slots:
                                   Wait);
         QVERIFY(changedRows(changed).contains(betaIndex));
         QVERIFY(changedRows(changed).contains(model.index(0, 0)));
+        // Services on one machine: the first of the monitor's map keeps its
+        // kernel, the second points at it.
+        QCOMPARE(model.meshItem()->getKernel(),
+                 QStringLiteral("<table class='infoTable' cellspacing='0' width='100%'>")
+                     + tableRow("master", QStringLiteral("Master &lt;one&gt;"), master->kernel().toHtmlEscaped())
+                     + tableRow("node", nodes.at(0)->name(), kernel)
+                     + tableRow("node", nodes.at(1)->name(),
+                                QStringLiteral("<i>Same server as <b>%1</b></i>").arg(nodes.at(0)->name()))
+                     + QStringLiteral("</table>"));
     }
 
     // The entities of the loaded "Web lab" as they are defined on the

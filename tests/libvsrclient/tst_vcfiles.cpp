@@ -258,8 +258,11 @@ private Q_SLOTS:
         const QString path = QStringLiteral("isos:/tiny.iso");
         QList<bool> answers;
         manager->uploadIso(local, path, [&answers](bool started) { answers.append(started); });
+        // Uploading from the request on, until the transfer has finished.
+        QVERIFY(manager->isUploading(path));
         QTRY_COMPARE_WITH_TIMEOUT(answers, QList<bool>{ true }, Wait);
         QTRY_COMPARE_WITH_TIMEOUT(strings(added), QStringList{ path }, Wait);
+        QTRY_VERIFY_WITH_TIMEOUT(!manager->isUploading(path), Wait);
         QCOMPARE(manager->isoFiles().count(path), 1);
         QList<int> percents;
         for (const QList<QVariant>& arguments : qAsConst(progress)) {
@@ -320,6 +323,7 @@ private Q_SLOTS:
                                                 + QRegularExpression::escape(local) + QStringLiteral(": .+")));
         manager->uploadIso(local, QStringLiteral("isos:/notes.txt"), [&answers](bool started) { answers.append(started); });
         QTRY_COMPARE_WITH_TIMEOUT(answers, QList<bool>{ false }, Wait);
+        QVERIFY(!manager->isUploading(QStringLiteral("isos:/notes.txt")));
 
         answers.clear();
         QTest::ignoreMessage(QtCriticalMsg, "Unable to delete iso file isos:/missing.iso");
@@ -335,6 +339,7 @@ private Q_SLOTS:
         manager->uploadIso(gone, QStringLiteral("isos:/gone.iso"), [&answers](bool started) { answers.append(started); });
         QTRY_COMPARE_WITH_TIMEOUT(answers, QList<bool>{ true }, Wait);
         QTRY_VERIFY_WITH_TIMEOUT(manager->findChildren<VsrClient::FileTransferClient*>().isEmpty(), Wait);
+        QVERIFY(!manager->isUploading(QStringLiteral("isos:/gone.iso")));
         QVERIFY(!_client.platformMaster()->getIsoManager()->getIsos().contains(QStringLiteral("isos:/gone.iso")));
     }
 

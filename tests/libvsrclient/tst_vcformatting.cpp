@@ -116,6 +116,11 @@ void TestFormatting::percents_data()
     QTest::newRow("100") << 100.0 << 100.0 << "100.0 %";
     QTest::newRow("rounded") << 1.0 << 3.0 << "33.3 %";
     QTest::newRow("small") << 0.04 << 100.0 << "0.0 %";
+    // A zero whole has no share.
+    QTest::newRow("of nothing") << 0.0 << 0.0 << "N/A";
+    QTest::newRow("some of nothing") << 3.0 << 0.0 << "N/A";
+    // A load the server could not measure.
+    QTest::newRow("unmeasured") << qQNaN() << 100.0 << "N/A";
 }
 
 void TestFormatting::percents()
@@ -136,6 +141,8 @@ void TestFormatting::usages_data()
     QTest::newRow("quarter") << qint64(512) << qint64(2048) << "512.00 KiB (25.0 %) of 2.00 MiB";
     QTest::newRow("full") << qint64(1048576) << qint64(1048576) << "1.00 GiB (100.0 %) of 1.00 GiB";
     QTest::newRow("nothing used") << qint64(0) << qint64(1024) << "0.00 KiB (0.0 %) of 1.00 MiB";
+    // A host without swap.
+    QTest::newRow("no total") << qint64(0) << qint64(0) << "0.00 KiB (N/A) of 0.00 KiB";
 }
 
 void TestFormatting::usages()

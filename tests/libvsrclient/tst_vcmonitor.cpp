@@ -154,10 +154,11 @@ private slots:
         QCOMPARE(alpha->parent(), monitor.get());
         QCOMPARE(alpha->name(), QStringLiteral("node-alpha"));
         QCOMPARE(alpha->description(), QStringLiteral("Simulated platform node"));
-        QCOMPARE(alpha->address(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(alpha->address(), QStringLiteral("192.0.2.11"));
         QCOMPARE(alpha->versionText(), QStringLiteral("3.8.1 MIRAL (rev local)"));
         QCOMPARE(alpha->kernel(), QStringLiteral("Linux 6.1.0-18-amd64"));
-        QCOMPARE(alpha->processors().size(), 16);
+        // One line per processor package, not per core.
+        QCOMPARE(alpha->processorsText(), QStringLiteral("Intel(R) Xeon(R) Silver 4210R CPU @ 2.40GHz"));
         QCOMPARE(alpha->maxVirtualProcessorsText(), QStringLiteral("32"));
         QCOMPARE(alpha->maxMemoryText(), QStringLiteral("32.00 GiB"));
         QCOMPARE(alpha->memoryTotalText(), QStringLiteral("32.00 GiB"));

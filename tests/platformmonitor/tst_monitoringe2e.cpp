@@ -1,8 +1,9 @@
 // Platform monitoring in the main window, against the local platform master
 // through the router: the Platform Monitor window with the master, both
 // nodes and the sessions, a node push that changes its rows; the load
-// balancer placing "Web lab" on "Auto", a computation that fails, and the
-// placement defined on OK; the Monitoring dock following the defined domain.
+// balancer following a node that leaves and comes back, placing "Web lab"
+// on "Auto", a computation that fails, and the placement defined on OK; the
+// Monitoring dock following the defined domain.
 #include <CapronaSession.h>
 #include <CpnMainWindow.h>
 #include <EntityMonitorWidget.h>
@@ -42,6 +43,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
@@ -199,6 +201,71 @@ private slots:
         QCOMPARE(paneLabel(monitor, "VesloraSettingsWidget", "maxmemoryLabel")->text(), QStringLiteral("128.00 GiB"));
         push(original);
         QTRY_COMPARE_WITH_TIMEOUT(entities->text(), QString::number(original.definedEntities), Wait);
+    }
+
+    // A node that leaves and comes back while the load balancer is open:
+    // the rows planned on it count on its new panel, and moving one away
+    // withdraws it there, never below zero.
+    void loadBalancerFollowsANodeThatComesBack()
+    {
+        TopologyViewArea* area = webLab();
+        QVERIFY(area);
+        QAction* balancer = m_window->topologyWidget()->findChild<QAction*>(QStringLiteral("action_Load_Balancer"));
+        const QString alpha = QStringLiteral("node-alpha");
+        const QString beta = QStringLiteral("node-beta");
+        const Ice::ObjectPrx master =
+            m_control.proxy()->ice_getCommunicator()->stringToProxy(m_framework.masterProxy().toStdString());
+        const QString alphaProxy = QString::fromStdString(
+            master->ice_identity(Ice::stringToIdentity("simulatedNode_node-alpha"))->ice_toString());
+
+        // The rows keep their node: no refresh of the entities' nodes
+        // reaches the dialog meanwhile.
+        QObject::disconnect(m_window->session()->platformMonitor(), nullptr, area->topology(), nullptr);
+
+        QStringList counts; // alpha planned, alpha back, alpha after the move, beta after the move
+        answerDialog("Cpn::LoadBalancerDialog", [&](QDialog* dialog) {
+            LoadBalancerModel* model = static_cast<LoadBalancerDialog*>(dialog)->model();
+            auto panel = [dialog](const QString& key) -> NodeResourceWidget* {
+                for (NodeResourceWidget* widget : dialog->findChildren<NodeResourceWidget*>()) {
+                    if (widget->key() == key)
+                        return widget;
+                }
+                return nullptr;
+            };
+            auto count = [&panel](const QString& key) {
+                NodeResourceWidget* widget = panel(key);
+                QLabel* label = widget ? widget->findChild<QLabel*>(QStringLiteral("numberEntitieslabel")) : nullptr;
+                return label ? label->text() : QStringLiteral("(no panel)");
+            };
+            int row = 0;
+            while (row < model->rowCount()
+                   && !model->index(row, 0).data(LoadBalancerModel::SupportedNodesRole).toStringList().contains(beta))
+                ++row;
+            if (row == model->rowCount())
+                return dialog->reject();
+            model->setData(model->index(row, 2), alpha, Qt::EditRole);
+            counts << count(alpha);
+
+            QPointer<NodeResourceWidget> left = panel(alpha);
+            (void)fireUntil([&] { m_control->fireSignal("master", "nodeRemoved(QString)",
+                                                        {MasterControl::argument(alpha)}); },
+                            [&] { return left.isNull(); });
+            (void)fireUntil([&] { m_control->fireSignal("master", "nodeAdded(QString)",
+                                                        {MasterControl::argument(alphaProxy)}); },
+                            [&] { return panel(alpha) != nullptr; });
+            counts << count(alpha);
+
+            model->setData(model->index(row, 2), beta, Qt::EditRole);
+            counts << count(alpha) << count(beta);
+            dialog->reject();
+        });
+        balancer->trigger();
+        QCOMPARE(counts.size(), 4);
+        QVERIFY2(counts.at(0).endsWith(QStringLiteral("<I>(+1)</I></b>")), qPrintable(counts.at(0)));
+        QVERIFY2(counts.at(1).endsWith(QStringLiteral("<I>(+1)</I></b>")), qPrintable(counts.at(1)));
+        QVERIFY2(!counts.at(2).contains(QStringLiteral("est")), qPrintable(counts.at(2)));
+        QVERIFY2(counts.at(3).endsWith(QStringLiteral("<I>(+1)</I></b>")), qPrintable(counts.at(3)));
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->session()->platformMonitor()->nodeInformation(alpha), Wait);
     }
 
     // "Auto" placements computed by the platform, a computation that fails

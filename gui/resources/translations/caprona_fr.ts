@@ -1516,6 +1516,14 @@ Assurez-vous de disposer de suffisamment d&apos;espace disque libre.</translatio
         <translation>ISO (*.iso)</translation>
     </message>
     <message>
+        <source>Upload running</source>
+        <translation>Envoi en cours</translation>
+    </message>
+    <message>
+        <source>The ISO image %1 is still being uploaded.</source>
+        <translation>L&apos;image ISO %1 est encore en cours d&apos;envoi.</translation>
+    </message>
+    <message>
         <source>The ISO image %1 already exists.
 Do you want to replace it ?</source>
         <translation>L&apos;image ISO %1 existe déjà.

@@ -107,7 +107,10 @@ ApiKeyEditDialog::ApiKeyEditDialog(qlonglong apiKeyId, Mode mode, QWidget* paren
         if(cached)
         {
             ui->keyLineEdit->setText(maskedApiKey(cached->key));
-            ui->userComboBox->setCurrentText(manager->userName(cached->userId));
+            // An owner this session does not know (a key shared with a user
+            // who sees only himself) is shown as no one, never as another
+            // user; the owner cannot change here anyway.
+            ui->userComboBox->setCurrentIndex(ui->userComboBox->findData(qlonglong(cached->userId)));
             ui->apiKeyDescriptionLineEdit->setText(cached->description);
             ui->keyCopyPushButton->setEnabled(true);
             _apiKey = Korrin::ApiKeyPtr::dynamicCast(cached->ice_clone());
@@ -161,7 +164,12 @@ void ApiKeyEditDialog::on_buttonBox_accepted()
         reject();
         return;
     }
-    _apiKey->userId = ui->userComboBox->currentData(Qt::UserRole).toLongLong();
+    // Without a current item the key keeps its owner: 0 for a new key, the
+    // cached owner for an edited one.
+    if(ui->userComboBox->currentIndex() >= 0)
+    {
+        _apiKey->userId = ui->userComboBox->currentData(Qt::UserRole).toLongLong();
+    }
     _apiKey->description = ui->apiKeyDescriptionLineEdit->text();
     accept();
 }

@@ -206,8 +206,10 @@ void GroupEditDialog::on_buttonBox_accepted()
     if(name != originalName && groupNames.values().contains(name))
     {
         setLabelValid(ui->groupNameLabel, false);
-        QMessageBox::warning(this, tr("Operation failed"), tr("Group '%1' already exists.").arg(name),
-                             QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Warning, tr("Operation failed"), tr("Group '%1' already exists.").arg(name),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
         return;
     }
     if(!valid)

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QVBoxLayout>
@@ -201,6 +202,12 @@ void GroupsManagerWidget::on_action_Delete_group_triggered()
     QMessageBox box(this);
     box.setText(tr("Do you really want to delete theses groups ?"));
     box.setInformativeText(userManager->groupNames(ids).join(QStringLiteral(", ")).toHtmlEscaped());
+    // The names are escaped for rich text: the label must read them as such,
+    // or "R&D" shows as "R&amp;D".
+    if(auto* names = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+    {
+        names->setTextFormat(Qt::RichText);
+    }
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::No);
     if(box.exec() != QMessageBox::Yes || !userManager)
@@ -278,7 +285,9 @@ void GroupsManagerWidget::_enableControls(bool enable)
 
 void GroupsManagerWidget::_displayErrorMessage(QString message)
 {
+    // The message holds group names as they were typed: plain text.
     QMessageBox box(QMessageBox::Critical, tr("Error"), message, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

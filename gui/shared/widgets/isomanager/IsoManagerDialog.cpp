@@ -127,10 +127,19 @@ void IsoManagerDialog::on_addButton_clicked()
     if (localPath.isEmpty() || !m_isoManager)
         return;
     const QString isoPath = isoPathFor(m_storage, localPath);
+    // A second upload to the same path would overwrite the running one.
+    if (m_isoManager->isUploading(isoPath)) {
+        QMessageBox box(QMessageBox::Information, tr("Upload running"),
+                        tr("The ISO image %1 is still being uploaded.").arg(isoPath), QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return;
+    }
     // The platform replaces an image of the same name: not without asking.
-    if (m_items.contains(isoPath) || m_isoManager->isoFiles().contains(isoPath)) {
+    if (m_isoManager->isoFiles().contains(isoPath)) {
         if (ask(this, tr("The ISO image %1 already exists.\nDo you want to replace it ?").arg(isoPath))
-            != QMessageBox::Yes)
+                != QMessageBox::Yes
+            || !m_isoManager)
             return;
     }
     const QPointer<IsoManagerDialog> dialog(this);

@@ -275,6 +275,13 @@ void LoadBalancerDialog::addNodeWidget(const QString& key, VsrClient::NodeInform
     m_nodeWidgets.insert(key, widget);
     ui->verticalLayout_2->insertWidget(qMax(0, ui->verticalLayout_2->count() - 2), widget);
     connect(widget, &NodeResourceWidget::overloaded, this, &LoadBalancerDialog::_overloadedSlot);
+    // Rows planned on this node before its panel was (re)built, such as a
+    // node that left and came back, count on the new panel: moving them
+    // away later withdraws what was added here.
+    for (const LoadBalancerRow& row : qAsConst(m_rows)) {
+        if (row.state == 0 && row.node == key)
+            widget->addEstimate(row.cpu, row.memory);
+    }
 }
 
 void LoadBalancerDialog::removeNodeWidget(const QString& key)
