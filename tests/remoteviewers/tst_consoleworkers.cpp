@@ -216,7 +216,9 @@ private slots:
 
     // Keys to the guest. AltGr reported as left Ctrl then right Alt reaches
     // the guest as right Alt alone; left Ctrl pressed while right Alt is
-    // held is never sent as a press.
+    // held is never sent as a press. Pause goes whole on its press (the
+    // library puts 0x2xx codes behind E1), as Break under Ctrl, and is
+    // never held.
     void keyActions_data()
     {
         QTest::addColumn<QList<KeyInfo>>("events");
@@ -233,6 +235,12 @@ private slots:
         QTest::newRow("left Ctrl under right Alt")
             << QList<KeyInfo>{ { 0x138, true }, { 0x1D, true } }
             << KeyActions{ { 0x138, true }, { 0x1D, false }, { 0x138, true } } << QList<quint32>{ 0x138, 0x138 };
+        QTest::newRow("Pause") << QList<KeyInfo>{ { KeyInfo::Pause, true }, { KeyInfo::Pause, false } }
+                               << KeyActions{ { 0x21D, true }, { 0x45, true }, { 0x21D, false }, { 0x45, false } }
+                               << QList<quint32>{};
+        QTest::newRow("Ctrl+Pause")
+            << QList<KeyInfo>{ { 0x11D, true }, { KeyInfo::Pause, true }, { KeyInfo::Pause, false } }
+            << KeyActions{ { 0x11D, true }, { 0x146, true }, { 0x146, false } } << QList<quint32>{ 0x11D };
         QTest::newRow("auto-repeat") << QList<KeyInfo>{ { 0x1E, true }, { 0x1E, true }, { 0x1E, false } }
                                      << KeyActions{ { 0x1E, true }, { 0x1E, true }, { 0x1E, false } }
                                      << QList<quint32>{};

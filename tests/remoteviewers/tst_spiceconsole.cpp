@@ -6,12 +6,14 @@
 #include "ConsoleTestMain.h"
 
 #include <ImageRemoteView.h>
+#include <KeyInfo.h>
 #include <RemoteManager.h>
 #include <SpiceWorker.h>
 
 #include <SpiceServer.h>
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -47,6 +49,20 @@ Vsr::RemoteDisplayInfo spiceEndpoint(quint16 port, const QString& password)
     return info;
 }
 
+// The keys qemu received, as "<key> down" and "<key> up", in order.
+QStringList guestKeys(const QStringList& trace)
+{
+    static const QRegularExpression key(
+        QStringLiteral("key (?:number 0x[0-9a-f]+ \\[([^\\]]*)\\]|qcode (\\S+)), down ([01])"));
+    QStringList keys;
+    for (const QString& line : trace) {
+        const QRegularExpressionMatch match = key.match(line);
+        if (match.hasMatch())
+            keys << match.captured(1) + match.captured(2) + (match.captured(3) == QLatin1String("1") ? " down" : " up");
+    }
+    return keys;
+}
+
 QStringList texts(const QSignalSpy& spy)
 {
     QStringList found;
@@ -63,6 +79,7 @@ class tst_SpiceConsole : public QObject
 
     SpiceServer _server;
     RemoteManager* _manager = nullptr;
+    QScopedPointer<RemoteView> _view;
 
     // Closes the console and waits for its release.
     bool closeConsole()
@@ -76,6 +93,7 @@ private slots:
     {
         SpiceServer::Options options;
         options.tls = true;
+        options.traceInput = true;
         QVERIFY2(_server.start(options), qPrintable(_server.errorString()));
         RemoteManager::initialize(nullptr);
         _manager = RemoteManager::instance();
@@ -84,8 +102,33 @@ private slots:
 
     void cleanup() { QVERIFY(closeConsole()); }
 
+    // A console whose view is made and whose keys reach qemu.
+    ImageRemoteView* openForInput()
+    {
+        if (!_manager->openConnection(ConsoleId, spiceEndpoint(_server.port(), _server.password())))
+            return nullptr;
+        auto* view = qobject_cast<ImageRemoteView*>(_manager->createView(ConsoleId));
+        _view.reset(view);
+        if (!view)
+            return nullptr;
+        // The inputs channel opens after the console: a key reaches qemu
+        // once it is up.
+        const bool ready = QTest::qWaitFor(
+            [this, view] {
+                Q_EMIT view->keyEvent(KeyInfo{ 0x39, true });
+                Q_EMIT view->keyEvent(KeyInfo{ 0x39, false });
+                return guestKeys(_server.inputTrace()).contains(QStringLiteral("spc up"));
+            },
+            Wait);
+        // Probes sent before the first one arrived follow it.
+        QTest::qWait(300);
+        _server.clearInputTrace();
+        return ready ? view : nullptr;
+    }
+
     void cleanupTestCase()
     {
+        _view.reset();
         delete _manager;
         _server.stop();
     }
@@ -108,6 +151,40 @@ private slots:
         QVERIFY(closeConsole());
         QTest::qWait(200);
         QCOMPARE(ended.count(), 1);
+    }
+
+    // Keys as the guest's keyboard gets them: Pause as the PC keyboard
+    // sends it (one E1 sequence when pressed, nothing when released), and
+    // as Break (which qemu also names pause) while Ctrl is held; the media
+    // keys with their E0 codes.
+    void keysReachTheGuest_data()
+    {
+        QTest::addColumn<QList<KeyInfo>>("keys");
+        QTest::addColumn<QStringList>("received");
+        QTest::newRow("letter") << QList<KeyInfo>{ { 0x1E, true }, { 0x1E, false } }
+                                << QStringList{ "a down", "a up" };
+        QTest::newRow("Pause") << QList<KeyInfo>{ { KeyInfo::Pause, true }, { KeyInfo::Pause, false } }
+                               << QStringList{ "pause down" };
+        QTest::newRow("Ctrl+Pause is Break")
+            << QList<KeyInfo>{ { 0x1D, true }, { KeyInfo::Pause, true }, { KeyInfo::Pause, false }, { 0x1D, false } }
+            << QStringList{ "ctrl down", "pause down", "pause up", "ctrl up" };
+        QTest::newRow("Play/Pause") << QList<KeyInfo>{ { 0x122, true }, { 0x122, false } }
+                                    << QStringList{ "audioplay down", "audioplay up" };
+        QTest::newRow("Calculator") << QList<KeyInfo>{ { 0x121, true }, { 0x121, false } }
+                                    << QStringList{ "calculator down", "calculator up" };
+    }
+    void keysReachTheGuest()
+    {
+        QFETCH(QList<KeyInfo>, keys);
+        QFETCH(QStringList, received);
+        ImageRemoteView* view = openForInput();
+        QVERIFY(view);
+        for (const KeyInfo& key : keys)
+            Q_EMIT view->keyEvent(key);
+        const QString expected = received.join(QStringLiteral(", "));
+        QTRY_COMPARE_WITH_TIMEOUT(guestKeys(_server.inputTrace()).join(QStringLiteral(", ")), expected, 5000);
+        QTest::qWait(200);
+        QCOMPARE(guestKeys(_server.inputTrace()).join(QStringLiteral(", ")), expected);
     }
 
     // A wrong password: the authentication text once, then the end.

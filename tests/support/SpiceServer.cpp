@@ -105,6 +105,8 @@ bool SpiceServer::start(const Options& options)
 {
     stop();
     _error.clear();
+    _trace.clear();
+    _output.clear();
     if (!_dir.isValid())
         return _fail(QStringLiteral("no temporary directory"));
     if (options.tls && !_makeCertificates())
@@ -144,6 +146,12 @@ bool SpiceServer::start(const Options& options)
                            spice,
                            QStringLiteral("-object"),
                            QStringLiteral("secret,id=sec0,file=%1").arg(secret) };
+    if (options.traceInput) {
+        for (const char* event : { "input_event_*", "qxl_client_monitors_config*" })
+            arguments << QStringLiteral("-trace") << QString::fromLatin1(event);
+    }
+    if (options.tablet)
+        arguments << QStringLiteral("-usb") << QStringLiteral("-device") << QStringLiteral("usb-tablet");
     if (!options.bootImage.isEmpty()) {
         const QString image = _dir.filePath(QStringLiteral("boot.img"));
         if (!writeFile(image, options.bootImage))
@@ -189,6 +197,29 @@ void SpiceServer::stop()
     _port = 0;
     _tlsPort = 0;
     _password.clear();
+}
+
+QStringList SpiceServer::inputTrace()
+{
+    if (_qemu)
+        _output += _qemu->readAll();
+    // Whole lines only; the rest waits for its end.
+    const int end = _output.lastIndexOf('\n');
+    if (end < 0)
+        return _trace;
+    const QList<QByteArray> lines = _output.left(end).split('\n');
+    _output.remove(0, end + 1);
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("input_event_") || line.startsWith("qxl_client_"))
+            _trace << QString::fromLatin1(line.trimmed());
+    }
+    return _trace;
+}
+
+void SpiceServer::clearInputTrace()
+{
+    inputTrace();
+    _trace.clear();
 }
 
 QString SpiceServer::errorString() const

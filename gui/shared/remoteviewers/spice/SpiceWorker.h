@@ -60,7 +60,8 @@ public:
     // What one key event sends to the guest, as (scan code, pressed) pairs,
     // keeping `pressedKeys` (the keys pressed on the guest) current. Left
     // Ctrl with Right Alt held is AltGr as some keyboards report it: the
-    // guest gets Right Alt alone.
+    // guest gets Right Alt alone. Pause is sent whole when pressed, as Break
+    // while a Ctrl key is held.
     static QList<QPair<quint32, bool>> keyActions(QList<quint32>& pressedKeys, const KeyInfo& key);
 
     // What the display channel's handlers do, in the GLib thread. A new
