@@ -115,6 +115,8 @@ RemoteDisplayBar::RemoteDisplayBar(MainRemoteDisplayBar* mainBar, QWidget* paren
     m_detachAction->setEnabled(false);
     m_reattachAction->setEnabled(false);
     m_takeRWAction->setEnabled(true);
+    // Checked while the console has read/write access.
+    m_takeRWAction->setCheckable(true);
 
     connect(m_detachAction, &QAction::triggered, this, &RemoteDisplayBar::_actionDetachTabSlot);
     connect(m_reattachAction, &QAction::triggered, this, &RemoteDisplayBar::_actionReattachTabSlot);
@@ -123,9 +125,16 @@ RemoteDisplayBar::RemoteDisplayBar(MainRemoteDisplayBar* mainBar, QWidget* paren
             [this] { Q_EMIT RWTaken(remoteTabData(m_clickedTabIndex).entityId); });
     connect(this, &RemoteDisplayBar::RWTaken, this, &RemoteDisplayBar::takeReadWriteAccess);
 
-    if (RemoteAccess::RemoteManager* manager = RemoteAccess::RemoteManager::instance())
+    if (RemoteAccess::RemoteManager* manager = RemoteAccess::RemoteManager::instance()) {
         connect(manager, &RemoteAccess::RemoteManager::spiceAgentStatusChanged, this,
                 &RemoteDisplayBar::_spiceAgentStatusChangedSlot);
+        connect(manager, &RemoteAccess::RemoteManager::accessChanged, this, [this](qlonglong entityId) {
+            for (int index = 0; index < count(); ++index) {
+                if (remoteTabData(index).entityId == entityId)
+                    updateAccessToolTip(index);
+            }
+        });
+    }
 }
 
 RemoteDisplayBar::~RemoteDisplayBar()
@@ -149,6 +158,7 @@ int RemoteDisplayBar::addRemoteTab(qlonglong entityId)
     RemoteTabData data;
     data.entityId = entityId;
     setRemoteTabData(index, data);
+    updateAccessToolTip(index);
     setCurrentIndex(index);
     return index;
 }
@@ -375,6 +385,8 @@ void RemoteDisplayBar::mousePressEvent(QMouseEvent* event)
             // While the menu runs its keys go to the console it was opened
             // on; the tab's index may change meanwhile, its entity does not.
             m_menuEntityId = remoteTabData(m_clickedTabIndex).entityId;
+            RemoteAccess::RemoteManager* manager = RemoteAccess::RemoteManager::instance();
+            m_takeRWAction->setChecked(manager && m_menuEntityId != 0 && manager->hasReadWriteAccess(m_menuEntityId));
             const QPointer<RemoteDisplayBar> self(this);
             m_contextMenu->exec(event->globalPos());
             if (self)
@@ -488,11 +500,19 @@ void RemoteDisplayBar::takeReadWriteAccess(qlonglong entityId)
         qDebug().noquote() << "No entity" << entityId << "in the current topology";
         return;
     }
-    const QPointer<VsrClient::GenericEntity> guarded(entity);
-    entity->setAllDisplaysAsRO([guarded](bool) {
-        if (guarded && RemoteAccess::RemoteManager::instance())
-            RemoteAccess::RemoteManager::instance()->reconnect(guarded);
-    });
+    if (RemoteAccess::RemoteManager* manager = RemoteAccess::RemoteManager::instance())
+        manager->takeReadWriteAccess(entity);
+}
+
+void RemoteDisplayBar::updateAccessToolTip(int index)
+{
+    const qlonglong entityId = remoteTabData(index).entityId;
+    RemoteAccess::RemoteManager* manager = RemoteAccess::RemoteManager::instance();
+    if (entityId == 0 || !manager)
+        return;
+    setTabToolTip(index, manager->hasReadWriteAccess(entityId)
+                             ? tr("Read/write access")
+                             : tr("Read-only: another user has read/write access"));
 }
 
 } // namespace Cpn

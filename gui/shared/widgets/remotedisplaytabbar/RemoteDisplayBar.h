@@ -57,6 +57,8 @@ public:
     // the tab shows no console.
     RemoteControlSeparateWindow* detachTab(int index);
     void closeEntityTab(qlonglong entityId);
+    // The tab's tool tip says whether its console is read-only.
+    void updateAccessToolTip(int index);
     QVector<QAction*> sendKeysActions() const;
     void setClickedTabIndex(int index);
     int clickedTabIndex() const;
