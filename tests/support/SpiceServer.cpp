@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -151,7 +152,8 @@ bool SpiceServer::start(const Options& options)
             arguments << QStringLiteral("-trace") << QString::fromLatin1(event);
     }
     if (options.tablet)
-        arguments << QStringLiteral("-usb") << QStringLiteral("-device") << QStringLiteral("usb-tablet");
+        arguments << QStringLiteral("-usb") << QStringLiteral("-device") << QStringLiteral("usb-tablet")
+                  << QStringLiteral("-monitor") << QStringLiteral("stdio");
     if (!options.bootImage.isEmpty()) {
         const QString image = _dir.filePath(QStringLiteral("boot.img"));
         if (!writeFile(image, options.bootImage))
@@ -173,6 +175,8 @@ bool SpiceServer::start(const Options& options)
             _port = port;
             _tlsPort = tlsPort;
             _password = password;
+            if (options.tablet && !_activateTablet())
+                return _fail(QStringLiteral("qemu has no tablet to make the pointer"));
             return true;
         }
         if (_qemu->waitForFinished(100))
@@ -197,6 +201,27 @@ void SpiceServer::stop()
     _port = 0;
     _tlsPort = 0;
     _password.clear();
+}
+
+bool SpiceServer::_activateTablet()
+{
+    // A guest without a driver never polls the tablet, which qemu makes
+    // the pointer only then: the monitor makes it so at once.
+    static const QRegularExpression tablet(QStringLiteral("Mouse #(\\d+): QEMU HID Tablet"));
+    QByteArray seen;
+    _qemu->write("info mice\n");
+    for (int waited = 0; waited < StartTimeoutMs; waited += 100) {
+        _qemu->waitForReadyRead(100);
+        const QByteArray read = _qemu->readAll();
+        seen += read;
+        _output += read;
+        const QRegularExpressionMatch match = tablet.match(QString::fromLatin1(seen));
+        if (match.hasMatch()) {
+            _qemu->write(QStringLiteral("mouse_set %1\n").arg(match.captured(1)).toLatin1());
+            return _qemu->waitForBytesWritten(StopTimeoutMs);
+        }
+    }
+    return false;
 }
 
 QStringList SpiceServer::inputTrace()

@@ -72,6 +72,7 @@ private:
     bool _fail(const QString& error);
     bool _makeCertificates();
     bool _openssl(const QStringList& arguments);
+    bool _activateTablet();
 
     QTemporaryDir _dir;
     QProcess* _qemu = nullptr;

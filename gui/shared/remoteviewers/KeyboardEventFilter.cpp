@@ -89,6 +89,7 @@ const KeyCodePair OtherKeys[] = {
 
 // Set by the filter in the GUI thread; read by lockKeyState() anywhere.
 QAtomicInt s_x11(0);
+QAtomicPointer<int()> s_lockKeyReader(nullptr);
 
 // The lock-key reader's own connection to the X server, so that it may be
 // used from the worker thread.
@@ -237,8 +238,15 @@ bool KeyboardEventFilter::deliverKey(QWidget* focus, quint32 scanCode, bool pres
     return true;
 }
 
+void KeyboardEventFilter::setLockKeyReader(int (*reader)())
+{
+    s_lockKeyReader.storeRelease(reader);
+}
+
 int KeyboardEventFilter::lockKeyState()
 {
+    if (int (*reader)() = s_lockKeyReader.loadAcquire())
+        return reader();
     if (!s_x11.loadAcquire())
         return -1;
     return lockReader()->state();

@@ -47,6 +47,9 @@ public:
     // The lock keys of this computer as a console takes them: 4 Caps Lock,
     // 2 Num Lock, 1 Scroll Lock; -1 when they cannot be read. Any thread.
     static int lockKeyState();
+    // Reads the lock keys with reader instead (any thread); null restores
+    // the keyboard. For tests.
+    static void setLockKeyReader(int (*reader)());
 };
 
 } // namespace RemoteAccess
