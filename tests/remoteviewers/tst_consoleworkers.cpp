@@ -336,6 +336,45 @@ private slots:
         delete worker;
     }
 
+    // This computer's clipboard texts offered to the guest, in turn, after
+    // the guest's own text: that text coming back (the echo of putting it
+    // on this computer's clipboard) is not offered again; a new text is,
+    // once; an empty one gives the guest's clipboard up, once.
+    void clipboardEcho_data()
+    {
+        QTest::addColumn<QStringList>("hostTexts");
+        QTest::addColumn<QString>("offers");
+        QTest::newRow("the guest's text comes back") << QStringList{ "from the guest" } << QStringLiteral("-");
+        QTest::newRow("a new text") << QStringList{ "typed here", "typed here" } << QStringLiteral("G-");
+        QTest::newRow("back and forth")
+            << QStringList{ "typed here", "from the guest", "from the guest" } << QStringLiteral("GG-");
+        QTest::newRow("emptied") << QStringList{ "", "" } << QStringLiteral("R-");
+        QTest::newRow("emptied, then a text") << QStringList{ "", "typed here" } << QStringLiteral("RG");
+    }
+    void clipboardEcho()
+    {
+        QFETCH(QStringList, hostTexts);
+        QFETCH(QString, offers);
+        // As the guest's copy leaves it.
+        QString stored = QStringLiteral("from the guest");
+        QString seen;
+        for (const QString& text : hostTexts) {
+            switch (SpiceWorker::clipboardOffer(stored, text)) {
+            case SpiceWorker::ClipboardOffer::Nothing:
+                seen += QLatin1Char('-');
+                break;
+            case SpiceWorker::ClipboardOffer::Grab:
+                seen += QLatin1Char('G');
+                break;
+            case SpiceWorker::ClipboardOffer::Release:
+                seen += QLatin1Char('R');
+                break;
+            }
+        }
+        QCOMPARE(seen, offers);
+        QCOMPARE(stored, hostTexts.last());
+    }
+
     // Surface regions are read with the surface's own stride and format and
     // never outside it: padding bytes at the end of rows stay out, a
     // rectangle beyond the edge is 0 there, 16-bit surfaces come out as

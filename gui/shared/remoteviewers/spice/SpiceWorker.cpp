@@ -621,20 +621,30 @@ void SpiceWorker::clipboardSelectionEventReceive(QString text)
     _clipboardToGuest(PrimarySelection, text);
 }
 
+SpiceWorker::ClipboardOffer SpiceWorker::clipboardOffer(QString& stored, const QString& text)
+{
+    // The text that came from the guest is not offered back to it.
+    if (text == stored)
+        return ClipboardOffer::Nothing;
+    stored = text;
+    return text.isEmpty() ? ClipboardOffer::Release : ClipboardOffer::Grab;
+}
+
 void SpiceWorker::_clipboardToGuest(unsigned int selection, const QString& text)
 {
     if (!m_agentConnected || !m_mainChannel)
         return;
-    QString& stored = selection == ClipboardSelection ? m_clipboardData : m_clipboardSelection;
-    // The text that came from the guest is not offered back to it.
-    if (text == stored)
-        return;
-    stored = text;
-    if (text.isEmpty()) {
+    switch (clipboardOffer(selection == ClipboardSelection ? m_clipboardData : m_clipboardSelection, text)) {
+    case ClipboardOffer::Nothing:
+        break;
+    case ClipboardOffer::Release:
         spice_main_channel_clipboard_selection_release(m_mainChannel, selection);
-    } else {
+        break;
+    case ClipboardOffer::Grab: {
         guint32 types[] = { Utf8Text };
         spice_main_channel_clipboard_selection_grab(m_mainChannel, selection, types, 1);
+        break;
+    }
     }
 }
 

@@ -73,6 +73,18 @@ public:
     void surfaceDestroyed();
     void regionChanged(const QRect& rect);
 
+    // What a text of this computer's clipboard makes the guest's agent do,
+    // `stored` being the last text exchanged either way (kept current): the
+    // guest's own text coming back is not offered again, an empty text gives
+    // the guest's clipboard up.
+    enum class ClipboardOffer
+    {
+        Nothing,
+        Grab,
+        Release
+    };
+    static ClipboardOffer clipboardOffer(QString& stored, const QString& text);
+
 Q_SIGNALS:
     void imageChanged(QImage image, int x, int y, int w, int h);
     void sizeChanged(QSize size);
