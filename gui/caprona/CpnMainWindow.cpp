@@ -342,8 +342,6 @@ void CpnMainWindow::_initWindow()
     createToolBars();
     connect(m_topologyWidget, &TopologyWidget::topologyClosed, m_tabBarContent,
             &TopologyTabBarContent::topologyClosedSlot);
-    connect(m_topologyWidget, &TopologyWidget::remoteDisplayOpened, m_tabBarContent,
-            &TopologyTabBarContent::remoteDisplayOpenedSlot);
 
     m_actionConnectionStatus->setIcon(QIcon(pixmapFromResource(ICON_UNDEFINED_14)));
 

@@ -24,7 +24,9 @@
 
 #include <OfflineTopology.h>
 
+#include <QDrag>
 #include <QMenu>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QPointer>
 #include <QQuickItem>
@@ -34,9 +36,11 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 using namespace Cpn;
@@ -126,17 +130,8 @@ class tst_ConsoleTabs : public QObject
     const qlonglong _elsewhere = 23;
 
     MainRemoteDisplayBar* labBar() const { return _content->bar(_lab->uuid()); }
-    // As the workspace does: the tab-bar content shows the topology's bar
-    // and hears of the consoles opened in it only.
-    void makeCurrent(OpenTopology* open)
-    {
-        for (OpenTopology* other : { _lab.get(), _other.get() })
-            QObject::disconnect(other->container.get(), &TopologyContainer::remoteDisplayOpened, _content.get(),
-                                &TopologyTabBarContent::remoteDisplayOpenedSlot);
-        QObject::connect(open->container.get(), &TopologyContainer::remoteDisplayOpened, _content.get(),
-                         &TopologyTabBarContent::remoteDisplayOpenedSlot);
-        _content->setCurrentTopology(open->uuid(), open->container.get());
-    }
+    // As the workspace does when a topology becomes its current one.
+    void makeCurrent(OpenTopology* open) { _content->setCurrentTopology(open->uuid(), open->container.get()); }
     static bool anyWindowLeft()
     {
         const QWidgetList windows = QApplication::topLevelWidgets();
@@ -184,6 +179,69 @@ class tst_ConsoleTabs : public QObject
                                             : nullptr;
     }
 
+    // The keys each console's view sent, by entity.
+    struct KeySpies
+    {
+        std::map<qlonglong, std::unique_ptr<QSignalSpy>> spies;
+        KeySpies(std::initializer_list<qlonglong> ids)
+        {
+            for (qlonglong id : ids)
+                spies[id].reset(new QSignalSpy(qobject_cast<ImageRemoteView*>(RemoteManager::instance()->view(id)),
+                                               &ImageRemoteView::keyEvent));
+        }
+        // The ids of the consoles that got keys, in id order.
+        QList<qlonglong> reached() const
+        {
+            QList<qlonglong> ids;
+            for (const auto& spy : spies) {
+                if (!spy.second->isEmpty())
+                    ids << spy.first;
+            }
+            return ids;
+        }
+    };
+    static QAction* sendKeyAction(RemoteDisplayBar* bar, const QString& text)
+    {
+        for (QAction* action : bar->sendKeysActions()) {
+            if (action->text() == text)
+                return action;
+        }
+        return nullptr;
+    }
+
+    // Whether pressing a tab and moving past the start distance starts a
+    // drag (the platform here ends every drag at once, without a drop).
+    static bool dragStarts(RemoteDisplayBar* bar, int tab)
+    {
+        // A drag is made with the bar as its parent; it is only a QDrag once
+        // made, after the bar heard of its new child.
+        struct DragWatcher : QObject
+        {
+            QList<QPointer<QObject>> children;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::ChildAdded)
+                    children << static_cast<QChildEvent*>(event)->child();
+                return false;
+            }
+            bool started() const
+            {
+                return std::any_of(children.cbegin(), children.cend(),
+                                   [](const QPointer<QObject>& child) { return qobject_cast<QDrag*>(child); });
+            }
+        } watcher;
+        bar->installEventFilter(&watcher);
+        const QPoint start = bar->tabRect(tab).center();
+        QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, start);
+        const QPoint away = start + QPoint(QApplication::startDragDistance() + 10, 0);
+        QMouseEvent move(QEvent::MouseMove, away, bar->mapToGlobal(away), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &move);
+        bar->removeEventFilter(&watcher);
+        const bool started = watcher.started();
+        QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, away);
+        return started;
+    }
 private slots:
     void initTestCase()
     {
@@ -256,10 +314,13 @@ private slots:
         QVERIFY(!RemoteDisplayBar::readDragPayload(payload + '\0', &readTab, &readEntity));
     }
 
-    // Pages and tabs run parallel; only the owner of the entity makes a
-    // page; a console page keeps application shortcuts away.
+    // Pages and tabs run parallel, in every topology, current or not; only
+    // the owner of the entity makes a page; a console page keeps
+    // application shortcuts away.
     void pagesFollowTabs()
     {
+        makeCurrent(_other.get());
+        makeCurrent(_lab.get());
         QVERIFY(open(_web));
         QVERIFY(open(_db));
         QVERIFY(open(_elsewhere));
@@ -267,9 +328,24 @@ private slots:
         QCOMPARE(tabIds(labBar()), (QList<qlonglong>{ 0, _web, _db }));
         QCOMPARE(labBar()->currentIndex(), 2);
         QCOMPARE(_lab->container->currentPageIndex(), 2);
-        // The other topology's container has the page, the shown bar no tab.
+        // The other topology's console has its page and its tab in that
+        // topology's bar, which stays hidden.
+        MainRemoteDisplayBar* otherBar = _content->bar(_other->uuid());
         QCOMPARE(pageKinds(_other.get()), (QStringList{ "editor", "console" }));
+        QCOMPARE(tabIds(otherBar), (QList<qlonglong>{ 0, _elsewhere }));
         QCOMPARE(labBar()->indexOfEntity(_elsewhere), -1);
+        QCOMPARE(_content->currentBar(), labBar());
+        QVERIFY(otherBar->isHidden());
+        makeCurrent(_other.get());
+        otherBar->setCurrentIndex(0);
+        otherBar->setCurrentIndex(1);
+        QCOMPARE(_other->container->currentPageIndex(), 1);
+        QCOMPARE(qobject_cast<QScrollArea*>(_other->container->page(1))->widget(), _manager->view(_elsewhere));
+        // Its tab closes its page, not another console's.
+        Q_EMIT otherBar->tabCloseRequested(1);
+        QCOMPARE(pageKinds(_other.get()), QStringList{ "editor" });
+        QCOMPARE(pageKinds(_lab.get()), (QStringList{ "editor", "console", "console" }));
+        makeCurrent(_lab.get());
 
         QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_F2, Qt::NoModifier);
         override.ignore();
@@ -288,7 +364,7 @@ private slots:
     }
 
     // Each Send Keys entry sends Ctrl, Alt and its key down, then up, to the
-    // console of the clicked tab.
+    // console on screen.
     void sendKeys_data()
     {
         QTest::addColumn<QString>("key");
@@ -310,7 +386,7 @@ private slots:
         QVERIFY(view);
         QSignalSpy keys(view, &ImageRemoteView::keyEvent);
         QSignalSpy otherKeys(qobject_cast<ImageRemoteView*>(_manager->view(_db)), &ImageRemoteView::keyEvent);
-        labBar()->setClickedTabIndex(labBar()->indexOfEntity(_web));
+        labBar()->setCurrentIndex(labBar()->indexOfEntity(_web));
         QAction* entry = nullptr;
         for (QAction* action : labBar()->sendKeysActions()) {
             if (action->text() == QStringLiteral("Ctrl+Alt+") + key)
@@ -327,6 +403,139 @@ private slots:
                                        { 0x1D, false }, { 0x38, false }, { code, false } };
         QCOMPARE(sent, expected);
         QVERIFY(otherKeys.isEmpty());
+    }
+
+    // Send Keys goes to the console on screen, however it got there; from a
+    // tab's menu, to the console of that tab.
+    void keysGoToTheConsoleOnScreen_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("dropped onto the window") << QStringLiteral("drop");
+        QTest::newRow("brought forward from the main bar") << QStringLiteral("focus");
+        QTest::newRow("wheel") << QStringLiteral("wheel");
+        QTest::newRow("next in full screen") << QStringLiteral("fullscreen");
+    }
+    void keysGoToTheConsoleOnScreen()
+    {
+        QFETCH(QString, way);
+        QVERIFY(open(_web));
+        QVERIFY(open(_db));
+        // A window holds web; then db comes into it and is on screen.
+        QPointer<RemoteControlSeparateWindow> window = labBar()->detachTab(labBar()->indexOfEntity(_web));
+        QVERIFY(window);
+        RemoteDisplayBar* bar = window->tabBar();
+        Q_EMIT bar->dropRemoteDisplayRequested(_db);
+        labBar()->tabMovedAway(labBar()->indexOfEntity(_db));
+        QCOMPARE(tabIds(bar), (QList<qlonglong>{ _web, _db }));
+        if (way == QLatin1String("focus")) {
+            bar->setCurrentIndex(0);
+            labBar()->focusEntityTab(_db);
+        } else if (way == QLatin1String("wheel")) {
+            bar->setCurrentIndex(0);
+            QWheelEvent down(QPointF(5, 5), bar->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(bar, &down);
+        } else if (way == QLatin1String("fullscreen")) {
+            bar->setCurrentIndex(0);
+            window->toggleFullscreen(false);
+            window->_selectNextFullscreen();
+        }
+        QCOMPARE(bar->currentIndex(), 1);
+        QCOMPARE(window->stack()->currentIndex(), 1);
+
+        KeySpies spies{ _web, _db };
+        QAction* del = sendKeyAction(bar, QStringLiteral("Ctrl+Alt+Del"));
+        QVERIFY(del);
+        del->trigger();
+        QCOMPARE(spies.reached(), QList<qlonglong>{ _db });
+        QCOMPARE(spies.spies[_db]->count(), 6);
+        if (way == QLatin1String("fullscreen"))
+            window->exitFullscreen();
+
+        // The menu of web's tab, which is not on screen, sends to web.
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        KeySpies menuSpies{ _web, _db };
+        bool shown = false;
+        QTimer::singleShot(200, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            shown = true;
+            sendKeyAction(bar, QStringLiteral("Ctrl+Alt+F1"))->trigger();
+            menu->close();
+        });
+        QTest::mouseClick(bar, Qt::RightButton, Qt::NoModifier, bar->tabRect(0).center());
+        QTRY_VERIFY(shown);
+        QCOMPARE(menuSpies.reached(), QList<qlonglong>{ _web });
+        QCOMPARE(bar->currentIndex(), 1);
+        // Once the menu is gone, keys go to the console on screen again.
+        del->trigger();
+        QCOMPARE(menuSpies.reached(), (QList<qlonglong>{ _db, _web }));
+    }
+
+    // A tab moves by drag only between the bars of its own topology: onto
+    // another topology's bar or window the drop is refused and the console
+    // stays where it was. A placeholder cannot be dragged at all.
+    void dragsStayInTheirTopology()
+    {
+        makeCurrent(_other.get());
+        makeCurrent(_lab.get());
+        QVERIFY(open(_web));
+        QVERIFY(open(_db));
+        QVERIFY(open(_elsewhere));
+        MainRemoteDisplayBar* otherBar = _content->bar(_other->uuid());
+        QPointer<RemoteControlSeparateWindow> labWindow = labBar()->detachTab(labBar()->indexOfEntity(_db));
+        QPointer<RemoteControlSeparateWindow> otherWindow = otherBar->detachTab(otherBar->indexOfEntity(_elsewhere));
+        QVERIFY(labWindow && otherWindow);
+
+        struct Case
+        {
+            const char* name;
+            RemoteDisplayBar* from;
+            qlonglong entity;
+            RemoteDisplayBar* to;
+            bool moves;
+        };
+        const QList<Case> cases = {
+            { "onto the other topology's bar", labBar(), _web, otherBar, false },
+            { "onto the other topology's window", labBar(), _web, otherWindow->tabBar(), false },
+            { "window to the other topology's window", labWindow->tabBar(), _db, otherWindow->tabBar(), false },
+            { "window to the other topology's bar", labWindow->tabBar(), _db, otherBar, false },
+            { "onto its own bar", labBar(), _web, labBar(), false },
+            { "onto its own topology's window", labBar(), _web, labWindow->tabBar(), true },
+        };
+        for (const Case& c : cases) {
+            const QList<qlonglong> fromTabs = tabIds(c.from);
+            const QList<qlonglong> toTabs = tabIds(c.to);
+            RemoteView* view = _manager->view(c.entity);
+            QWidget* shownIn = view->window();
+            QMimeData data;
+            data.setData(QLatin1String(RemoteDisplayBar::MimeType),
+                         RemoteDisplayBar::dragPayload(c.from->indexOfEntity(c.entity), c.entity));
+            QVERIFY2(c.to->acceptsTabsOf(c.from) == c.moves, c.name);
+            QVERIFY2(c.to->takeDrop(c.from, &data) == c.moves, c.name);
+            if (c.moves) {
+                QVERIFY2(view->window() == c.to->window(), c.name);
+                QVERIFY2(labBar()->remoteTabData(labBar()->indexOfEntity(c.entity)).detached, c.name);
+                continue;
+            }
+            QVERIFY2(tabIds(c.from) == fromTabs, c.name);
+            QVERIFY2(tabIds(c.to) == toTabs, c.name);
+            QVERIFY2(view->window() == shownIn, c.name);
+        }
+        QCOMPARE(tabIds(labWindow->tabBar()), (QList<qlonglong>{ _db, _web }));
+        QCOMPARE(tabIds(otherWindow->tabBar()), QList<qlonglong>{ _elsewhere });
+        QCOMPARE(pageKinds(_lab.get()), (QStringList{ "editor", "empty", "empty" }));
+        QCOMPARE(pageKinds(_other.get()), (QStringList{ "editor", "empty" }));
+
+        // A console's tab starts a drag; web, now a placeholder in the lab's
+        // bar, does not: the console is in the window.
+        makeCurrent(_other.get());
+        QVERIFY(dragStarts(labWindow->tabBar(), 0));
+        makeCurrent(_lab.get());
+        QVERIFY(labBar()->remoteTabData(labBar()->indexOfEntity(_web)).detached);
+        QVERIFY(!dragStarts(labBar(), labBar()->indexOfEntity(_web)));
     }
 
     // The context menu: none over the fixed tabs; Detach for an attached

@@ -36,6 +36,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace Cpn;
@@ -151,6 +153,7 @@ private slots:
         QVERIFY(qobject_cast<RemoteAccess::ImageRemoteView*>(view));
         QCOMPARE(holderOf(view), container()->page(1));
         QTRY_VERIFY_WITH_TIMEOUT(showsGuest(view), Wait);
+        QCOMPARE(bar()->tabToolTip(1), QStringLiteral("Read/write access"));
     }
 
     // Detached: the guest in a window of its own, a placeholder in the bar
@@ -184,17 +187,54 @@ private slots:
     }
 
     // Take R/W access: the platform makes the entity's other consoles
-    // read-only and this one reconnects, in a new tab and page.
+    // read-only and this one reconnects, in a new tab and page. The tab
+    // tells a read-only console (another user took the access) from a
+    // read/write one, here and in a separate window, and the menu entry is
+    // checked while the console has the access; the platform's notice of
+    // this client's own take changes nothing.
     void takeReadWriteAccess()
     {
         RemoteAccess::RemoteManager* manager = RemoteAccess::RemoteManager::instance();
-        QPointer<RemoteAccess::RemoteView> before = manager->view(_domain->id());
-        _control->clearCalls();
-        bar()->setClickedTabIndex(1);
+        const QString readOnly = QStringLiteral("Read-only: another user has read/write access");
+        const QString readWrite = QStringLiteral("Read/write access");
+        auto* domain = qobject_cast<VsrClient::DomainEntity*>(_domain.data());
+        QVERIFY(domain);
+        const std::string identity = domain->domainProxy()->iceObjectProxy()->ice_getIdentity().name;
+        QSignalSpy taken(_domain.data(), &VsrClient::GenericEntity::remoteDisplayTaken);
+        _control->fireSignal(identity, "remoteDisplayTaken()", {});
+        QTRY_COMPARE_WITH_TIMEOUT(bar()->tabToolTip(1), readOnly, Wait);
+        QPointer<RemoteControlSeparateWindow> window = bar()->detachTab(1);
+        QVERIFY(window);
+        QCOMPARE(window->tabBar()->tabToolTip(0), readOnly);
+        window->tabBar()->setClickedTabIndex(0);
+        window->tabBar()->_actionReattachTabSlot();
+        QTRY_VERIFY(!window);
         QAction* take = bar()->contextMenu()->actions().at(3);
         QCOMPARE(take->text(), QStringLiteral("Take R/W access"));
+        bool checkedBefore = true;
+        QTimer::singleShot(200, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                checkedBefore = take->isChecked();
+                menu->close();
+            }
+        });
+        _window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(_window));
+        QTest::mouseClick(bar(), Qt::RightButton, Qt::NoModifier, bar()->tabRect(1).center());
+        QTest::qWait(300);
+        QVERIFY(!checkedBefore);
+
+        QPointer<RemoteAccess::RemoteView> before = manager->view(_domain->id());
+        _control->clearCalls();
+        taken.clear();
+        bar()->setClickedTabIndex(1);
         take->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!before, Wait);
+        QTRY_COMPARE_WITH_TIMEOUT(taken.count(), 1, Wait);
+        QTest::qWait(200);
+        QTRY_COMPARE(bar()->count(), 2);
+        QCOMPARE(bar()->tabToolTip(1), readWrite);
+        QVERIFY(manager->hasReadWriteAccess(_domain->id()));
         int requests = 0;
         for (const LocalMasterControl::CallRecord& call : _control->calls())
             requests += call.operation == "setAllDisplaysAsRO" ? 1 : 0;

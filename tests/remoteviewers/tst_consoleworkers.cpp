@@ -216,7 +216,9 @@ private slots:
 
     // Keys to the guest. AltGr reported as left Ctrl then right Alt reaches
     // the guest as right Alt alone; left Ctrl pressed while right Alt is
-    // held is never sent as a press.
+    // held is never sent as a press. Pause goes whole on its press (the
+    // library puts 0x2xx codes behind E1), as Break under Ctrl, and is
+    // never held.
     void keyActions_data()
     {
         QTest::addColumn<QList<KeyInfo>>("events");
@@ -233,6 +235,12 @@ private slots:
         QTest::newRow("left Ctrl under right Alt")
             << QList<KeyInfo>{ { 0x138, true }, { 0x1D, true } }
             << KeyActions{ { 0x138, true }, { 0x1D, false }, { 0x138, true } } << QList<quint32>{ 0x138, 0x138 };
+        QTest::newRow("Pause") << QList<KeyInfo>{ { KeyInfo::Pause, true }, { KeyInfo::Pause, false } }
+                               << KeyActions{ { 0x21D, true }, { 0x45, true }, { 0x21D, false }, { 0x45, false } }
+                               << QList<quint32>{};
+        QTest::newRow("Ctrl+Pause")
+            << QList<KeyInfo>{ { 0x11D, true }, { KeyInfo::Pause, true }, { KeyInfo::Pause, false } }
+            << KeyActions{ { 0x11D, true }, { 0x146, true }, { 0x146, false } } << QList<quint32>{ 0x11D };
         QTest::newRow("auto-repeat") << QList<KeyInfo>{ { 0x1E, true }, { 0x1E, true }, { 0x1E, false } }
                                      << KeyActions{ { 0x1E, true }, { 0x1E, true }, { 0x1E, false } }
                                      << QList<quint32>{};
@@ -326,6 +334,45 @@ private slots:
         if (after == AfterRegions::SurfaceGone)
             QCOMPARE(spy.at(0).at(0).value<QImage>().pixel(10, 10), qRgb(0, 0, 0));
         delete worker;
+    }
+
+    // This computer's clipboard texts offered to the guest, in turn, after
+    // the guest's own text: that text coming back (the echo of putting it
+    // on this computer's clipboard) is not offered again; a new text is,
+    // once; an empty one gives the guest's clipboard up, once.
+    void clipboardEcho_data()
+    {
+        QTest::addColumn<QStringList>("hostTexts");
+        QTest::addColumn<QString>("offers");
+        QTest::newRow("the guest's text comes back") << QStringList{ "from the guest" } << QStringLiteral("-");
+        QTest::newRow("a new text") << QStringList{ "typed here", "typed here" } << QStringLiteral("G-");
+        QTest::newRow("back and forth")
+            << QStringList{ "typed here", "from the guest", "from the guest" } << QStringLiteral("GG-");
+        QTest::newRow("emptied") << QStringList{ "", "" } << QStringLiteral("R-");
+        QTest::newRow("emptied, then a text") << QStringList{ "", "typed here" } << QStringLiteral("RG");
+    }
+    void clipboardEcho()
+    {
+        QFETCH(QStringList, hostTexts);
+        QFETCH(QString, offers);
+        // As the guest's copy leaves it.
+        QString stored = QStringLiteral("from the guest");
+        QString seen;
+        for (const QString& text : hostTexts) {
+            switch (SpiceWorker::clipboardOffer(stored, text)) {
+            case SpiceWorker::ClipboardOffer::Nothing:
+                seen += QLatin1Char('-');
+                break;
+            case SpiceWorker::ClipboardOffer::Grab:
+                seen += QLatin1Char('G');
+                break;
+            case SpiceWorker::ClipboardOffer::Release:
+                seen += QLatin1Char('R');
+                break;
+            }
+        }
+        QCOMPARE(seen, offers);
+        QCOMPARE(stored, hostTexts.last());
     }
 
     // Surface regions are read with the surface's own stride and format and

@@ -238,6 +238,10 @@ private slots:
         QTest::newRow("Up") << 111u << 0x148u;
         QTest::newRow("Delete") << 119u << 0x153u;
         QTest::newRow("left Windows") << 133u << 0x15Bu;
+        QTest::newRow("Pause") << 127u << quint32(KeyInfo::Pause);
+        QTest::newRow("Play/Pause") << 172u << 0x122u;
+        QTest::newRow("Calculator") << 148u << 0x121u;
+        QTest::newRow("Volume Up") << 123u << 0x130u;
         QTest::newRow("no key code") << 0u << 0u;
         QTest::newRow("unknown key") << 255u << 0u;
     }
@@ -252,7 +256,8 @@ private slots:
     // The capture's key decision: a focused image view gets every key, but
     // a Shift+F11 press asks for full screen instead; the release of F11
     // and F11 without Shift are keys like any other; any other widget gets
-    // nothing. X key events reach the view through the native filter.
+    // nothing. X key events reach the view through the native filter, but
+    // for keys that the guest cannot receive.
     void capturedKeys()
     {
         QWidget window;
@@ -286,6 +291,22 @@ private slots:
         xcb_generic_event_t expose{};
         expose.response_type = XCB_EXPOSE;
         QVERIFY(!filter.nativeEventFilter("xcb_generic_event_t", &expose, &result));
+
+        // A key no PC keyboard has is not taken from the desktop; Pause is.
+        sent.clear();
+        xcb_key_press_event_t unknown{};
+        unknown.response_type = XCB_KEY_PRESS;
+        unknown.detail = 255;
+        QVERIFY(!filter.nativeEventFilter("xcb_generic_event_t", &unknown, &result));
+        xcb_key_press_event_t pause{};
+        pause.response_type = XCB_KEY_PRESS;
+        pause.detail = 127;
+        QVERIFY(filter.nativeEventFilter("xcb_generic_event_t", &pause, &result));
+        QCOMPARE(keys(sent), (QList<KeyInfo>{ { KeyInfo::Pause, true } }));
+        // Nor is it taken from the application without the capture.
+        QKeyEvent media(QEvent::KeyPress, Qt::Key_Launch0, Qt::NoModifier, 255, 0, 0);
+        QCoreApplication::sendEvent(view, &media);
+        QVERIFY(!media.isAccepted());
 
         // With the focus elsewhere, keys pass.
         view->clearFocus();
@@ -334,6 +355,68 @@ private slots:
         QTRY_VERIFY(other->hasFocus());
         QCOMPARE(otherSent.count(), 1);
         QCOMPARE(otherSent.at(0).at(0).toString(), QStringLiteral("for the other"));
+    }
+
+    // Guest text that arrives while the console has no focus is kept: at the
+    // next focus-in the newer of the guest's and this computer's texts
+    // wins, and the older one never overwrites it.
+    void clipboardKeepsTheNewerText_data()
+    {
+        QTest::addColumn<QStringList>("whileUnfocused");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QStringList>("sentToGuest");
+        QTest::newRow("guest copied") << QStringList{ "guest:from the guest" } << QStringLiteral("from the guest")
+                                      << QStringList{ "from the guest" };
+        QTest::newRow("guest copied twice")
+            << QStringList{ "guest:first", "guest:second" } << QStringLiteral("second") << QStringList{ "second" };
+        QTest::newRow("host copied after the guest")
+            << QStringList{ "guest:from the guest", "host:typed here" } << QStringLiteral("typed here")
+            << QStringList{ "typed here" };
+        QTest::newRow("guest copied after the host")
+            << QStringList{ "host:typed here", "guest:from the guest" } << QStringLiteral("from the guest")
+            << QStringList{ "from the guest" };
+        QTest::newRow("guest gave its clipboard up")
+            << QStringList{ "guest:from the guest", "guest-clear" } << QStringLiteral("before")
+            << QStringList{ "before" };
+        QTest::newRow("nothing happened") << QStringList{} << QStringLiteral("before") << QStringList{ "before" };
+    }
+    void clipboardKeepsTheNewerText()
+    {
+        QFETCH(QStringList, whileUnfocused);
+        QFETCH(QString, clipboard);
+        QFETCH(QStringList, sentToGuest);
+        QClipboard* local = QApplication::clipboard();
+        local->setText(QStringLiteral("before"));
+        QWidget window;
+        auto* elsewhere = new QWidget(&window);
+        elsewhere->setFocusPolicy(Qt::StrongFocus);
+        ImageRemoteView* view = focusedView(&window);
+        QVERIFY(view);
+        elsewhere->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(!view->hasFocus());
+        QSignalSpy sent(view, &ImageRemoteView::clipboardDataEvent);
+
+        for (const QString& event : whileUnfocused) {
+            if (event.startsWith(QLatin1String("guest:")))
+                view->clipboardDataEventSlot(event.mid(6));
+            else if (event.startsWith(QLatin1String("host:")))
+                local->setText(event.mid(5));
+            else
+                view->clipboardDataClearedSlot();
+        }
+        // Nothing changes while the console has no focus.
+        QCOMPARE(local->text(), whileUnfocused.contains(QStringLiteral("host:typed here")) ? QStringLiteral("typed here")
+                                                                                            : QStringLiteral("before"));
+        QVERIFY(sent.isEmpty());
+
+        view->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(view->hasFocus());
+        QTest::qWait(50);
+        QCOMPARE(local->text(), clipboard);
+        QStringList texts;
+        for (const QList<QVariant>& arguments : sent)
+            texts << arguments.at(0).toString();
+        QCOMPARE(texts, sentToGuest);
     }
 
     // Files dropped: the local ones, in drop order; other URLs are left out

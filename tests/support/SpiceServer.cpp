@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -105,6 +106,8 @@ bool SpiceServer::start(const Options& options)
 {
     stop();
     _error.clear();
+    _trace.clear();
+    _output.clear();
     if (!_dir.isValid())
         return _fail(QStringLiteral("no temporary directory"));
     if (options.tls && !_makeCertificates())
@@ -144,6 +147,13 @@ bool SpiceServer::start(const Options& options)
                            spice,
                            QStringLiteral("-object"),
                            QStringLiteral("secret,id=sec0,file=%1").arg(secret) };
+    if (options.traceInput) {
+        for (const char* event : { "input_event_*", "qxl_client_monitors_config*" })
+            arguments << QStringLiteral("-trace") << QString::fromLatin1(event);
+    }
+    if (options.tablet)
+        arguments << QStringLiteral("-usb") << QStringLiteral("-device") << QStringLiteral("usb-tablet")
+                  << QStringLiteral("-monitor") << QStringLiteral("stdio");
     if (!options.bootImage.isEmpty()) {
         const QString image = _dir.filePath(QStringLiteral("boot.img"));
         if (!writeFile(image, options.bootImage))
@@ -165,6 +175,8 @@ bool SpiceServer::start(const Options& options)
             _port = port;
             _tlsPort = tlsPort;
             _password = password;
+            if (options.tablet && !_activateTablet())
+                return _fail(QStringLiteral("qemu has no tablet to make the pointer"));
             return true;
         }
         if (_qemu->waitForFinished(100))
@@ -189,6 +201,50 @@ void SpiceServer::stop()
     _port = 0;
     _tlsPort = 0;
     _password.clear();
+}
+
+bool SpiceServer::_activateTablet()
+{
+    // A guest without a driver never polls the tablet, which qemu makes
+    // the pointer only then: the monitor makes it so at once.
+    static const QRegularExpression tablet(QStringLiteral("Mouse #(\\d+): QEMU HID Tablet"));
+    QByteArray seen;
+    _qemu->write("info mice\n");
+    for (int waited = 0; waited < StartTimeoutMs; waited += 100) {
+        _qemu->waitForReadyRead(100);
+        const QByteArray read = _qemu->readAll();
+        seen += read;
+        _output += read;
+        const QRegularExpressionMatch match = tablet.match(QString::fromLatin1(seen));
+        if (match.hasMatch()) {
+            _qemu->write(QStringLiteral("mouse_set %1\n").arg(match.captured(1)).toLatin1());
+            return _qemu->waitForBytesWritten(StopTimeoutMs);
+        }
+    }
+    return false;
+}
+
+QStringList SpiceServer::inputTrace()
+{
+    if (_qemu)
+        _output += _qemu->readAll();
+    // Whole lines only; the rest waits for its end.
+    const int end = _output.lastIndexOf('\n');
+    if (end < 0)
+        return _trace;
+    const QList<QByteArray> lines = _output.left(end).split('\n');
+    _output.remove(0, end + 1);
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("input_event_") || line.startsWith("qxl_client_"))
+            _trace << QString::fromLatin1(line.trimmed());
+    }
+    return _trace;
+}
+
+void SpiceServer::clearInputTrace()
+{
+    inputTrace();
+    _trace.clear();
 }
 
 QString SpiceServer::errorString() const

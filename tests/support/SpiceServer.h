@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class QProcess;
@@ -26,6 +27,13 @@ public:
         bool tls = false;
         // A raw disk image (a boot sector and what follows) to boot from; none by default.
         QByteArray bootImage;
+        // qemu reports the input it receives (keys, buttons, pointer) and
+        // the display configurations a client asks for, one line each, in
+        // inputTrace().
+        bool traceInput = false;
+        // Offer the guest an absolute pointer (a USB tablet), so that the
+        // client's pointer mode is absolute.
+        bool tablet = false;
     };
 
     SpiceServer();
@@ -55,10 +63,16 @@ public:
     /// A loopback port that nothing listens on.
     static quint16 unusedPort();
 
+    /// The input lines qemu reported since start() or the last
+    /// clearInputTrace(), without qemu's other output (with traceInput).
+    QStringList inputTrace();
+    void clearInputTrace();
+
 private:
     bool _fail(const QString& error);
     bool _makeCertificates();
     bool _openssl(const QStringList& arguments);
+    bool _activateTablet();
 
     QTemporaryDir _dir;
     QProcess* _qemu = nullptr;
@@ -66,4 +80,6 @@ private:
     quint16 _port = 0;
     quint16 _tlsPort = 0;
     QString _password;
+    QStringList _trace;
+    QByteArray _output;
 };

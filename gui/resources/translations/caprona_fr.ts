@@ -2132,6 +2132,17 @@ Veuillez patienter...</translation>
     </message>
 </context>
 <context>
+    <name>Cpn::RemoteDisplayBar</name>
+    <message>
+        <source>Read/write access</source>
+        <translation>Accès en lecture/écriture</translation>
+    </message>
+    <message>
+        <source>Read-only: another user has read/write access</source>
+        <translation>Lecture seule : un autre utilisateur a l&apos;accès en lecture/écriture</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::SessionsModel</name>
     <message>
         <source>&lt;b&gt;Login:&amp;nbsp;&lt;/b&gt;&lt;i&gt;%1&lt;/i&gt;</source>

@@ -154,40 +154,85 @@ void ImageRemoteView::connectionEnd()
 
 void ImageRemoteView::clipboardDataEventSlot(QString text)
 {
-    if (hasFocus())
-        QApplication::clipboard()->setText(text, QClipboard::Clipboard);
+    _guestText(QClipboard::Clipboard, text, false);
 }
 
 void ImageRemoteView::clipboardSelectionEventSlot(QString text)
 {
-    QClipboard* clipboard = QApplication::clipboard();
-    if (hasFocus() && clipboard->supportsSelection())
-        clipboard->setText(text, QClipboard::Selection);
+    _guestText(QClipboard::Selection, text, false);
 }
 
 void ImageRemoteView::clipboardDataClearedSlot()
 {
-    if (hasFocus())
-        QApplication::clipboard()->clear(QClipboard::Clipboard);
+    _guestText(QClipboard::Clipboard, QString(), true);
 }
 
 void ImageRemoteView::clipboardSelectionClearedSlot()
 {
+    _guestText(QClipboard::Selection, QString(), true);
+}
+
+void ImageRemoteView::_guestText(QClipboard::Mode mode, const QString& text, bool cleared)
+{
     QClipboard* clipboard = QApplication::clipboard();
-    if (hasFocus() && clipboard->supportsSelection())
-        clipboard->clear(QClipboard::Selection);
+    if (mode == QClipboard::Selection && !clipboard->supportsSelection())
+        return;
+    PendingText& pending = mode == QClipboard::Selection ? m_guestSelection : m_guestData;
+    if (!hasFocus()) {
+        // Kept for the next focus-in, unless this computer's clipboard
+        // changes first. A guest that gave its clipboard up has nothing to
+        // keep.
+        pending.waiting = !cleared;
+        pending.text = text;
+        return;
+    }
+    pending.waiting = false;
+    if (cleared)
+        clipboard->clear(mode);
+    else
+        clipboard->setText(text, mode);
 }
 
 void ImageRemoteView::_clipboardDataChangedSlot()
 {
-    if (hasFocus())
-        Q_EMIT clipboardDataEvent(QApplication::clipboard()->text(QClipboard::Clipboard));
+    _hostChanged(QClipboard::Clipboard);
 }
 
 void ImageRemoteView::_clipboardSelectionChangedSlot()
 {
-    if (hasFocus())
-        Q_EMIT clipboardSelectionEvent(QApplication::clipboard()->text(QClipboard::Selection));
+    _hostChanged(QClipboard::Selection);
+}
+
+void ImageRemoteView::_hostChanged(QClipboard::Mode mode)
+{
+    if (!hasFocus()) {
+        // This computer's text is now newer than the guest's.
+        (mode == QClipboard::Selection ? m_guestSelection : m_guestData).waiting = false;
+        return;
+    }
+    const QString text = QApplication::clipboard()->text(mode);
+    if (mode == QClipboard::Selection)
+        Q_EMIT clipboardSelectionEvent(text);
+    else
+        Q_EMIT clipboardDataEvent(text);
+}
+
+void ImageRemoteView::_syncClipboardOnFocus(QClipboard::Mode mode)
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    if (mode == QClipboard::Selection && !clipboard->supportsSelection())
+        return;
+    PendingText& pending = mode == QClipboard::Selection ? m_guestSelection : m_guestData;
+    if (pending.waiting) {
+        // The guest's text came last: it replaces this computer's, and the
+        // change this makes is not offered back to the guest.
+        pending.waiting = false;
+        clipboard->setText(pending.text, mode);
+        return;
+    }
+    // The clipboard may have changed while another console or program had
+    // the focus: this console gets it now.
+    _hostChanged(mode);
 }
 
 bool ImageRemoteView::eventFilter(QObject* watched, QEvent* event)
@@ -247,8 +292,12 @@ void ImageRemoteView::wheelEvent(QWheelEvent* event)
 void ImageRemoteView::_sendKey(QKeyEvent* event, bool pressed)
 {
     const quint32 scanCode = KeyboardEventFilter::scanCodeOfKeycode(event->nativeScanCode());
-    if (scanCode != 0)
-        KeyboardEventFilter::deliverKey(this, scanCode, pressed, event->modifiers() & Qt::ShiftModifier);
+    // A key the guest cannot receive is left to the rest of the application.
+    if (scanCode == 0) {
+        event->ignore();
+        return;
+    }
+    KeyboardEventFilter::deliverKey(this, scanCode, pressed, event->modifiers() & Qt::ShiftModifier);
 }
 
 void ImageRemoteView::keyPressEvent(QKeyEvent* event)
@@ -267,12 +316,8 @@ void ImageRemoteView::focusInEvent(QFocusEvent* event)
     Q_EMIT focusInEvent();
     if (Cpn::CpnMainWindow* window = Cpn::CpnMainWindow::mainWindow())
         window->installEventFilter(this);
-    // The clipboard may have changed while another console or program had
-    // the focus: this console gets it now.
-    QClipboard* clipboard = QApplication::clipboard();
-    Q_EMIT clipboardDataEvent(clipboard->text(QClipboard::Clipboard));
-    if (clipboard->supportsSelection())
-        Q_EMIT clipboardSelectionEvent(clipboard->text(QClipboard::Selection));
+    _syncClipboardOnFocus(QClipboard::Clipboard);
+    _syncClipboardOnFocus(QClipboard::Selection);
 }
 
 void ImageRemoteView::focusOutEvent(QFocusEvent* event)

@@ -2,7 +2,8 @@
 // console and paints it unscaled, so a widget position is a console pixel.
 // The keyboard follows the pointer: the view takes the keyboard while the
 // pointer is over it. Only the console that has the focus exchanges the
-// clipboard with this computer.
+// clipboard with this computer; guest text that arrives meanwhile waits for
+// the next focus-in, where the newer of the two texts wins.
 #ifndef REMOTEACCESS_IMAGEREMOTEVIEW_H
 #define REMOTEACCESS_IMAGEREMOTEVIEW_H
 
@@ -10,6 +11,7 @@
 #include "MouseInfo.h"
 #include "RemoteView.h"
 
+#include <QClipboard>
 #include <QImage>
 #include <QPixmap>
 #include <QStringList>
@@ -82,10 +84,22 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Guest text that came while the view had no focus.
+    struct PendingText
+    {
+        QString text;
+        bool waiting = false;
+    };
+
     void _sendMouse(QMouseEvent* event, int type);
     void _sendKey(QKeyEvent* event, bool pressed);
+    void _guestText(QClipboard::Mode mode, const QString& text, bool cleared);
+    void _hostChanged(QClipboard::Mode mode);
+    void _syncClipboardOnFocus(QClipboard::Mode mode);
 
     QPixmap m_pixmap;
+    PendingText m_guestData;
+    PendingText m_guestSelection;
 };
 
 } // namespace RemoteAccess

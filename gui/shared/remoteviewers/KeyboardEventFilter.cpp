@@ -61,15 +61,35 @@ const KeyCodePair OtherKeys[] = {
     { 115, Extended | 0x30 }, // Volume Up
     { 116, Extended | 0x5E }, // Power
     { 117, 0x59 }, // keypad =
+    { 119, KeyInfo::Pause }, // Pause
     { 121, 0x7E }, // keypad ,
     { 124, 0x7D }, // Yen
     { 125, Extended | 0x5B }, // Left Windows
     { 126, Extended | 0x5C }, // Right Windows
     { 127, Extended | 0x5D }, // Menu
+    // The media and browser keys of PC keyboards.
+    { 128, Extended | 0x68 }, // Stop
+    { 140, Extended | 0x21 }, // Calculator
+    { 142, Extended | 0x5F }, // Sleep
+    { 143, Extended | 0x63 }, // Wake Up
+    { 155, Extended | 0x6C }, // Mail
+    { 156, Extended | 0x66 }, // Favourites
+    { 157, Extended | 0x6B }, // My Computer
+    { 158, Extended | 0x6A }, // Back
+    { 159, Extended | 0x69 }, // Forward
+    { 163, Extended | 0x19 }, // Next Track
+    { 164, Extended | 0x22 }, // Play/Pause
+    { 165, Extended | 0x10 }, // Previous Track
+    { 166, Extended | 0x24 }, // Stop media
+    { 172, Extended | 0x32 }, // Home page
+    { 173, Extended | 0x67 }, // Refresh
+    { 217, Extended | 0x65 }, // Search
+    { 226, Extended | 0x6D }, // Media Select
 };
 
 // Set by the filter in the GUI thread; read by lockKeyState() anywhere.
 QAtomicInt s_x11(0);
+QAtomicPointer<int()> s_lockKeyReader(nullptr);
 
 // The lock-key reader's own connection to the X server, so that it may be
 // used from the worker thread.
@@ -178,10 +198,11 @@ bool KeyboardEventFilter::nativeEventFilter(const QByteArray& eventType, void* m
         return false;
     const auto* key = static_cast<const xcb_key_press_event_t*>(message);
     const quint32 scanCode = scanCodeOfKeycode(key->detail);
-    // A key without a scan code is swallowed too: nothing gets past a
-    // focused console.
-    if (scanCode != 0)
-        deliverKey(focus, scanCode, type == XCB_KEY_PRESS, key->state & XCB_MOD_MASK_SHIFT);
+    // A key that no PC keyboard has cannot reach the guest: it goes on as
+    // if there were no capture.
+    if (scanCode == 0)
+        return false;
+    deliverKey(focus, scanCode, type == XCB_KEY_PRESS, key->state & XCB_MOD_MASK_SHIFT);
     return true;
 }
 
@@ -217,8 +238,15 @@ bool KeyboardEventFilter::deliverKey(QWidget* focus, quint32 scanCode, bool pres
     return true;
 }
 
+void KeyboardEventFilter::setLockKeyReader(int (*reader)())
+{
+    s_lockKeyReader.storeRelease(reader);
+}
+
 int KeyboardEventFilter::lockKeyState()
 {
+    if (int (*reader)() = s_lockKeyReader.loadAcquire())
+        return reader();
     if (!s_x11.loadAcquire())
         return -1;
     return lockReader()->state();

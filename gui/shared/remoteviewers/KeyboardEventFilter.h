@@ -5,8 +5,9 @@
 //
 // On X11 the view holds a keyboard grab while the pointer is over it, and
 // this native event filter turns the X key events into set-1 scan codes (X
-// keycode - 8 is the Linux input code). Elsewhere (Wayland, offscreen) the
-// capture is off and the view reads Qt's key events itself.
+// keycode - 8 is the Linux input code). A key that has no scan code is not
+// taken. Elsewhere (Wayland, offscreen) the capture is off and the view
+// reads Qt's key events itself.
 #ifndef REMOTEACCESS_KEYBOARDEVENTFILTER_H
 #define REMOTEACCESS_KEYBOARDEVENTFILTER_H
 
@@ -34,8 +35,8 @@ public:
     // Whether the capture runs: the windowing system is X11.
     static bool isCaptureAvailable();
 
-    // The set-1 scan code of an X keycode, 0x100 added for E0 keys; 0 for a
-    // key without one.
+    // The set-1 scan code of an X keycode, 0x100 added for E0 keys and
+    // KeyInfo::Pause for Pause; 0 for a key without one.
     static quint32 scanCodeOfKeycode(quint32 keycode);
 
     // Hands one key to the focus widget when it is a console image view: a
@@ -46,6 +47,9 @@ public:
     // The lock keys of this computer as a console takes them: 4 Caps Lock,
     // 2 Num Lock, 1 Scroll Lock; -1 when they cannot be read. Any thread.
     static int lockKeyState();
+    // Reads the lock keys with reader instead (any thread); null restores
+    // the keyboard. For tests.
+    static void setLockKeyReader(int (*reader)());
 };
 
 } // namespace RemoteAccess

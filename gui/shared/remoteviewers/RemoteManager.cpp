@@ -84,6 +84,7 @@ void RemoteManager::newConnection(VsrClient::GenericEntity* entity, const Contai
         return;
     }
     m_connectionInfos.insert(id, ConnectionInfo{ entity->name(), topology });
+    _watchAccess(entity);
     const quint64 request = ++m_lastRequest;
     m_pendingRequests.insert(id, request);
     // An entity that goes before its answer never gets one.
@@ -255,6 +256,67 @@ void RemoteManager::reconnect(VsrClient::GenericEntity* entity)
         Q_EMIT connectionOpened(id);
     else
         qDebug().noquote() << tr("Cannot open connection");
+}
+
+void RemoteManager::takeReadWriteAccess(VsrClient::GenericEntity* entity)
+{
+    if (!entity)
+        return;
+    const qlonglong id = entity->id();
+    _watchAccess(entity);
+    ++m_ownTakes[id];
+    const QPointer<RemoteManager> self(this);
+    const QPointer<VsrClient::GenericEntity> guarded(entity);
+    entity->setAllDisplaysAsRO([self, guarded, id](bool taken) {
+        if (!self)
+            return;
+        if (!taken) {
+            // No notice follows a take the platform refused.
+            if (self->m_ownTakes.value(id) > 0)
+                --self->m_ownTakes[id];
+            return;
+        }
+        self->_setReadWrite(id, true);
+        if (guarded)
+            self->reconnect(guarded);
+    });
+}
+
+bool RemoteManager::hasReadWriteAccess(qlonglong id) const
+{
+    return !m_readOnly.contains(id);
+}
+
+void RemoteManager::_watchAccess(VsrClient::GenericEntity* entity)
+{
+    const qlonglong id = entity->id();
+    if (m_accessEntities.value(id) == entity)
+        return;
+    // The first time an entity of that id is seen, its own word; later,
+    // what its notices said.
+    if (!m_accessEntities.contains(id) && entity->isRemoteDisplayInUse())
+        m_readOnly.insert(id);
+    m_accessEntities.insert(id, entity);
+    connect(entity, &VsrClient::GenericEntity::remoteDisplayTaken, this, [this, id] {
+        // Every client hears of every take, its own included.
+        if (m_ownTakes.value(id) > 0) {
+            --m_ownTakes[id];
+            return;
+        }
+        _setReadWrite(id, false);
+    });
+    connect(entity, &VsrClient::GenericEntity::remoteDisplayReleased, this, [this, id] { _setReadWrite(id, true); });
+}
+
+void RemoteManager::_setReadWrite(qlonglong id, bool readWrite)
+{
+    if (readWrite == hasReadWriteAccess(id))
+        return;
+    if (readWrite)
+        m_readOnly.remove(id);
+    else
+        m_readOnly.insert(id);
+    Q_EMIT accessChanged(id, readWrite);
 }
 
 void RemoteManager::closeConnection(qlonglong id)

@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 class QTimer;
@@ -77,6 +78,12 @@ public:
     bool createClient(qlonglong id, const Vsr::RemoteDisplayInfo& info);
     // Replaces the entity's client by a fresh one on the same endpoint.
     void reconnect(VsrClient::GenericEntity* entity);
+    // Asks the platform to make every other console of the entity
+    // read-only, then reconnects this one, which has read/write access.
+    void takeReadWriteAccess(VsrClient::GenericEntity* entity);
+    // False while another user holds the read/write access to the entity's
+    // console, which leaves this client's console read-only.
+    bool hasReadWriteAccess(qlonglong id) const;
     // Asks the connection to close; its end follows.
     void closeConnection(qlonglong id);
     bool hasConnection(qlonglong id) const;
@@ -112,6 +119,7 @@ Q_SIGNALS:
     void usbDeviceReset(qlonglong id, bool deviceConnected);
     void canRedirectUsbChanged(qlonglong id);
     void spiceAgentStatusChanged(qlonglong id, bool present);
+    void accessChanged(qlonglong id, bool readWrite);
 
 public Q_SLOTS:
     // Releases the connection's client.
@@ -133,6 +141,9 @@ private:
     void _releaseClient(RemoteClient* client);
     // Takes a client out of the open connections without ending them yet.
     void _detachClient(RemoteClient* client, bool silent);
+    // Follows who holds the read/write access to the entity's console.
+    void _watchAccess(VsrClient::GenericEntity* entity);
+    void _setReadWrite(qlonglong id, bool readWrite);
 
     RemoteViewFactory* m_viewFactory = nullptr;
     KeyboardEventFilter* m_keyboardFilter = nullptr;
@@ -148,6 +159,13 @@ private:
     // Clients asked to close by closeConnection.
     QList<RemoteClient*> m_closingClients;
     QTimer* m_screenshotTimer = nullptr;
+    // The entities whose read/write access is followed, by id, and the ids
+    // whose console another user holds.
+    QHash<qlonglong, QPointer<VsrClient::GenericEntity>> m_accessEntities;
+    QSet<qlonglong> m_readOnly;
+    // Per id, the takes of this client whose notice from the platform (sent
+    // to every client, this one included) has not come yet.
+    QHash<qlonglong, int> m_ownTakes;
 };
 
 } // namespace RemoteAccess

@@ -19,7 +19,13 @@ namespace
 {
 
 const quint32 LeftCtrl = 0x1D;
+const quint32 RightCtrl = 0x11D;
 const quint32 RightAlt = 0x138;
+// The library sends a code above 0x200 behind the E1 prefix: Pause goes as
+// E1 1D 45 E1 9D C5, and as Break (E0 46 E0 C6) while Ctrl is held.
+const quint32 PauseCtrl = 0x21D;
+const quint32 PauseKey = 0x45;
+const quint32 BreakKey = 0x146;
 
 // The agent's clipboard selections and the one data type exchanged.
 const guint ClipboardSelection = 0;
@@ -422,6 +428,14 @@ QImage SpiceWorker::surfaceRegion(const uchar* pixels, const QSize& size, int st
 QList<QPair<quint32, bool>> SpiceWorker::keyActions(QList<quint32>& pressedKeys, const KeyInfo& key)
 {
     QList<QPair<quint32, bool>> actions;
+    if (key.scanCode == KeyInfo::Pause) {
+        // Sent whole on the press; the key has no release of its own.
+        if (!key.pressed)
+            return actions;
+        if (pressedKeys.contains(LeftCtrl) || pressedKeys.contains(RightCtrl))
+            return { { BreakKey, true }, { BreakKey, false } };
+        return { { PauseCtrl, true }, { PauseKey, true }, { PauseCtrl, false }, { PauseKey, false } };
+    }
     if (!key.pressed) {
         actions.append({ key.scanCode, false });
         pressedKeys.removeAll(key.scanCode);
@@ -607,20 +621,30 @@ void SpiceWorker::clipboardSelectionEventReceive(QString text)
     _clipboardToGuest(PrimarySelection, text);
 }
 
+SpiceWorker::ClipboardOffer SpiceWorker::clipboardOffer(QString& stored, const QString& text)
+{
+    // The text that came from the guest is not offered back to it.
+    if (text == stored)
+        return ClipboardOffer::Nothing;
+    stored = text;
+    return text.isEmpty() ? ClipboardOffer::Release : ClipboardOffer::Grab;
+}
+
 void SpiceWorker::_clipboardToGuest(unsigned int selection, const QString& text)
 {
     if (!m_agentConnected || !m_mainChannel)
         return;
-    QString& stored = selection == ClipboardSelection ? m_clipboardData : m_clipboardSelection;
-    // The text that came from the guest is not offered back to it.
-    if (text == stored)
-        return;
-    stored = text;
-    if (text.isEmpty()) {
+    switch (clipboardOffer(selection == ClipboardSelection ? m_clipboardData : m_clipboardSelection, text)) {
+    case ClipboardOffer::Nothing:
+        break;
+    case ClipboardOffer::Release:
         spice_main_channel_clipboard_selection_release(m_mainChannel, selection);
-    } else {
+        break;
+    case ClipboardOffer::Grab: {
         guint32 types[] = { Utf8Text };
         spice_main_channel_clipboard_selection_grab(m_mainChannel, selection, types, 1);
+        break;
+    }
     }
 }
 

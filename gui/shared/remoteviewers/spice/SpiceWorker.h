@@ -60,7 +60,8 @@ public:
     // What one key event sends to the guest, as (scan code, pressed) pairs,
     // keeping `pressedKeys` (the keys pressed on the guest) current. Left
     // Ctrl with Right Alt held is AltGr as some keyboards report it: the
-    // guest gets Right Alt alone.
+    // guest gets Right Alt alone. Pause is sent whole when pressed, as Break
+    // while a Ctrl key is held.
     static QList<QPair<quint32, bool>> keyActions(QList<quint32>& pressedKeys, const KeyInfo& key);
 
     // What the display channel's handlers do, in the GLib thread. A new
@@ -71,6 +72,18 @@ public:
     void surfaceCreated(int spiceFormat, int width, int height, int stride, const void* pixels);
     void surfaceDestroyed();
     void regionChanged(const QRect& rect);
+
+    // What a text of this computer's clipboard makes the guest's agent do,
+    // `stored` being the last text exchanged either way (kept current): the
+    // guest's own text coming back is not offered again, an empty text gives
+    // the guest's clipboard up.
+    enum class ClipboardOffer
+    {
+        Nothing,
+        Grab,
+        Release
+    };
+    static ClipboardOffer clipboardOffer(QString& stored, const QString& text);
 
 Q_SIGNALS:
     void imageChanged(QImage image, int x, int y, int w, int h);

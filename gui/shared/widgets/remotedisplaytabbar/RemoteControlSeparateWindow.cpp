@@ -114,6 +114,7 @@ void RemoteControlSeparateWindow::addDisplay(qlonglong entityId)
     data.entityId = entityId;
     data.detached = true;
     m_tabBar->setRemoteTabData(index, data);
+    m_tabBar->updateAccessToolTip(index);
     m_tabBar->setCurrentIndex(index);
     m_stack->setCurrentIndex(index);
 }

@@ -115,6 +115,8 @@ RemoteDisplayBar::RemoteDisplayBar(MainRemoteDisplayBar* mainBar, QWidget* paren
     m_detachAction->setEnabled(false);
     m_reattachAction->setEnabled(false);
     m_takeRWAction->setEnabled(true);
+    // Checked while the console has read/write access.
+    m_takeRWAction->setCheckable(true);
 
     connect(m_detachAction, &QAction::triggered, this, &RemoteDisplayBar::_actionDetachTabSlot);
     connect(m_reattachAction, &QAction::triggered, this, &RemoteDisplayBar::_actionReattachTabSlot);
@@ -123,9 +125,16 @@ RemoteDisplayBar::RemoteDisplayBar(MainRemoteDisplayBar* mainBar, QWidget* paren
             [this] { Q_EMIT RWTaken(remoteTabData(m_clickedTabIndex).entityId); });
     connect(this, &RemoteDisplayBar::RWTaken, this, &RemoteDisplayBar::takeReadWriteAccess);
 
-    if (RemoteAccess::RemoteManager* manager = RemoteAccess::RemoteManager::instance())
+    if (RemoteAccess::RemoteManager* manager = RemoteAccess::RemoteManager::instance()) {
         connect(manager, &RemoteAccess::RemoteManager::spiceAgentStatusChanged, this,
                 &RemoteDisplayBar::_spiceAgentStatusChangedSlot);
+        connect(manager, &RemoteAccess::RemoteManager::accessChanged, this, [this](qlonglong entityId) {
+            for (int index = 0; index < count(); ++index) {
+                if (remoteTabData(index).entityId == entityId)
+                    updateAccessToolTip(index);
+            }
+        });
+    }
 }
 
 RemoteDisplayBar::~RemoteDisplayBar()
@@ -149,6 +158,7 @@ int RemoteDisplayBar::addRemoteTab(qlonglong entityId)
     RemoteTabData data;
     data.entityId = entityId;
     setRemoteTabData(index, data);
+    updateAccessToolTip(index);
     setCurrentIndex(index);
     return index;
 }
@@ -246,6 +256,11 @@ MainRemoteDisplayBar* RemoteDisplayBar::mainBar() const
     return m_mainBar;
 }
 
+bool RemoteDisplayBar::isMainBar() const
+{
+    return static_cast<const RemoteDisplayBar*>(m_mainBar.data()) == this;
+}
+
 QMenu* RemoteDisplayBar::contextMenu() const
 {
     return m_contextMenu;
@@ -331,7 +346,7 @@ void RemoteDisplayBar::removeTabStep(int index)
         return;
     const RemoteTabData data = remoteTabData(index);
     removeTab(index);
-    const bool isMain = static_cast<RemoteDisplayBar*>(m_mainBar.data()) == this;
+    const bool isMain = isMainBar();
     if (data.detached) {
         // A window's console belongs to the topology's bar, which closes it.
         if (!isMain && m_mainBar) {
@@ -367,7 +382,15 @@ void RemoteDisplayBar::mousePressEvent(QMouseEvent* event)
         if (isDisplayTab(m_clickedTabIndex)) {
             m_detachAction->setEnabled(canDetach(m_clickedTabIndex));
             m_reattachAction->setEnabled(canReattach(m_clickedTabIndex));
+            // While the menu runs its keys go to the console it was opened
+            // on; the tab's index may change meanwhile, its entity does not.
+            m_menuEntityId = remoteTabData(m_clickedTabIndex).entityId;
+            RemoteAccess::RemoteManager* manager = RemoteAccess::RemoteManager::instance();
+            m_takeRWAction->setChecked(manager && m_menuEntityId != 0 && manager->hasReadWriteAccess(m_menuEntityId));
+            const QPointer<RemoteDisplayBar> self(this);
             m_contextMenu->exec(event->globalPos());
+            if (self)
+                m_menuEntityId = 0;
             return;
         }
         break;
@@ -379,7 +402,7 @@ void RemoteDisplayBar::mousePressEvent(QMouseEvent* event)
         break;
     case Qt::LeftButton: {
         m_dragStartPosition = event->pos();
-        const bool isMain = static_cast<RemoteDisplayBar*>(m_mainBar.data()) == this;
+        const bool isMain = isMainBar();
         const RemoteTabData data = remoteTabData(m_clickedTabIndex);
         if (isMain && data.detached) {
             Q_EMIT focusOnSeparatedWindowRequested(data.entityId);
@@ -399,8 +422,10 @@ void RemoteDisplayBar::mouseMoveEvent(QMouseEvent* event)
         && (event->pos() - m_dragStartPosition).manhattanLength() > QApplication::startDragDistance()) {
         const int index = tabIndexAt(m_dragStartPosition);
         const RemoteTabData data = remoteTabData(index);
-        // Only a console's tab can be dragged.
-        if (data.entityId != 0 && isDisplayTab(index)) {
+        const bool isMain = isMainBar();
+        // Only a console's tab can be dragged, and in a topology's bar only
+        // while the console is in it: a placeholder has nothing to move.
+        if (data.entityId != 0 && isDisplayTab(index) && !(isMain && data.detached)) {
             auto* mimeData = new QMimeData;
             mimeData->setData(QLatin1String(MimeType), dragPayload(index, data.entityId));
             auto* drag = new QDrag(this);
@@ -421,31 +446,43 @@ void RemoteDisplayBar::wheelEvent(QWheelEvent* event)
         setCurrentIndex(candidate);
 }
 
+bool RemoteDisplayBar::acceptsTabsOf(const QObject* source) const
+{
+    const auto* bar = qobject_cast<const RemoteDisplayBar*>(source);
+    // A console stays with its topology: its tab moves only between the bars
+    // of one topology's bar and its windows.
+    return bar && bar != this && m_mainBar && bar->mainBar() == m_mainBar;
+}
+
 void RemoteDisplayBar::dragEnterEvent(QDragEnterEvent* event)
 {
-    QObject* source = event->source();
-    if (source && source != this && qobject_cast<RemoteDisplayBar*>(source)
-        && event->mimeData()->hasFormat(QLatin1String(MimeType)))
+    if (acceptsTabsOf(event->source()) && event->mimeData()->hasFormat(QLatin1String(MimeType)))
         event->acceptProposedAction();
 }
 
 void RemoteDisplayBar::dropEvent(QDropEvent* event)
 {
-    auto* source = qobject_cast<RemoteDisplayBar*>(event->source());
+    if (takeDrop(qobject_cast<RemoteDisplayBar*>(event->source()), event->mimeData()))
+        event->acceptProposedAction();
+}
+
+bool RemoteDisplayBar::takeDrop(RemoteDisplayBar* source, const QMimeData* data)
+{
     int tabIndex = -1;
     qlonglong entityId = 0;
-    if (!source || source == this
-        || !readDragPayload(event->mimeData()->data(QLatin1String(MimeType)), &tabIndex, &entityId)
-        || entityId == 0)
-        return;
-    event->acceptProposedAction();
+    if (!acceptsTabsOf(source) || !data
+        || !readDragPayload(data->data(QLatin1String(MimeType)), &tabIndex, &entityId) || entityId == 0)
+        return false;
     Q_EMIT dropRemoteDisplayRequested(entityId);
     source->tabMovedAway(tabIndex);
+    return true;
 }
 
 void RemoteDisplayBar::sendKey(int scanCode)
 {
-    const qlonglong entityId = remoteTabData(m_clickedTabIndex).entityId;
+    // From the tab's menu, the console it was opened on; from anywhere else
+    // (the full-screen tool bar), the console on screen.
+    const qlonglong entityId = m_menuEntityId != 0 ? m_menuEntityId : remoteTabData(currentIndex()).entityId;
     RemoteAccess::RemoteManager* manager = RemoteAccess::RemoteManager::instance();
     if (!manager || entityId == 0)
         return;
@@ -463,11 +500,19 @@ void RemoteDisplayBar::takeReadWriteAccess(qlonglong entityId)
         qDebug().noquote() << "No entity" << entityId << "in the current topology";
         return;
     }
-    const QPointer<VsrClient::GenericEntity> guarded(entity);
-    entity->setAllDisplaysAsRO([guarded](bool) {
-        if (guarded && RemoteAccess::RemoteManager::instance())
-            RemoteAccess::RemoteManager::instance()->reconnect(guarded);
-    });
+    if (RemoteAccess::RemoteManager* manager = RemoteAccess::RemoteManager::instance())
+        manager->takeReadWriteAccess(entity);
+}
+
+void RemoteDisplayBar::updateAccessToolTip(int index)
+{
+    const qlonglong entityId = remoteTabData(index).entityId;
+    RemoteAccess::RemoteManager* manager = RemoteAccess::RemoteManager::instance();
+    if (entityId == 0 || !manager)
+        return;
+    setTabToolTip(index, manager->hasReadWriteAccess(entityId)
+                             ? tr("Read/write access")
+                             : tr("Read-only: another user has read/write access"));
 }
 
 } // namespace Cpn

@@ -21,6 +21,7 @@
 
 class QAction;
 class QMenu;
+class QMimeData;
 
 namespace Cpn
 {
@@ -56,10 +57,14 @@ public:
     // the tab shows no console.
     RemoteControlSeparateWindow* detachTab(int index);
     void closeEntityTab(qlonglong entityId);
+    // The tab's tool tip says whether its console is read-only.
+    void updateAccessToolTip(int index);
     QVector<QAction*> sendKeysActions() const;
     void setClickedTabIndex(int index);
     int clickedTabIndex() const;
     MainRemoteDisplayBar* mainBar() const;
+    // A topology's bar, not a window's.
+    bool isMainBar() const;
     QMenu* contextMenu() const;
 
     static QString elideTabText(QWidget* widget, const QString& text);
@@ -71,6 +76,13 @@ public:
     virtual bool isDisplayTab(int index) const;
     virtual bool canDetach(int index) const;
     virtual bool canReattach(int index) const;
+
+    // Whether a tab dragged from that bar may be dropped here: only a bar
+    // of the same topology's console tabs.
+    bool acceptsTabsOf(const QObject* source) const;
+    // Takes a tab dropped from that bar (the drag's data); false when the
+    // drop is refused.
+    bool takeDrop(RemoteDisplayBar* source, const QMimeData* data);
 
 Q_SIGNALS:
     void attachEntityToTab(qlonglong entityId, int tabId);
@@ -112,6 +124,8 @@ protected:
     // A topology's bar points to itself; the windows' bars may outlive it.
     QPointer<MainRemoteDisplayBar> m_mainBar;
     QPoint m_dragStartPosition;
+    // The console of the tab whose menu runs; 0 while no menu runs.
+    qlonglong m_menuEntityId = 0;
 };
 
 } // namespace Cpn

@@ -70,12 +70,17 @@ void TopologyTabBarContent::setCurrentTopology(const QString& topologyUuid, Topo
         m_layout->removeWidget(m_currentBar);
         m_currentBar->hide();
     }
-    if (MainRemoteDisplayBar* existing = m_bars.value(topologyUuid, nullptr)) {
-        showBar(existing);
-        return;
-    }
+    showBar(barOf(topologyUuid, container));
+}
+
+MainRemoteDisplayBar* TopologyTabBarContent::barOf(const QString& topologyUuid, TopologyContainer* container)
+{
+    if (MainRemoteDisplayBar* existing = m_bars.value(topologyUuid, nullptr))
+        return existing;
 
     auto* bar = new MainRemoteDisplayBar(m_mosaicEnabled, this);
+    // Shown only once its topology is the current one.
+    bar->hide();
     const QPointer<TopologyContainer> guarded(container);
     connect(bar, &QTabBar::currentChanged, this, [bar, guarded](int index) {
         const RemoteTabData data = bar->remoteTabData(index);
@@ -106,7 +111,7 @@ void TopologyTabBarContent::setCurrentTopology(const QString& topologyUuid, Topo
         hideCloseButton(bar, 1);
     }
     m_bars.insert(topologyUuid, bar);
-    showBar(bar);
+    return bar;
 }
 
 void TopologyTabBarContent::topologyClosedSlot(QString topologyUuid)
@@ -142,17 +147,18 @@ void TopologyTabBarContent::closeEntityTab(const QString& topologyUuid, qlonglon
         bar->closeEntityTab(entityId);
 }
 
-void TopologyTabBarContent::remoteDisplayOpenedSlot(qlonglong entityId)
+void TopologyTabBarContent::remoteDisplayOpened(TopologyContainer* container, qlonglong entityId)
 {
-    // Between the close of the current topology and the choice of another
-    // there is no bar to add the tab to.
-    if (!m_currentBar || m_currentBar == m_bars.value(QString()))
+    if (!container)
         return;
-    m_currentBar->addRemoteTab(entityId);
+    // The console's tab goes to the bar of its own topology, current or not,
+    // so that each bar's tabs stay parallel to its container's pages.
+    MainRemoteDisplayBar* bar = barOf(container->topologyUuid(), container);
+    bar->addRemoteTab(entityId);
     QSettings settings(QCoreApplication::organizationName(), QCoreApplication::applicationName());
     settings.setIniCodec("UTF-8");
     if (settings.value(QStringLiteral("detachedTabOption"), 0).toInt() == DetachedTabChecked)
-        m_currentBar->detachTab(m_currentBar->indexOfEntity(entityId));
+        bar->detachTab(bar->indexOfEntity(entityId));
 }
 
 } // namespace Cpn

@@ -32,6 +32,10 @@ public:
     void closeAllTopologies();
     // Closes the entity's console tab in the bar of that topology.
     void closeEntityTab(const QString& topologyUuid, qlonglong entityId);
+    // Adds the tab of a console whose page the container has just added, in
+    // the bar of the container's topology, current or not; detached at once
+    // when the user asked for it.
+    void remoteDisplayOpened(TopologyContainer* container, qlonglong entityId);
 
     // The bar shown; null between the close of the current topology and the
     // choice of another one.
@@ -45,12 +49,11 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     void topologyClosedSlot(QString topologyUuid);
-    // Adds the tab of a console opened in the current topology, detached
-    // at once when the user asked for it.
-    void remoteDisplayOpenedSlot(qlonglong entityId);
 
 private:
     void showBar(MainRemoteDisplayBar* bar);
+    // The topology's bar, made and wired to its container the first time.
+    MainRemoteDisplayBar* barOf(const QString& topologyUuid, TopologyContainer* container);
 
     QGridLayout* m_layout;
     QHash<QString, MainRemoteDisplayBar*> m_bars;

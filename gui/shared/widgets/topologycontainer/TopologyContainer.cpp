@@ -70,14 +70,11 @@ TopologyContainer::TopologyContainer(TopologyViewArea* viewArea, bool mosaicEnab
             // The topology's bar is keyed by its UUID of the moment: a
             // topology saved under a new UUID keeps its container.
             const QPointer<TopologyContainer> self(this);
-            const QString uuid = m_topologyUuid;
             connect(manager, &RemoteAccess::RemoteManager::connectionEnded, m_tabBarContent.data(),
-                    [this, self, uuid](qlonglong id) {
+                    [this, self](qlonglong id) {
                 if (!self || !m_tabBarContent)
                     return;
-                const QString current =
-                    m_viewArea && m_viewArea->topology() ? m_viewArea->topology()->uuid() : uuid;
-                m_tabBarContent->closeEntityTab(current, id);
+                m_tabBarContent->closeEntityTab(topologyUuid(), id);
             });
         }
         connect(this, &TopologyContainer::remoteViewClosed, manager, &RemoteAccess::RemoteManager::remoteViewClosedSlot);
@@ -96,6 +93,11 @@ TopologyContainer::~TopologyContainer()
 TopologyViewArea* TopologyContainer::topologyViewArea() const
 {
     return m_viewArea;
+}
+
+QString TopologyContainer::topologyUuid() const
+{
+    return m_viewArea && m_viewArea->topology() ? m_viewArea->topology()->uuid() : m_topologyUuid;
 }
 
 bool TopologyContainer::isMosaicEnabled() const
@@ -217,6 +219,8 @@ void TopologyContainer::_connectionOpenedSlot(qlonglong id)
         if (QWidget* workspace = window->topologyWidget())
             workspace->resize(workspace->width(), workspace->height() - 1);
     }
+    if (m_tabBarContent)
+        m_tabBarContent->remoteDisplayOpened(this, id);
     Q_EMIT remoteDisplayOpened(id);
 }
 

@@ -40,6 +40,9 @@ public:
     ~TopologyContainer() override;
 
     TopologyViewArea* topologyViewArea() const;
+    // The topology's UUID as it is now (a topology saved under a new UUID
+    // keeps its container).
+    QString topologyUuid() const;
     bool isMosaicEnabled() const;
     TopologyTabBarContent* tabBarContent() const;
     int pageCount() const;
