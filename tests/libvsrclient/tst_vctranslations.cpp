@@ -267,8 +267,9 @@ private Q_SLOTS:
 
     void libraryTextsInFrench()
     {
-        QCOMPARE(VsrClient::formatSize(1536, 0, 1024), QStringLiteral("1.50 Kio"));
-        QCOMPARE(VsrClient::formatSize(512, 0, 1024), QStringLiteral("512.00 o"));
+        // French units and French decimal commas.
+        QCOMPARE(VsrClient::formatSize(1536, 0, 1024), QStringLiteral("1,50 Kio"));
+        QCOMPARE(VsrClient::formatSize(512, 0, 1024), QStringLiteral("512,00 o"));
         QCOMPARE(VsrClient::formatUptime(93784), QStringLiteral("1 jour(s), 02:03:04"));
         QCOMPARE(VsrClient::textOrDefault(QString(), QString()), QStringLiteral("Par défaut"));
         QCOMPARE(VsrClient::textOrDefault(QStringLiteral("x"), QString()), QStringLiteral("x"));
