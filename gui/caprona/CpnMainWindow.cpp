@@ -164,9 +164,12 @@ void CpnMainWindow::setupForm()
     m_actionSettings = action("actionSettings", QT_TRANSLATE_NOOP("CpnMainWindow", "&Settings"));
     m_actionPlatformMonitor = action("actionPlatform_Monitor", QT_TRANSLATE_NOOP("CpnMainWindow", "&Platform Monitor"));
     m_actionUserManager = action("actionUser_Manager", QT_TRANSLATE_NOOP("CpnMainWindow", "&User Manager"));
-    // The own account, the import, the entry maker and the ISO images exist
-    // only while a session is connected.
+    // The own account, the platform monitor, the user manager, the import,
+    // the entry maker and the ISO images exist only while a session is
+    // connected.
     m_actionSettings->setEnabled(false);
+    m_actionPlatformMonitor->setEnabled(false);
+    m_actionUserManager->setEnabled(false);
     m_actionImport->setEnabled(false);
     m_actionEntryMaker->setEnabled(false);
     m_actionIsoManager->setEnabled(false);
@@ -412,6 +415,8 @@ void CpnMainWindow::setSessionActionsEnabled(bool connected)
     m_actionConnect->setEnabled(!connected);
     m_actionDisconnect->setEnabled(connected);
     m_actionSettings->setEnabled(connected);
+    m_actionPlatformMonitor->setEnabled(connected);
+    m_actionUserManager->setEnabled(connected);
     m_actionImport->setEnabled(connected);
     m_actionEntryMaker->setEnabled(connected);
     m_actionIsoManager->setEnabled(connected);
@@ -698,6 +703,8 @@ void CpnMainWindow::on_action_About_triggered()
 
 void CpnMainWindow::on_actionUser_Manager_triggered()
 {
+    if (!m_session)
+        return;
     auto *window = new UserManagerTabs(this);
     window->setWindowFlag(Qt::Window);
     window->setWindowTitle(tr("User Manager"));
@@ -706,6 +713,8 @@ void CpnMainWindow::on_actionUser_Manager_triggered()
 
 void CpnMainWindow::on_actionPlatform_Monitor_triggered()
 {
+    if (!m_session)
+        return;
     // A new window on every trigger; it is hidden when closed and lives as
     // long as this window.
     auto *window = new PlatformMonitorContainer(this, Qt::Window);

@@ -198,14 +198,10 @@ private slots:
     void actionsBeforeLogin()
     {
         QVERIFY(action("actionConnect")->isEnabled());
-        for (const char *name : {"actionDisconnect", "actionSettings",
+        for (const char *name : {"actionDisconnect", "actionSettings", "actionUser_Manager", "actionPlatform_Monitor",
                                  "action_Import", "action_Iso_Manager", "action_Entry_Maker", "actionConnectionStatus"})
             QVERIFY2(!action(name)->isEnabled(), name);
         QVERIFY(action("action_Options")->isEnabled());
-        // The user manager and platform monitor windows open unbound before
-        // a login.
-        QVERIFY(action("actionUser_Manager")->isEnabled());
-        QVERIFY(action("actionPlatform_Monitor")->isEnabled());
         QCOMPARE(action("actionConnect")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+K")));
     }
 
@@ -283,8 +279,8 @@ private slots:
         QCOMPARE(action("actionConnectionStatus")->text(), QStringLiteral("Disconnected"));
         QCOMPARE(m_window->capronaStatusBar()->connectionStatus()->text(), QStringLiteral("Disconnected"));
         QVERIFY(action("actionConnect")->isEnabled());
-        for (const char *name : {"actionDisconnect", "actionSettings", "action_Import", "action_Iso_Manager",
-                                 "action_Entry_Maker"})
+        for (const char *name : {"actionDisconnect", "actionSettings", "actionUser_Manager", "actionPlatform_Monitor",
+                                 "action_Import", "action_Iso_Manager", "action_Entry_Maker"})
             QVERIFY2(!action(name)->isEnabled(), name);
         QCOMPARE(m_window->entityCatalogModel()->rowCount(), 0);
         QCOMPARE(m_window->topologyCatalogModel()->rowCount(), 0);
@@ -401,6 +397,8 @@ private slots:
         QCOMPARE(m_window->capronaStatusBar()->connectionStatus()->text(), QStringLiteral("Connection lost"));
         QVERIFY(!m_window->session());
         QCOMPARE(m_window->topologyCatalogModel()->rowCount(), 0);
+        for (const char *name : {"actionDisconnect", "actionSettings", "actionUser_Manager", "actionPlatform_Monitor"})
+            QVERIFY2(!action(name)->isEnabled(), name);
         QTRY_COMPARE(m_loginTitle, QStringLiteral("caprona - Login window"));
 
         // A fresh platform for what follows.
