@@ -573,6 +573,9 @@ void CpnMainWindow::openSession(QSharedPointer<Korrin::SessionHelper> helper)
     // After every end of this session the login dialog is offered again.
     connect(m_session, &CapronaSession::disconnected, this, &CpnMainWindow::connectTriggered, Qt::QueuedConnection);
 
+    // The login is over: a loss from now on, even while the catalog dialog
+    // below is open, offers a new one.
+    m_loginInProgress = false;
     // Right after login the user chooses the topologies to open.
     m_topologyWidget->on_action_Open_topology_triggered();
 }
@@ -592,13 +595,14 @@ void CpnMainWindow::_sessionDisconnectedSlot()
         m_actionConnectionStatus->setIcon(QIcon(pixmapFromResource(ICON_UNDEFINED_14)));
         m_statusBar->setNetworkStatus(ConnectionStatusWidget::Disconnected, QString());
     } else {
+        // The window no longer says "Connected" while the box is shown.
+        m_actionConnectionStatus->setText(tr("Connection lost"));
+        m_actionConnectionStatus->setIcon(QIcon(pixmapFromResource(ICON_ERROR_14)));
+        m_statusBar->setNetworkStatus(ConnectionStatusWidget::Error, tr("Connection lost"));
         QMessageBox box(QMessageBox::Critical, tr("Connection lost"), tr("Connection to server lost."), QMessageBox::Ok,
                         this);
         box.setDefaultButton(QMessageBox::Ok);
         box.exec();
-        m_actionConnectionStatus->setText(tr("Connection lost"));
-        m_actionConnectionStatus->setIcon(QIcon(pixmapFromResource(ICON_ERROR_14)));
-        m_statusBar->setNetworkStatus(ConnectionStatusWidget::Error, tr("Connection lost"));
     }
 
     m_disconnectionRequested = false;

@@ -377,6 +377,7 @@ private slots:
         QSignalSpy disconnected(m_window, &CpnMainWindow::sessionDisconnected);
         QString title;
         QString text;
+        QString statusDuringBox;
         m_loginTitle.clear();
         CpnTest::answerModal([&](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
@@ -384,6 +385,7 @@ private slots:
                 return false;
             title = box->windowTitle();
             text = box->text();
+            statusDuringBox = m_window->capronaStatusBar()->connectionStatus()->text();
             // The login dialog follows the box.
             answerLogin(false);
             QMetaObject::invokeMethod(box, [box] { box->done(QMessageBox::Ok); }, Qt::QueuedConnection);
@@ -393,6 +395,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(disconnected.size(), 1, 10000);
         QCOMPARE(title, QStringLiteral("Connection lost"));
         QCOMPARE(text, QStringLiteral("Connection to server lost."));
+        // The window does not say "Connected" behind the box.
+        QCOMPARE(statusDuringBox, QStringLiteral("Connection lost"));
         QCOMPARE(action("actionConnectionStatus")->text(), QStringLiteral("Connection lost"));
         QCOMPARE(m_window->capronaStatusBar()->connectionStatus()->text(), QStringLiteral("Connection lost"));
         QVERIFY(!m_window->session());
@@ -402,6 +406,52 @@ private slots:
         QTRY_COMPARE(m_loginTitle, QStringLiteral("caprona - Login window"));
 
         // A fresh platform for what follows.
+        m_framework.stop();
+        QVERIFY2(m_framework.start(), qPrintable(m_framework.errorString()));
+    }
+
+    // The router goes while the topology catalog dialog that follows the
+    // login is still open: the dialog closes with the session, the loss is
+    // reported, and the login dialog is offered again.
+    void lossDuringTheCatalogDialogOffersALogin()
+    {
+        QVERIFY(!m_window->session());
+        const QString server = QStringLiteral("127.0.0.1:%1").arg(m_framework.routerPort());
+        const QString user = m_framework.adminName();
+        const QString password = m_framework.adminPassword();
+        QPointer<QDialog> catalog;
+        QString lossText;
+        m_loginTitle.clear();
+        CpnTest::answerModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<ConnectionDialog *>(modal);
+            if (!dialog)
+                return false;
+            CpnTest::answerModal([&](QWidget *open) {
+                if (!open->inherits("Cpn::TopologyDialog"))
+                    return false;
+                catalog = static_cast<QDialog *>(open);
+                CpnTest::answerModal([&](QWidget *next) {
+                    auto *box = qobject_cast<QMessageBox *>(next);
+                    if (!box || box->icon() != QMessageBox::Critical)
+                        return false;
+                    lossText = box->text();
+                    answerLogin(false);
+                    QMetaObject::invokeMethod(box, [box] { box->done(QMessageBox::Ok); }, Qt::QueuedConnection);
+                    return true;
+                }, 30000);
+                QMetaObject::invokeMethod(this, [this] { m_framework.killRouter(); }, Qt::QueuedConnection);
+                return true;
+            }, 30000);
+            QMetaObject::invokeMethod(dialog, [=] { submitLogin(dialog, server, user, password); },
+                                      Qt::QueuedConnection);
+            return true;
+        }, 30000);
+        action("actionConnect")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(lossText, QStringLiteral("Connection to server lost."), 15000);
+        QTRY_VERIFY(!catalog || !catalog->isVisible());
+        QVERIFY(!m_window->session());
+        QTRY_COMPARE_WITH_TIMEOUT(m_loginTitle, QStringLiteral("caprona - Login window"), 15000);
+
         m_framework.stop();
         QVERIFY2(m_framework.start(), qPrintable(m_framework.errorString()));
     }
