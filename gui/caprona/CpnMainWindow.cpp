@@ -424,7 +424,9 @@ void CpnMainWindow::setSessionActionsEnabled(bool connected)
 
 void CpnMainWindow::disconnectIfIdle()
 {
-    if (!m_session || m_loadingBox)
+    // A session already asked to end (its helper let go) is not waited for
+    // twice; the next session's creation finishes its end.
+    if (!m_session || m_loadingBox || !m_session->isConnected())
         return;
     disconnectSession(true);
     // The framework may report the end only once the router has answered;
@@ -506,14 +508,21 @@ void CpnMainWindow::connectTriggered()
     m_loginInProgress = true;
     disconnectIfIdle();
 
-    ConnectionDialog dialog(this, s_loginServiceFactory ? s_loginServiceFactory() : nullptr);
-    dialog.setWindowTitle(tr("caprona - Login window"));
-    connect(&dialog, &ConnectionDialog::connecting, this, &CpnMainWindow::_connectStartedSlot);
-    connect(&dialog, &ConnectionDialog::connectFailed, this, &CpnMainWindow::_connectEndedSlot);
-    if (dialog.exec() == QDialog::Accepted) {
-        _connectEndedSlot();
-        openSession(dialog.sessionHelper());
+    QSharedPointer<Korrin::SessionHelper> helper;
+    {
+        ConnectionDialog dialog(this, s_loginServiceFactory ? s_loginServiceFactory() : nullptr);
+        dialog.setWindowTitle(tr("caprona - Login window"));
+        connect(&dialog, &ConnectionDialog::connecting, this, &CpnMainWindow::_connectStartedSlot);
+        connect(&dialog, &ConnectionDialog::connectFailed, this, &CpnMainWindow::_connectEndedSlot);
+        if (dialog.exec() == QDialog::Accepted) {
+            _connectEndedSlot();
+            helper = dialog.sessionHelper();
+        }
     }
+    // The session holds the only reference to its helper: letting go of it
+    // ends the session at once.
+    if (helper)
+        openSession(std::move(helper));
     m_loginInProgress = false;
 }
 
