@@ -719,6 +719,9 @@ private slots:
     // page of the old session behind.
     void lostSessionClosesEveryPage()
     {
+        // The login dialog offered after the previous disconnection comes
+        // from a queued call: it is answered before this test's own login.
+        QTest::qWait(500);
         if (!m_window->session())
             QVERIFY(logIn({QString::fromLatin1(kWebLab)}));
         else if (!areaNamed(kWebLab))
@@ -730,6 +733,7 @@ private slots:
 
         QPointer<QDialog> properties;
         QString lossText;
+        bool loginOffered = false;
         CpnTest::answerModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<QDialog*>(modal);
             if (!dialog || qobject_cast<QMessageBox*>(modal))
@@ -740,7 +744,10 @@ private slots:
                 if (!box || box->icon() != QMessageBox::Critical)
                     return false;
                 lossText = box->text();
-                answerDialog("Cpn::ConnectionDialog", [](QDialog* login) { login->reject(); });
+                answerDialog("Cpn::ConnectionDialog", [&loginOffered](QDialog* login) {
+                    loginOffered = true;
+                    login->reject();
+                });
                 QMetaObject::invokeMethod(box, [box] { box->done(QMessageBox::Ok); }, Qt::QueuedConnection);
                 return true;
             }, 30000);
@@ -760,6 +767,7 @@ private slots:
                                  "action_Save_topology_as", "action_Topology_properties"})
             QVERIFY2(!action(name)->isEnabled(), name);
         QCOMPARE(m_window->capronaStatusBar()->connectionStatus()->text(), QStringLiteral("Connection lost"));
+        QTRY_VERIFY_WITH_TIMEOUT(loginOffered, 15000);
 
         // A fresh platform; the new session's page closes for good.
         m_control.close();
