@@ -265,7 +265,9 @@ Session::~Session()
 
 Session* Session::create(QSharedPointer<Korrin::SessionHelper> helper, QObject* parent)
 {
-    if (s_session)
+    // A cleared session awaiting its deletion is no session to hand out: the
+    // new login gets its own.
+    if (s_session && s_session->isActive())
         return s_session;
 
     installTranslator(QStringLiteral("libvsrclient_"));
@@ -285,12 +287,12 @@ Session* Session::create(QSharedPointer<Korrin::SessionHelper> helper, QObject* 
             QObject::connect(loader->session(), &Session::disconnected, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::AllEvents);
     }
-    if (!s_session && loader) {
+    if ((!s_session || !s_session->isActive()) && loader) {
         if (loader->isCompleted())
             s_session = loader->session();
         delete loader;
     }
-    return s_session;
+    return s_session && s_session->isActive() ? s_session : nullptr;
 }
 
 Session* Session::instance()

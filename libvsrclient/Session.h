@@ -66,8 +66,9 @@ class Session : public QObject
 public:
     ~Session() override;
 
-    // The existing session, or a new one loaded from the logged-in helper;
-    // waits in a local event loop until the new session has loaded.
+    // The existing active session, or a new one loaded from the logged-in
+    // helper; waits in a local event loop until the new session has loaded.
+    // A cleared session still awaiting its deletion is replaced.
     static Session* create(QSharedPointer<Korrin::SessionHelper> helper, QObject* parent);
     // The session published by create(); null before and after it.
     static Session* instance();

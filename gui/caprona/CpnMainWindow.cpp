@@ -164,9 +164,12 @@ void CpnMainWindow::setupForm()
     m_actionSettings = action("actionSettings", QT_TRANSLATE_NOOP("CpnMainWindow", "&Settings"));
     m_actionPlatformMonitor = action("actionPlatform_Monitor", QT_TRANSLATE_NOOP("CpnMainWindow", "&Platform Monitor"));
     m_actionUserManager = action("actionUser_Manager", QT_TRANSLATE_NOOP("CpnMainWindow", "&User Manager"));
-    // The own account, the import, the entry maker and the ISO images exist
-    // only while a session is connected.
+    // The own account, the platform monitor, the user manager, the import,
+    // the entry maker and the ISO images exist only while a session is
+    // connected.
     m_actionSettings->setEnabled(false);
+    m_actionPlatformMonitor->setEnabled(false);
+    m_actionUserManager->setEnabled(false);
     m_actionImport->setEnabled(false);
     m_actionEntryMaker->setEnabled(false);
     m_actionIsoManager->setEnabled(false);
@@ -412,6 +415,8 @@ void CpnMainWindow::setSessionActionsEnabled(bool connected)
     m_actionConnect->setEnabled(!connected);
     m_actionDisconnect->setEnabled(connected);
     m_actionSettings->setEnabled(connected);
+    m_actionPlatformMonitor->setEnabled(connected);
+    m_actionUserManager->setEnabled(connected);
     m_actionImport->setEnabled(connected);
     m_actionEntryMaker->setEnabled(connected);
     m_actionIsoManager->setEnabled(connected);
@@ -419,7 +424,9 @@ void CpnMainWindow::setSessionActionsEnabled(bool connected)
 
 void CpnMainWindow::disconnectIfIdle()
 {
-    if (!m_session || m_loadingBox)
+    // A session already asked to end (its helper let go) is not waited for
+    // twice; the next session's creation finishes its end.
+    if (!m_session || m_loadingBox || !m_session->isConnected())
         return;
     disconnectSession(true);
     // The framework may report the end only once the router has answered;
@@ -501,14 +508,21 @@ void CpnMainWindow::connectTriggered()
     m_loginInProgress = true;
     disconnectIfIdle();
 
-    ConnectionDialog dialog(this, s_loginServiceFactory ? s_loginServiceFactory() : nullptr);
-    dialog.setWindowTitle(tr("caprona - Login window"));
-    connect(&dialog, &ConnectionDialog::connecting, this, &CpnMainWindow::_connectStartedSlot);
-    connect(&dialog, &ConnectionDialog::connectFailed, this, &CpnMainWindow::_connectEndedSlot);
-    if (dialog.exec() == QDialog::Accepted) {
-        _connectEndedSlot();
-        openSession(dialog.sessionHelper());
+    QSharedPointer<Korrin::SessionHelper> helper;
+    {
+        ConnectionDialog dialog(this, s_loginServiceFactory ? s_loginServiceFactory() : nullptr);
+        dialog.setWindowTitle(tr("caprona - Login window"));
+        connect(&dialog, &ConnectionDialog::connecting, this, &CpnMainWindow::_connectStartedSlot);
+        connect(&dialog, &ConnectionDialog::connectFailed, this, &CpnMainWindow::_connectEndedSlot);
+        if (dialog.exec() == QDialog::Accepted) {
+            _connectEndedSlot();
+            helper = dialog.sessionHelper();
+        }
     }
+    // The session holds the only reference to its helper: letting go of it
+    // ends the session at once.
+    if (helper)
+        openSession(std::move(helper));
     m_loginInProgress = false;
 }
 
@@ -568,6 +582,9 @@ void CpnMainWindow::openSession(QSharedPointer<Korrin::SessionHelper> helper)
     // After every end of this session the login dialog is offered again.
     connect(m_session, &CapronaSession::disconnected, this, &CpnMainWindow::connectTriggered, Qt::QueuedConnection);
 
+    // The login is over: a loss from now on, even while the catalog dialog
+    // below is open, offers a new one.
+    m_loginInProgress = false;
     // Right after login the user chooses the topologies to open.
     m_topologyWidget->on_action_Open_topology_triggered();
 }
@@ -587,13 +604,14 @@ void CpnMainWindow::_sessionDisconnectedSlot()
         m_actionConnectionStatus->setIcon(QIcon(pixmapFromResource(ICON_UNDEFINED_14)));
         m_statusBar->setNetworkStatus(ConnectionStatusWidget::Disconnected, QString());
     } else {
+        // The window no longer says "Connected" while the box is shown.
+        m_actionConnectionStatus->setText(tr("Connection lost"));
+        m_actionConnectionStatus->setIcon(QIcon(pixmapFromResource(ICON_ERROR_14)));
+        m_statusBar->setNetworkStatus(ConnectionStatusWidget::Error, tr("Connection lost"));
         QMessageBox box(QMessageBox::Critical, tr("Connection lost"), tr("Connection to server lost."), QMessageBox::Ok,
                         this);
         box.setDefaultButton(QMessageBox::Ok);
         box.exec();
-        m_actionConnectionStatus->setText(tr("Connection lost"));
-        m_actionConnectionStatus->setIcon(QIcon(pixmapFromResource(ICON_ERROR_14)));
-        m_statusBar->setNetworkStatus(ConnectionStatusWidget::Error, tr("Connection lost"));
     }
 
     m_disconnectionRequested = false;
@@ -698,6 +716,8 @@ void CpnMainWindow::on_action_About_triggered()
 
 void CpnMainWindow::on_actionUser_Manager_triggered()
 {
+    if (!m_session)
+        return;
     auto *window = new UserManagerTabs(this);
     window->setWindowFlag(Qt::Window);
     window->setWindowTitle(tr("User Manager"));
@@ -706,6 +726,8 @@ void CpnMainWindow::on_actionUser_Manager_triggered()
 
 void CpnMainWindow::on_actionPlatform_Monitor_triggered()
 {
+    if (!m_session)
+        return;
     // A new window on every trigger; it is hidden when closed and lives as
     // long as this window.
     auto *window = new PlatformMonitorContainer(this, Qt::Window);

@@ -4,7 +4,8 @@
 // Null for null. When the object already is a To, the result shares its
 // ownership; otherwise a new To is made over the same remote object
 // (unchecked, no remote call) and the same callback adapter, owned through
-// deleteQIceObjectProxy.
+// deleteQIceObjectProxy. Null as well when that proxy cannot be made because
+// its communicator or its connection is gone.
 #ifndef QTICE_QICEPROXYCAST_H
 #define QTICE_QICEPROXYCAST_H
 
@@ -23,8 +24,17 @@ QSharedPointer<To> qiceProxyCast(const QSharedPointer<From>& from)
     {
         return from.template objectCast<To>();
     }
-    return QSharedPointer<To>(new To(ToPrx::uncheckedCast(from->iceObjectProxy()), from->objectAdapter()),
-                              deleteQIceObjectProxy);
+    try
+    {
+        return QSharedPointer<To>(new To(ToPrx::uncheckedCast(from->iceObjectProxy()), from->objectAdapter()),
+                                  deleteQIceObjectProxy);
+    }
+    catch(const Ice::Exception&)
+    {
+        // The communicator or the connection is gone: there is nothing to
+        // call any more, as for a null proxy.
+        return QSharedPointer<To>();
+    }
 }
 
 #endif

@@ -369,24 +369,39 @@ private Q_SLOTS:
         QCOMPARE(criticalLines("default"), QStringList());
     }
 
+    // A call the server cannot answer, and one that Ice refuses to start
+    // (the client's communicator is gone: begin_ throws at once), fail the
+    // same way, later, from the event loop.
     void failureGoesToTheFailureTargetOrTheLog_data()
     {
         QTest::addColumn<QString>("form");
         QTest::addColumn<bool>("logged");
-        QTest::newRow("fire-and-forget") << "plain" << true;
-        QTest::newRow("member form") << "member" << true;
-        QTest::newRow("member form with failure receiver") << "member+failure" << false;
-        QTest::newRow("member form with null failure member") << "member+null" << true;
-        QTest::newRow("functor form") << "functor" << true;
-        QTest::newRow("functor form with failure functor") << "functor+failure" << false;
-        QTest::newRow("functor form with null context") << "functor+failure, no context" << true;
+        QTest::addColumn<bool>("refusedAtStart");
+        QTest::newRow("fire-and-forget") << "plain" << true << false;
+        QTest::newRow("member form") << "member" << true << false;
+        QTest::newRow("member form with failure receiver") << "member+failure" << false << false;
+        QTest::newRow("member form with null failure member") << "member+null" << true << false;
+        QTest::newRow("functor form") << "functor" << true << false;
+        QTest::newRow("functor form with failure functor") << "functor+failure" << false << false;
+        QTest::newRow("functor form with null context") << "functor+failure, no context" << true << false;
+        QTest::newRow("fire-and-forget, not started") << "plain" << true << true;
+        QTest::newRow("member form with failure receiver, not started") << "member+failure" << false << true;
+        QTest::newRow("functor form with failure functor, not started") << "functor+failure" << false << true;
     }
 
     void failureGoesToTheFailureTargetOrTheLog()
     {
         QFETCH(QString, form);
         QFETCH(bool, logged);
-        stopServer();
+        QFETCH(bool, refusedAtStart);
+        if(refusedAtStart)
+        {
+            _client->destroy();
+        }
+        else
+        {
+            stopServer();
+        }
         Receiver receiver;
         int successes = 0;
         QStringList functorFailures;
@@ -424,13 +439,18 @@ private Q_SLOTS:
         {
             _master->begin_getEntityCatalog(static_cast<QObject*>(nullptr), onSuccess, onFailure);
         }
+        // Nothing reaches the caller's own stack.
+        QVERIFY(receiver.failures.isEmpty());
+        QVERIFY(functorFailures.isEmpty());
+        QVERIFY(criticalLines("default").isEmpty());
 
-        const QString refused = QStringLiteral("::Ice::ConnectionRefusedException");
+        const QString refused = refusedAtStart ? QStringLiteral("::Ice::CommunicatorDestroyedException")
+                                               : QStringLiteral("::Ice::ConnectionRefusedException");
         if(logged)
         {
             QTRY_COMPARE_WITH_TIMEOUT(criticalLines("default").size(), 1, 10000);
             QCOMPARE(criticalLines("default").first(),
-                     QStringLiteral("\"Unhandled Exception Ice::ConnectionRefusedException in begin_getEntityCatalog\""));
+                     QStringLiteral("\"Unhandled Exception %1 in begin_getEntityCatalog\"").arg(refused.mid(2)));
         }
         else if(form == "member+failure")
         {

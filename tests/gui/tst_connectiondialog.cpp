@@ -150,18 +150,32 @@ private slots:
         QCOMPARE(f.service->logins.at(0).port, port);
     }
 
-    void connectNeedsHostAndUser()
+    // Connect needs a user name; an empty server field (a first run without
+    // history) logs in to the service's own host and port, 127.0.0.1:4063.
+    void connectNeedsAUser_data()
     {
+        QTest::addColumn<QString>("server");
+        QTest::newRow("empty server field") << QString();
+        QTest::newRow("colon only") << QStringLiteral(":");
+    }
+
+    void connectNeedsAUser()
+    {
+        QFETCH(QString, server);
         Fixture f;
+        f.service->answer = [] { return QString(); };
         f.open();
-        f.server()->setText(QStringLiteral("h"));
-        QVERIFY(!f.connectButton()->isEnabled());
-        f.user()->setEditText(QStringLiteral("u"));
-        QVERIFY(f.connectButton()->isEnabled());
-        f.server()->setText(QStringLiteral(":"));
+        f.server()->setText(server);
         QVERIFY(!f.connectButton()->isEnabled());
         f.connectButton()->click();
         QVERIFY(f.service->logins.isEmpty());
+        f.user()->setEditText(QStringLiteral("u"));
+        QVERIFY(f.connectButton()->isEnabled());
+        f.connectButton()->click();
+        QCOMPARE(f.service->logins.size(), 1);
+        QCOMPARE(f.service->logins.at(0).host, QStringLiteral("127.0.0.1"));
+        QCOMPARE(f.service->logins.at(0).port, 4063);
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
     }
 
     void noSecondLoginInsideTheFirst()

@@ -198,14 +198,10 @@ private slots:
     void actionsBeforeLogin()
     {
         QVERIFY(action("actionConnect")->isEnabled());
-        for (const char *name : {"actionDisconnect", "actionSettings",
+        for (const char *name : {"actionDisconnect", "actionSettings", "actionUser_Manager", "actionPlatform_Monitor",
                                  "action_Import", "action_Iso_Manager", "action_Entry_Maker", "actionConnectionStatus"})
             QVERIFY2(!action(name)->isEnabled(), name);
         QVERIFY(action("action_Options")->isEnabled());
-        // The user manager and platform monitor windows open unbound before
-        // a login.
-        QVERIFY(action("actionUser_Manager")->isEnabled());
-        QVERIFY(action("actionPlatform_Monitor")->isEnabled());
         QCOMPARE(action("actionConnect")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+K")));
     }
 
@@ -283,8 +279,8 @@ private slots:
         QCOMPARE(action("actionConnectionStatus")->text(), QStringLiteral("Disconnected"));
         QCOMPARE(m_window->capronaStatusBar()->connectionStatus()->text(), QStringLiteral("Disconnected"));
         QVERIFY(action("actionConnect")->isEnabled());
-        for (const char *name : {"actionDisconnect", "actionSettings", "action_Import", "action_Iso_Manager",
-                                 "action_Entry_Maker"})
+        for (const char *name : {"actionDisconnect", "actionSettings", "actionUser_Manager", "actionPlatform_Monitor",
+                                 "action_Import", "action_Iso_Manager", "action_Entry_Maker"})
             QVERIFY2(!action(name)->isEnabled(), name);
         QCOMPARE(m_window->entityCatalogModel()->rowCount(), 0);
         QCOMPARE(m_window->topologyCatalogModel()->rowCount(), 0);
@@ -381,6 +377,7 @@ private slots:
         QSignalSpy disconnected(m_window, &CpnMainWindow::sessionDisconnected);
         QString title;
         QString text;
+        QString statusDuringBox;
         m_loginTitle.clear();
         CpnTest::answerModal([&](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
@@ -388,6 +385,7 @@ private slots:
                 return false;
             title = box->windowTitle();
             text = box->text();
+            statusDuringBox = m_window->capronaStatusBar()->connectionStatus()->text();
             // The login dialog follows the box.
             answerLogin(false);
             QMetaObject::invokeMethod(box, [box] { box->done(QMessageBox::Ok); }, Qt::QueuedConnection);
@@ -397,13 +395,63 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(disconnected.size(), 1, 10000);
         QCOMPARE(title, QStringLiteral("Connection lost"));
         QCOMPARE(text, QStringLiteral("Connection to server lost."));
+        // The window does not say "Connected" behind the box.
+        QCOMPARE(statusDuringBox, QStringLiteral("Connection lost"));
         QCOMPARE(action("actionConnectionStatus")->text(), QStringLiteral("Connection lost"));
         QCOMPARE(m_window->capronaStatusBar()->connectionStatus()->text(), QStringLiteral("Connection lost"));
         QVERIFY(!m_window->session());
         QCOMPARE(m_window->topologyCatalogModel()->rowCount(), 0);
+        for (const char *name : {"actionDisconnect", "actionSettings", "actionUser_Manager", "actionPlatform_Monitor"})
+            QVERIFY2(!action(name)->isEnabled(), name);
         QTRY_COMPARE(m_loginTitle, QStringLiteral("caprona - Login window"));
 
         // A fresh platform for what follows.
+        m_framework.stop();
+        QVERIFY2(m_framework.start(), qPrintable(m_framework.errorString()));
+    }
+
+    // The router goes while the topology catalog dialog that follows the
+    // login is still open: the dialog closes with the session, the loss is
+    // reported, and the login dialog is offered again.
+    void lossDuringTheCatalogDialogOffersALogin()
+    {
+        QVERIFY(!m_window->session());
+        const QString server = QStringLiteral("127.0.0.1:%1").arg(m_framework.routerPort());
+        const QString user = m_framework.adminName();
+        const QString password = m_framework.adminPassword();
+        QPointer<QDialog> catalog;
+        QString lossText;
+        m_loginTitle.clear();
+        CpnTest::answerModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<ConnectionDialog *>(modal);
+            if (!dialog)
+                return false;
+            CpnTest::answerModal([&](QWidget *open) {
+                if (!open->inherits("Cpn::TopologyDialog"))
+                    return false;
+                catalog = static_cast<QDialog *>(open);
+                CpnTest::answerModal([&](QWidget *next) {
+                    auto *box = qobject_cast<QMessageBox *>(next);
+                    if (!box || box->icon() != QMessageBox::Critical)
+                        return false;
+                    lossText = box->text();
+                    answerLogin(false);
+                    QMetaObject::invokeMethod(box, [box] { box->done(QMessageBox::Ok); }, Qt::QueuedConnection);
+                    return true;
+                }, 30000);
+                QMetaObject::invokeMethod(this, [this] { m_framework.killRouter(); }, Qt::QueuedConnection);
+                return true;
+            }, 30000);
+            QMetaObject::invokeMethod(dialog, [=] { submitLogin(dialog, server, user, password); },
+                                      Qt::QueuedConnection);
+            return true;
+        }, 30000);
+        action("actionConnect")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(lossText, QStringLiteral("Connection to server lost."), 15000);
+        QTRY_VERIFY(!catalog || !catalog->isVisible());
+        QVERIFY(!m_window->session());
+        QTRY_COMPARE_WITH_TIMEOUT(m_loginTitle, QStringLiteral("caprona - Login window"), 15000);
+
         m_framework.stop();
         QVERIFY2(m_framework.start(), qPrintable(m_framework.errorString()));
     }

@@ -278,6 +278,48 @@ private slots:
         client.helper.clear();
     }
 
+    // The user's disconnect whose end does not come (the helper is still
+    // held elsewhere): the next create() ends the old session first and
+    // makes a new one, with a client session of its own; the old helper's
+    // late end reaches nobody.
+    void slowEndIsNotResurrected()
+    {
+        LoggedInClient client;
+        QVERIFY2(client.logIn(_framework), qPrintable(client.errorString));
+        QSharedPointer<Korrin::SessionHelper> held = client.helper;
+        QPointer<CapronaSession> old = CapronaSession::create(client.helper, &_mainWindow);
+        client.helper.clear();
+        QVERIFY(old);
+        QPointer<VsrClient::Session> oldClientSession = VsrClient::Session::instance();
+        QSignalSpy oldEnded(old.data(), &CapronaSession::disconnected);
+        old->disconnect();
+        QTest::qWait(100);
+        QCOMPARE(oldEnded.count(), 0);
+        QCOMPARE(CapronaSession::instance(), old.data());
+
+        LoggedInClient next;
+        CapronaSession* created = createSession(next);
+        QVERIFY2(created, qPrintable(next.errorString));
+        QVERIFY(created != old.data());
+        QCOMPARE(oldEnded.count(), 1);
+        QCOMPARE(CapronaSession::instance(), created);
+        QVERIFY(created->isConnected());
+        VsrClient::Session* clientSession = VsrClient::Session::instance();
+        QVERIFY(clientSession && clientSession != oldClientSession.data());
+        QCOMPARE(clientSession->parent(), created);
+        QVERIFY(created->topologyManager());
+        QVERIFY(created->userManager());
+
+        QSignalSpy createdEnded(created, &CapronaSession::disconnected);
+        held.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), LoadWait);
+        QTRY_VERIFY_WITH_TIMEOUT(oldClientSession.isNull(), LoadWait);
+        QCOMPARE(oldEnded.count(), 1);
+        QCOMPARE(createdEnded.count(), 0);
+        QCOMPARE(CapronaSession::instance(), created);
+        QCOMPARE(VsrClient::Session::instance(), clientSession);
+    }
+
     // A session deleted while connected (its parent window goes) takes the
     // client session with it and reports nothing.
     void deletedWhileConnected()

@@ -404,6 +404,36 @@ private slots:
         QVERIFY(!probe.logIn(_framework, UserName, UserPassword));
         QVERIFY2(probe.logIn(_framework, UserName, NewPassword), qPrintable(probe.errorString));
     }
+
+    // The session ends while a change is on its way: OK comes back and the
+    // user is told that the change may be lost; OK pressed afterwards says
+    // that nothing can be sent, and the dialog stays open.
+    void ownAccountAfterTheSessionEnds()
+    {
+        Cpn::AccountDialog dialog(nullptr);
+        QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), Wait);
+        child<QLineEdit>(dialog, "leFirstName")->setText(QStringLiteral("Carla"));
+        pressOk(dialog);
+        QVERIFY(!ok->isEnabled());
+        QString lost;
+        CpnTest::answerMessageBox(QMessageBox::Ok, nullptr, &lost);
+        // No event runs between the request and the end: its answer, if
+        // any, comes after the end.
+        QVERIFY(closeSession(_user));
+        QVERIFY(ok->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(lost, QStringLiteral("The connection to the server was lost before the server "
+                                                       "confirmed the change: your account may not have been "
+                                                       "changed."), Wait);
+        QVERIFY(dialog.result() != QDialog::Accepted);
+
+        QString refused;
+        CpnTest::answerMessageBox(QMessageBox::Ok, nullptr, &refused);
+        pressOk(dialog);
+        QCOMPARE(refused, QStringLiteral("You are no longer connected to the server: your account cannot be changed."));
+        QVERIFY(dialog.result() != QDialog::Accepted);
+        QVERIFY(ok->isEnabled());
+    }
 };
 
 QTEST_MAIN(tst_GcUsersAdminE2e)

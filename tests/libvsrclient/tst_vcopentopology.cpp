@@ -666,6 +666,46 @@ private slots:
         QVERIFY(contentLoaded.wait(Wait));
         QCOMPARE(_topology->entities(false).size(), 3);
     }
+
+    // The connection goes while the entities are being made: the requests
+    // that can no longer start fail like failed answers, each entity left
+    // is a failed part, and the content load still ends.
+    void connectionLostWhileEntitiesAreMade()
+    {
+        LoggedInClient second;
+        QVERIFY2(second.logIn(_framework), qPrintable(second.errorString));
+        const Vsr::TopologyPrx secondPrx =
+            Vsr::TopologyPrx::uncheckedCast(second.helper->communicator()->stringToProxy(_topologyPrx->ice_toString()));
+        Topology other;
+        QSignalSpy loaded(&other, &Topology::loaded);
+        other.load(qtProxy<Vsr::ProxyTopology>(secondPrx, PrivateSessionAccessor::instance()->objectAdapter()));
+        QVERIFY(loaded.wait(Wait));
+
+        // The first entity's entry comes last: the others wait for it, and
+        // the second client's communicator goes meanwhile.
+        const Vsr::LongEntityMap entities = _topologyPrx->getEntities();
+        const std::string first = entities.first()->ice_getIdentity().name;
+        _control->scriptDelay(first, "getEntry", 1500);
+        _control->clearCalls();
+        QSignalSpy failed(&other, &Topology::contentLoadFailed);
+        QSignalSpy contentLoaded(&other, &Topology::contentLoaded);
+        other.loadContent();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [this] {
+                int entries = 0;
+                for (const LocalMasterControl::CallRecord& call : _control->calls())
+                    entries += call.operation == "getEntry" && call.identity != _identity ? 1 : 0;
+                return entries;
+            }() == 3,
+            Wait);
+        QTest::qWait(300);
+        second.logOut();
+        QVERIFY(contentLoaded.wait(Wait));
+        QVERIFY(failed.count() >= 1);
+        QCOMPARE(other.entities(false).size(), 0);
+        other.unloadContent();
+        QVERIFY(other.findChildren<GenericEntity*>().isEmpty());
+    }
 };
 
 QTEST_MAIN(tst_VcOpenTopology)

@@ -7,6 +7,8 @@
 // save, Close All with the save-all dialog cancelled, an unload pushed by the
 // platform and a disconnection.
 #include <CapronaSession.h>
+#include <CapronaStatusBar.h>
+#include <ConnectionStatusWidget.h>
 #include <CpnMainWindow.h>
 #include <EntryPropertiesDialog.h>
 #include <Page.h>
@@ -708,6 +710,78 @@ private slots:
         // Closing before the disconnection told the platform; the end of
         // the session itself does not.
         QCOMPARE(calls("closeTopology") - closes, 1);
+    }
+
+    // The router goes while a topology is open with a dialog over it: the
+    // dialog closes, every page goes with the session (the start page is
+    // shown, the content dock is empty, Close and Save are off) and the
+    // status bar says so. After a new login, closing the new page leaves no
+    // page of the old session behind.
+    void lostSessionClosesEveryPage()
+    {
+        // The login dialog offered after the previous disconnection comes
+        // from a queued call: it is answered before this test's own login.
+        QTest::qWait(500);
+        if (!m_window->session())
+            QVERIFY(logIn({QString::fromLatin1(kWebLab)}));
+        else if (!areaNamed(kWebLab))
+            open({QString::fromLatin1(kWebLab)});
+        QTRY_VERIFY_WITH_TIMEOUT(areaNamed(kWebLab), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(areaNamed(kWebLab)->topology()->entities(false).size(), 3, 15000);
+        auto* content = dockContent<TopologyContentWidget>("topologyContentDockWidget");
+        QTRY_VERIFY(content->view()->model() && content->view()->model()->rowCount() > 0);
+
+        QPointer<QDialog> properties;
+        QString lossText;
+        bool loginOffered = false;
+        CpnTest::answerModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            if (!dialog || qobject_cast<QMessageBox*>(modal))
+                return false;
+            properties = dialog;
+            CpnTest::answerModal([&](QWidget* next) {
+                auto* box = qobject_cast<QMessageBox*>(next);
+                if (!box || box->icon() != QMessageBox::Critical)
+                    return false;
+                lossText = box->text();
+                answerDialog("Cpn::ConnectionDialog", [&loginOffered](QDialog* login) {
+                    loginOffered = true;
+                    login->reject();
+                });
+                QMetaObject::invokeMethod(box, [box] { box->done(QMessageBox::Ok); }, Qt::QueuedConnection);
+                return true;
+            }, 30000);
+            QMetaObject::invokeMethod(this, [this] { m_framework.killRouter(); }, Qt::QueuedConnection);
+            return true;
+        }, 30000);
+        action("action_Topology_properties")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(lossText, QStringLiteral("Connection to server lost."), 15000);
+        QTRY_VERIFY(!m_window->session());
+        QVERIFY(!properties || !properties->isVisible());
+        QCOMPARE(openPages(), 0);
+        QCOMPARE(workspace()->currentWidget(), workspace()->widget(0));
+        QVERIFY(!workspace()->currentTopologyArea());
+        QVERIFY(loadedNames().isEmpty());
+        QVERIFY(!content->view()->model() || content->view()->model()->rowCount() == 0);
+        for (const char* name : {"action_Close_topology", "action_Close_all_topologies", "action_Save_topology",
+                                 "action_Save_topology_as", "action_Topology_properties"})
+            QVERIFY2(!action(name)->isEnabled(), name);
+        QCOMPARE(m_window->capronaStatusBar()->connectionStatus()->text(), QStringLiteral("Connection lost"));
+        QTRY_VERIFY_WITH_TIMEOUT(loginOffered, 15000);
+
+        // A fresh platform; the new session's page closes for good.
+        m_control.close();
+        m_framework.stop();
+        QVERIFY2(m_framework.start(), qPrintable(m_framework.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(m_control.open(m_framework), 10000);
+        QVERIFY(logIn({QString::fromLatin1(kWebLab)}));
+        QTRY_VERIFY_WITH_TIMEOUT(areaNamed(kWebLab), 15000);
+        QCOMPARE(openPages(), 1);
+        // Closing the last page offers the catalog: cancelled.
+        CpnTest::chooseInCatalog({});
+        action("action_Close_topology")->trigger();
+        QTRY_COMPARE(openPages(), 0);
+        QCOMPARE(workspace()->currentWidget(), workspace()->widget(0));
     }
 
     void cleanupTestCase()

@@ -823,7 +823,7 @@ class Generator(object):
         if not proxies:
             return "".join(out) + "\n#include \"moc_proxies_%s.cpp\"\n" % self.base
         registrations = self.signal_registrations([s for d in proxies for s in signals[d.scoped]], client=True)
-        out.append("\n#include <Ice/Ice.h>\n\n#include <utility>\n")
+        out.append("\n#include <QtIce/QIceCallRefusal.h>\n\n#include <Ice/Ice.h>\n\n#include <utility>\n")
         if registrations:
             # Named after the file, so that sources compiled together (unity
             # builds) keep one registration each.
@@ -861,7 +861,10 @@ class Generator(object):
                            "    return call;\n}\n"
                            % (cls, name, op.name, cls, self.create_call(op)))
                 out.append("\nvoid %s::_start_%s(%sconst IceUtil::Handle<%s>& call)\n{\n"
-                           "    _proxy->begin_%s(%scall->iceCallback());\n}\n"
+                           "    try\n    {\n"
+                           "        _proxy->begin_%s(%scall->iceCallback());\n"
+                           "    }\n    catch(const ::Ice::Exception& ex)\n    {\n"
+                           "        QIceCallRefusal::failLater(call, ex);\n    }\n}\n"
                            % (name, op.name, "".join("%s %s, " % p for p in params), cls, op.name,
                               "".join("%s, " % p[1] for p in params)))
             for s in signals[d.scoped]:

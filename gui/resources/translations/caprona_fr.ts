@@ -294,6 +294,18 @@
         <translation>Votre compte n&apos;a pas pu être lu sur le serveur.</translation>
     </message>
     <message>
+        <source>The connection to the server was lost before the server confirmed the change: your account may not have been changed.</source>
+        <translation>La connexion au serveur a été perdue avant que le serveur ne confirme la modification : votre compte n&apos;a peut-être pas été modifié.</translation>
+    </message>
+    <message>
+        <source>You are no longer connected to the server: your account cannot be changed.</source>
+        <translation>Vous n&apos;êtes plus connecté au serveur : votre compte ne peut pas être modifié.</translation>
+    </message>
+    <message>
+        <source>The platform&apos;s user manager is not available: your account cannot be changed.</source>
+        <translation>Le gestionnaire des utilisateurs de la plateforme n&apos;est pas disponible : votre compte ne peut pas être modifié.</translation>
+    </message>
+    <message>
         <source>Error</source>
         <translation>Erreur</translation>
     </message>

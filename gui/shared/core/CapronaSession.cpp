@@ -23,8 +23,15 @@ CapronaSession* s_instance = nullptr;
 
 CapronaSession* CapronaSession::create(QSharedPointer<Korrin::SessionHelper> helper, QObject* parent)
 {
-    if (s_instance)
-        return s_instance;
+    if (s_instance) {
+        if (s_instance->isConnected())
+            return s_instance;
+        // The current session was asked to end, or lost its helper, and has
+        // not reported its end yet (the helper is still held somewhere): it
+        // ends here, so that the new login gets a session of its own and no
+        // window shows the dying one as connected.
+        s_instance->disconnectedSlot();
+    }
 
     auto* loader = new CapronaSessionLoader(parent);
     QEventLoop loop;
@@ -92,6 +99,13 @@ void CapronaSession::disconnect()
 
 void CapronaSession::disconnectedSlot()
 {
+    // Once: a session ended by create() may still hear from its client
+    // session when the helper finally goes.
+    if (_ended)
+        return;
+    _ended = true;
+    if (_parameters.session)
+        QObject::disconnect(_parameters.session, nullptr, this, nullptr);
     Q_EMIT disconnected();
     if (s_instance == this)
         s_instance = nullptr;

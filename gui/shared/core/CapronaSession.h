@@ -46,9 +46,11 @@ class CapronaSession : public QObject
     Q_OBJECT
 
 public:
-    // The current session; otherwise a new one over the logged-in helper,
-    // whose client-library session has loaded when this returns (nested
-    // event loops run meanwhile). Null when no session could be made.
+    // The current session while it is connected; otherwise a new one over
+    // the logged-in helper, whose client-library session has loaded when
+    // this returns (nested event loops run meanwhile). A current session
+    // that is ending but has not reported it ends first. Null when no
+    // session could be made.
     static CapronaSession* create(QSharedPointer<Korrin::SessionHelper> helper, QObject* parent);
     // Null while no session exists and once it has ended.
     static CapronaSession* instance();
@@ -98,6 +100,7 @@ private:
     CapronaSession(const CapronaSessionParameters& parameters, QObject* parent);
 
     CapronaSessionParameters _parameters;
+    bool _ended = false;
 };
 
 } // namespace Cpn

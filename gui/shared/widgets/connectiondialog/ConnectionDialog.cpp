@@ -169,8 +169,9 @@ void ConnectionDialog::updateConnectButton()
 {
     if (m_loginRunning)
         return;
-    const QString host = m_serverEdit->text().split(QLatin1Char(':'), Qt::SkipEmptyParts).value(0);
-    m_connectButton->setEnabled(!host.trimmed().isEmpty() && !m_userNameEdit->currentText().isEmpty());
+    // An empty server field logs in to the last host and port, 127.0.0.1
+    // and 4063 on a first run: only the user name is needed.
+    m_connectButton->setEnabled(!m_userNameEdit->currentText().isEmpty());
 }
 
 void ConnectionDialog::setFormEnabled(bool enabled)

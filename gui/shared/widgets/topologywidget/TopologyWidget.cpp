@@ -631,9 +631,13 @@ void TopologyWidget::disableEntityActions()
 
 void TopologyWidget::closeTopologyArea(TopologyViewArea* area, bool notifyServer)
 {
-    if (!area || !area->topology())
+    if (!area)
         return;
-    const QString uuid = _areas.key(area, area->topology()->uuid());
+    // The page closes even when its topology has already gone with a lost
+    // session: the page itself knows its UUID.
+    QString uuid = _areas.key(area);
+    if (uuid.isEmpty() && area->topology())
+        uuid = area->topology()->uuid();
     emit topologyClosed(uuid);
 
     TopologyContainer* container = _containers.take(area);

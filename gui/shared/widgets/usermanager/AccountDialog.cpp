@@ -45,13 +45,18 @@ AccountDialog::AccountDialog(QWidget* parent) :
     ui->buttonBox->button(QDialogButtonBox::Cancel)->setProperty("class", QStringLiteral("btn--secondary"));
     ui->buttonBox->setStyleSheet(qApp->styleSheet());
 
-    // The copy made at login may be stale: edit the server's state.
-    okButton()->setEnabled(false);
+    // The copy made at login may be stale: edit the server's state. Without
+    // a user manager there is nothing to wait for; OK then says why it
+    // cannot send the change.
     VsrClient::UserManager* manager = session->userManager();
     if(manager)
     {
+        okButton()->setEnabled(false);
+        fetching = true;
         manager->fetchUser(user->id, this, [this](Korrin::UserPtr fresh) { _userArrived(fresh); });
     }
+    // The answers awaited never come once the session has ended.
+    connect(session, &CapronaSession::disconnected, this, &AccountDialog::_sessionEnded);
 }
 
 AccountDialog::~AccountDialog()
@@ -66,6 +71,11 @@ QPushButton* AccountDialog::okButton() const
 
 void AccountDialog::_userArrived(const Korrin::UserPtr& fresh)
 {
+    if(!fetching)
+    {
+        return;
+    }
+    fetching = false;
     if(!fresh)
     {
         QMessageBox::warning(this, tr("Account settings"), tr("Your account could not be read from the server."));
@@ -100,12 +110,52 @@ void AccountDialog::on_leConfirmPassword_textEdited(QString)
     hidePasswords(ui->lePassword, ui->leConfirmPassword);
 }
 
+void AccountDialog::_sessionEnded()
+{
+    sessionEnded = true;
+    const bool wasUpdating = updating;
+    fetching = false;
+    updating = false;
+    okButton()->setEnabled(true);
+    if(wasUpdating)
+    {
+        // Told once the end of the session has been handled.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QMessageBox::warning(this, tr("Account settings"),
+                                     tr("The connection to the server was lost before the server confirmed the "
+                                        "change: your account may not have been changed."));
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+VsrClient::UserManager* AccountDialog::userManager() const
+{
+    // The dialog sends only through the session it was opened in.
+    CapronaSession* session = sessionEnded ? nullptr : CapronaSession::instance();
+    return session ? session->userManager() : nullptr;
+}
+
+void AccountDialog::tellWhyNothingIsSent()
+{
+    QMessageBox::warning(this, tr("Account settings"),
+                         sessionEnded || !CapronaSession::instance()
+                             ? tr("You are no longer connected to the server: your account cannot be changed.")
+                             : tr("The platform's user manager is not available: your account cannot be changed."));
+}
+
 void AccountDialog::on_buttonBox_accepted()
 {
-    CapronaSession* session = CapronaSession::instance();
-    VsrClient::UserManager* manager = session ? session->userManager() : nullptr;
-    if(!okButton()->isEnabled() || !manager)
+    if(!okButton()->isEnabled())
     {
+        return;
+    }
+    VsrClient::UserManager* manager = userManager();
+    if(!manager)
+    {
+        tellWhyNothingIsSent();
         return;
     }
     const QString lastName = ui->leLastName->text();
@@ -148,6 +198,7 @@ void AccountDialog::on_buttonBox_accepted()
     changed->firstname = firstName;
     changed->lastname = lastName;
     okButton()->setEnabled(false);
+    updating = true;
     if(password.isEmpty())
     {
         _send(changed, password);
@@ -165,11 +216,16 @@ void AccountDialog::on_buttonBox_accepted()
 void AccountDialog::_currentPasswordChecked(VsrClient::UserManager::PasswordCheck outcome,
                                             const Korrin::UserPtr& changed, const QString& password)
 {
+    if(!updating)
+    {
+        return;
+    }
     if(outcome == VsrClient::UserManager::PasswordCheck::Accepted)
     {
         _send(changed, password);
         return;
     }
+    updating = false;
     okButton()->setEnabled(true);
     const bool refused = outcome == VsrClient::UserManager::PasswordCheck::Refused;
     if(refused)
@@ -185,11 +241,12 @@ void AccountDialog::_currentPasswordChecked(VsrClient::UserManager::PasswordChec
 
 void AccountDialog::_send(const Korrin::UserPtr& changed, const QString& password)
 {
-    CapronaSession* session = CapronaSession::instance();
-    VsrClient::UserManager* manager = session ? session->userManager() : nullptr;
+    VsrClient::UserManager* manager = userManager();
     if(!manager)
     {
+        updating = false;
         okButton()->setEnabled(true);
+        tellWhyNothingIsSent();
         return;
     }
     manager->updateOwnAccount(changed, password, this, [this](bool updated) { _answered(updated); });
@@ -197,6 +254,11 @@ void AccountDialog::_send(const Korrin::UserPtr& changed, const QString& passwor
 
 void AccountDialog::_answered(bool updated)
 {
+    if(!updating)
+    {
+        return;
+    }
+    updating = false;
     if(updated)
     {
         accept();

@@ -4,7 +4,8 @@
 // that state has arrived. A new password needs the current one, checked by
 // a login of its own through the router before anything is sent; the
 // dialog closes once the server has stored the change and stays open, with
-// the refusal shown, when the check or the server refused it.
+// the refusal shown, when the check or the server refused it. Once its
+// session has ended, OK says that nothing can be sent any more.
 #ifndef CPN_ACCOUNTDIALOG_H
 #define CPN_ACCOUNTDIALOG_H
 
@@ -45,10 +46,19 @@ private:
                                  const QString& password);
     void _send(const Korrin::UserPtr& changed, const QString& password);
     void _answered(bool updated);
+    // The session the dialog was opened in has ended: nothing awaited will
+    // arrive, OK comes back and tells why it cannot send.
+    void _sessionEnded();
+    // The user manager of the dialog's own session; null once it has ended.
+    VsrClient::UserManager* userManager() const;
+    void tellWhyNothingIsSent();
     QPushButton* okButton() const;
 
     Ui::AccountDialog* ui;
     Korrin::UserPtr user;
+    bool fetching = false;
+    bool updating = false;
+    bool sessionEnded = false;
 };
 
 } // namespace Cpn
