@@ -1,12 +1,22 @@
 // The payload of a pushed signal: a QVariantList in QDataStream's Qt 4.6
-// form, decoded before the arguments reach the receiving slot. What is
-// decoded is encoded and decoded again, and must come back equal.
+// form, decoded before the arguments reach the receiving slot, with the
+// user types a client registers (the platform's structs, the framework's
+// connection entries). What is decoded must encode and decode again.
 #include <QtIce/SignalPayload.h>
+#include <common/StreamableMetaTypes.h>
+#include <korrin/ConnectionInfo.h>
 
 #include <QByteArray>
 
 #include <cstdio>
 #include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Vsr::registerStreamableMetaTypes();
+    Korrin::registerConnectionInfoTypes();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
