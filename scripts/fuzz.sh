@@ -28,7 +28,13 @@ cmake --build "$build" -j "$build_jobs" --target "${targets[@]}"
 [ -n "${BUILD_ONLY:-}" ] && exit 0
 
 export QT_QPA_PLATFORM=offscreen TZ=UTC LC_ALL=C.UTF-8
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+# The file targets write a file per input: in memory they run several times
+# faster.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+# AddressSanitizer keeps 256 MB of freed memory in quarantine by default,
+# which alone would reach the 256 MB limit: 16 MB still catches a use after
+# free of a recent block.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=16}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 run_one() {
