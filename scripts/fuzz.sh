@@ -33,8 +33,10 @@ export QT_QPA_PLATFORM=offscreen TZ=UTC LC_ALL=C.UTF-8
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 # AddressSanitizer keeps 256 MB of freed memory in quarantine by default,
 # which alone would reach the 256 MB limit: 16 MB still catches a use after
-# free of a recent block.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=16}
+# free of a recent block. It also keeps the stack of every allocation made
+# at a new place; the JSON parser's recursion makes new ones for millions
+# of inputs, and 8 frames of each are enough to find the caller.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=16:malloc_context_size=8}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 run_one() {
@@ -46,7 +48,7 @@ run_one() {
     -max_len=4096 -print_final_stats=1 -artifact_prefix="$build/findings/$t/" \
     "$build/corpus/$t" "${inputs[@]}" >"$build/logs/$t.log" 2>&1 || status=$?
   local done_line execs
-  done_line=$(grep -E '^#[0-9]+ +(DONE|INITED)' "$build/logs/$t.log" | tail -1 || true)
+  done_line=$(grep -aE '^#[0-9]+[[:space:]]+(DONE|INITED)' "$build/logs/$t.log" | tail -1 || true)
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/logs/$t.log" | tail -1)
   printf '%-22s status %d  executions %s  %s  %ds\n' "$t" "$status" "${execs:-?}" \
     "$(grep -oE 'cov: [0-9]+ ft: [0-9]+' <<<"$done_line" || true)" $((SECONDS - start))

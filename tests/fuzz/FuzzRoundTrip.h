@@ -40,8 +40,9 @@ enum class Same
     ReadsBack
 };
 
-/// Reads a value from bytes with read, writes it with write; false when the
-/// bytes are refused. Ice's own exceptions are the refusals.
+/// Reads a value from bytes with read; false when the bytes are refused.
+/// The refusals are exceptions, Ice's own or a standard one that Ice throws
+/// for some malformed values (std::length_error), as our decoders take them.
 template<class T>
 bool decode(const Ice::Byte* begin, const Ice::Byte* end, T& value,
             const std::function<void(Ice::InputStream&, T&)>& read)
@@ -50,7 +51,7 @@ bool decode(const Ice::Byte* begin, const Ice::Byte* end, T& value,
         Ice::InputStream in(communicator(), std::make_pair(begin, end));
         read(in, value);
         return true;
-    } catch (const Ice::Exception&) {
+    } catch (const std::exception&) {
         return false;
     }
 }

@@ -84,7 +84,7 @@ void anyException(const Ice::Byte* begin, const Ice::Byte* end)
         out.startEncapsulation(Ice::Encoding_1_1, Ice::CompactFormat);
         out.writeException(e);
         out.endEncapsulation();
-    } catch (const Ice::Exception&) {
+    } catch (const std::exception&) {
     }
 }
 
