@@ -5,6 +5,12 @@
 #   bash scripts/fuzz.sh                          # every target, 100000 runs
 #   RUNS=10000000 MAX_TIME=3600 JOBS=3 bash scripts/fuzz.sh fuzz_signalpayload
 #   BUILD_ONLY=1 bash scripts/fuzz.sh
+#   FORK=1 MAX_TIME=3600 bash scripts/fuzz.sh fuzz_layoutfile
+# FORK=1 runs the inputs in child processes that libFuzzer replaces every
+# few minutes (its -fork mode; it stops at MAX_TIME, not at RUNS): under
+# AddressSanitizer the JSON targets' resident memory creeps up by about
+# 50 bytes per input (the same targets without sanitizers stay flat), which
+# would reach the 256 MB limit after two or three million inputs.
 # Inputs found to fail land in <build>/findings/<target>/; a fixed one
 # belongs in tests/fuzz/regressions/<target>/, where CTest replays it. The
 # corpus a run grows stays in <build>/corpus/<target>/ for the next run.
@@ -44,15 +50,18 @@ run_one() {
   mkdir -p "$build/corpus/$t" "$build/findings/$t" "$build/logs"
   local start=$SECONDS status=0 inputs=("tests/fuzz/corpus/$t")
   [ -d "tests/fuzz/regressions/$t" ] && inputs+=("tests/fuzz/regressions/$t")
-  "$build/tests/fuzz/$t" -runs="$runs" -max_total_time="$max_time" -rss_limit_mb=256 -malloc_limit_mb=256 \
+  local mode=(-runs="$runs")
+  [ -n "${FORK:-}" ] && mode=(-fork=1)
+  "$build/tests/fuzz/$t" "${mode[@]}" -max_total_time="$max_time" -rss_limit_mb=256 -malloc_limit_mb=256 \
     -max_len=4096 -print_final_stats=1 -artifact_prefix="$build/findings/$t/" \
     "$build/corpus/$t" "${inputs[@]}" >"$build/logs/$t.log" 2>&1 || status=$?
   local done_line execs
-  done_line=$(grep -aE '^#[0-9]+[[:space:]]+(DONE|INITED)' "$build/logs/$t.log" | tail -1 || true)
+  done_line=$(grep -aE '^#[0-9]+(:|[[:space:]]+(DONE|INITED))' "$build/logs/$t.log" | tail -1 || true)
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/logs/$t.log" | tail -1)
+  [ -n "${FORK:-}" ] && execs=$(sed -E 's/^#([0-9]+).*/\1/' <<<"$done_line")
   printf '%-22s status %d  executions %s  %s  %ds\n' "$t" "$status" "${execs:-?}" \
     "$(grep -oE 'cov: [0-9]+ ft: [0-9]+' <<<"$done_line" || true)" $((SECONDS - start))
 }
 export -f run_one
-export build runs max_time
+export build runs max_time FORK
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {}
