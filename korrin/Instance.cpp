@@ -58,17 +58,49 @@ void loadLongList(QDataStream& in, void* data)
     }
 }
 
+// Qt's reader of a QList reserves the count it reads before it reads any
+// element, so a forged count asks for gigabytes. Lists that travel as
+// signal arguments are read with this one instead: elements are appended
+// as they arrive, up to the end of the data. The form is Qt's own.
+template<class T>
+void saveList(QDataStream& out, const void* data)
+{
+    out << *static_cast<const QList<T>*>(data);
+}
+
+template<class T>
+void loadList(QDataStream& in, void* data)
+{
+    QList<T>& list = *static_cast<QList<T>*>(data);
+    list.clear();
+    quint32 count = 0;
+    in >> count;
+    for(quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i)
+    {
+        T v;
+        in >> v;
+        list.append(v);
+    }
+    if(in.status() != QDataStream::Ok)
+    {
+        list.clear();
+    }
+}
+
 struct StartupRegistration
 {
     StartupRegistration()
     {
         qRegisterMetaType<qint64>("Ice::Long");
-        qRegisterMetaTypeStreamOperators<Korrin::IntList>("::Korrin::IntList");
+        const int intList = qRegisterMetaType<Korrin::IntList>("::Korrin::IntList");
+        QMetaType::registerStreamOperators(intList, saveList<Ice::Int>, loadList<Ice::Int>);
         const int longList = qRegisterMetaType<Korrin::LongList>("::Korrin::LongList");
         QMetaType::registerStreamOperators(longList, saveLongList, loadLongList);
         qRegisterMetaTypeStreamOperators<Korrin::StringList>("::Korrin::StringList");
         qRegisterMetaTypeStreamOperators<Korrin::AccessControlList>("Korrin::AccessControlList");
-        qRegisterMetaTypeStreamOperators<Korrin::ACLList>("Korrin::ACLList");
+        const int aclList = qRegisterMetaType<Korrin::ACLList>("Korrin::ACLList");
+        QMetaType::registerStreamOperators(aclList, saveList<Korrin::AccessControlList>,
+                                           loadList<Korrin::AccessControlList>);
         QtIce::QtIceMetaTypes::registerAll();
         initKorrinResources();
     }

@@ -29,6 +29,8 @@ packages=(
   adwaita-icon-theme
   # tests
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3
+  # the decoders' fuzz targets (scripts/fuzz.sh): clang with libFuzzer
+  clang-14 libfuzzer-14-dev
   # consoles of the local platform master: a SPICE server
   qemu-system-x86
   # the console tests' TLS certificates

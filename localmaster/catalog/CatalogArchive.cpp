@@ -1,6 +1,7 @@
 #include <localmaster/catalog/CatalogArchive.h>
 
 #include <localmaster/catalog/CatalogFiles.h>
+#include <localmaster/core/JsonReader.h>
 
 #include <QtIce/QIceObject.h>
 
@@ -28,11 +29,17 @@ bool CatalogArchive::read(const Ice::CommunicatorPtr& communicator, const QStrin
     if (!file.open(QIODevice::ReadOnly)) {
         return false;
     }
-    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject root = JsonReader::object(file.readAll());
     if (root.value(QStringLiteral("format")).toString() != QLatin1String(Format)) {
         return false;
     }
-    owner = static_cast<Ice::Long>(root.value(QStringLiteral("owner")).toDouble());
+    // Absent for the platform's own archives; otherwise a user id.
+    const QJsonValue ownerValue = root.value(QStringLiteral("owner"));
+    const std::optional<qint64> ownerId = JsonReader::integer(ownerValue);
+    if (!ownerValue.isUndefined() && !ownerId) {
+        return false;
+    }
+    owner = ownerId.value_or(0);
     descriptor = nullptr;
     entities.clear();
     topologies.clear();

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 namespace LocalMaster
@@ -38,7 +39,8 @@ public:
 
     /// Reads one value (with the instances it refers to) in the encoding
     /// of QIceObject::marshalSignalArgument(); false when data does not
-    /// hold a T.
+    /// hold a T. Ice throws a standard exception for some malformed values
+    /// (std::length_error from a slice it skips): a refusal too.
     template<class T>
     static bool decode(const Ice::CommunicatorPtr& communicator, const QByteArray& data, T& value)
     {
@@ -49,7 +51,7 @@ public:
             in->readPendingValues();
             in->endEncapsulation();
             return true;
-        } catch (const Ice::Exception&) {
+        } catch (const std::exception&) {
             return false;
         }
     }

@@ -24,6 +24,8 @@
 #include <QJsonArray>
 #include <QLoggingCategory>
 
+#include <limits>
+
 Q_LOGGING_CATEGORY(lcCatalogSeed, "localmaster.catalog")
 
 namespace LocalMaster
@@ -32,20 +34,35 @@ namespace LocalMaster
 namespace
 {
 
+// Bounds of a seed entry's figures: more than any real machine or switch
+// has; a figure outside them (a memory that does not fit an entry's KiB,
+// two billion ports to lay out one by one) refuses the entry.
+const int MaxMemoryMiB = std::numeric_limits<Ice::Int>::max() / 1024;
+const int MaxPorts = 4096;
+const int MaxNetcards = 64;
+
 QString text(const QJsonObject& object, const char* key)
 {
     return object.value(QLatin1String(key)).toString();
 }
 
-Vsr::EntityEntryPtr makeEntry(Platform& platform, const QJsonObject& object)
+// The entry that object describes; null, with the reason in *problem, when
+// its kind is unknown or a figure is out of bounds.
+Vsr::EntityEntryPtr makeEntry(Platform& platform, const QJsonObject& object, QString* problem)
 {
     const QString kind = text(object, "kind");
     Vsr::EntityEntryPtr entry;
     if (kind == QLatin1String("Domain")) {
+        const int memory = object.value(QStringLiteral("memory")).toInt(512);
+        const int netcards = object.value(QStringLiteral("netcards")).toInt();
+        if (memory < 1 || memory > MaxMemoryMiB || netcards < 0 || netcards > MaxNetcards) {
+            *problem = QStringLiteral("its memory or its number of network cards is out of bounds");
+            return Vsr::EntityEntryPtr();
+        }
         Vsr::DomainEntryPtr domain = new Vsr::DomainEntry;
         domain->domainType = QStringLiteral("kvm");
         // The seed gives MiB; an entry holds kiB.
-        domain->memory = object.value(QStringLiteral("memory")).toInt(512) * 1024;
+        domain->memory = memory * 1024;
         domain->vcpuCount = object.value(QStringLiteral("vcpus")).toInt(1);
         domain->os.osType = QStringLiteral("hvm");
         domain->os.architecture = QStringLiteral("x86_64");
@@ -57,7 +74,6 @@ Vsr::EntityEntryPtr makeEntry(Platform& platform, const QJsonObject& object)
         domain->usbControllerVersion = QString::fromStdString(Vsr::UsbVersion2);
         domain->usbRedirections = object.value(QStringLiteral("usbRedirections")).toInt(0);
         domain->bootOrder = QStringList{ QStringLiteral("hd"), QStringLiteral("cdrom") };
-        const int netcards = object.value(QStringLiteral("netcards")).toInt();
         for (int i = 0; i < netcards; ++i) {
             Vsr::MachineNetcard netcard;
             netcard.index = i;
@@ -85,9 +101,14 @@ Vsr::EntityEntryPtr makeEntry(Platform& platform, const QJsonObject& object)
         }
         entry = domain;
     } else if (kind == QLatin1String("Switch")) {
+        const int ports = object.value(QStringLiteral("ports")).toInt(8);
+        if (ports < 1 || ports > MaxPorts) {
+            *problem = QStringLiteral("its number of ports is out of bounds");
+            return Vsr::EntityEntryPtr();
+        }
         Vsr::SwitchEntryPtr switchEntry = new Vsr::SwitchEntry;
         switchEntry->switchType = QStringLiteral("kernelBridge");
-        switchEntry->portCount = object.value(QStringLiteral("ports")).toInt(8);
+        switchEntry->portCount = ports;
         switchEntry->mirrorPort = -1;
         // As a new switch: every port untagged in the default VLAN 0.
         Vsr::Vlan defaultVlan;
@@ -112,6 +133,7 @@ Vsr::EntityEntryPtr makeEntry(Platform& platform, const QJsonObject& object)
         gate->network = text(object, "network");
         entry = gate;
     } else {
+        *problem = QStringLiteral("its kind is unknown");
         return Vsr::EntityEntryPtr();
     }
     entry->name = text(object, "name");
@@ -170,10 +192,11 @@ void CatalogSeed::load(Platform& platform, const QJsonObject& seed, CatalogStore
 
     for (const QJsonValue& value : seed.value(QStringLiteral("entries")).toArray()) {
         const QJsonObject object = value.toObject();
-        const Vsr::EntityEntryPtr entry = makeEntry(platform, object);
+        QString problem;
+        const Vsr::EntityEntryPtr entry = makeEntry(platform, object, &problem);
         if (!entry) {
             qCWarning(lcCatalogSeed).noquote()
-                << QStringLiteral("Seed entry %1 has an unknown kind").arg(text(object, "name"));
+                << QStringLiteral("Seed entry %1 skipped: %2").arg(text(object, "name"), problem);
             continue;
         }
         entry->parentId = entities->folderByPath(text(object, "folder"));

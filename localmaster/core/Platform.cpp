@@ -2,6 +2,7 @@
 
 #include <localmaster/core/CallControl.h>
 #include <localmaster/core/CallInterceptor.h>
+#include <localmaster/core/JsonReader.h>
 
 #include <korrin/AccessRightsHelper.h>
 #include <korrin/server/ACLManagerI.h>
@@ -102,14 +103,13 @@ QJsonObject Platform::seed(const QString& name) const
     if (!file.open(QIODevice::ReadOnly)) {
         return QJsonObject();
     }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+    QString error;
+    const QJsonObject object = JsonReader::object(file.readAll(), &error);
+    if (!error.isEmpty()) {
         qCWarning(lcPlatform).noquote() << QStringLiteral("Seed file %1 is not a JSON object: %2")
-                                               .arg(file.fileName(), error.errorString());
-        return QJsonObject();
+                                               .arg(file.fileName(), error);
     }
-    return document.object();
+    return object;
 }
 
 Ice::ObjectPrx Platform::add(const Ice::ObjectPtr& servant, const std::string& name)

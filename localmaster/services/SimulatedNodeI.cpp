@@ -1,10 +1,13 @@
 #include <localmaster/services/SimulatedNodeI.h>
 
+#include <localmaster/core/JsonReader.h>
 #include <localmaster/core/Platform.h>
 
 #include <QJsonArray>
 #include <QMutexLocker>
 #include <QRandomGenerator>
+
+#include <limits>
 
 namespace LocalMaster
 {
@@ -43,7 +46,7 @@ SimulatedNodeI::SimulatedNodeI(Platform& platform, const QJsonObject& node, Node
     _seed(node),
     _name(text(node, "name")),
     _processors(node.value(QStringLiteral("processors")).toInt(1)),
-    _memory(static_cast<Ice::Long>(node.value(QStringLiteral("memoryKiB")).toDouble())),
+    _memory(JsonReader::integer(node.value(QStringLiteral("memoryKiB"))).value_or(0)),
     _started(QDateTime::currentDateTimeUtc()),
     _monitor(monitor),
     _monitorProxy(monitorProxy)
@@ -68,8 +71,9 @@ Korrin::SystemInfo SimulatedNodeI::getSystemInfo(const Ice::Current&)
     // One line per processor package, as a real node reports them, not one
     // per core: the simulated node has a single package.
     info.processors.append(text(_seed, "processorModel"));
-    info.uptime = static_cast<int>(_started.secsTo(QDateTime::currentDateTimeUtc()))
-                  + _seed.value(QStringLiteral("uptimeSeconds")).toInt();
+    const qint64 uptime =
+        _started.secsTo(QDateTime::currentDateTimeUtc()) + _seed.value(QStringLiteral("uptimeSeconds")).toInt();
+    info.uptime = static_cast<int>(qBound<qint64>(0, uptime, std::numeric_limits<int>::max()));
     QMutexLocker locker(&_platform.mutex());
     const VsrNode::ResourceInfo resources = _resources();
     info.cpuLoad = 0.05 * static_cast<double>(resources.allocatedVirtualProcessors)
@@ -81,7 +85,7 @@ Korrin::SystemInfo SimulatedNodeI::getSystemInfo(const Ice::Current&)
     Korrin::DiskInfo disk;
     disk.device = QStringLiteral("/dev/vda1");
     disk.mountPoint = QStringLiteral("/");
-    disk.total = static_cast<Ice::Long>(_seed.value(QStringLiteral("diskKiB")).toDouble());
+    disk.total = JsonReader::integer(_seed.value(QStringLiteral("diskKiB"))).value_or(0);
     disk.used = disk.total / 5;
     disk.available = disk.total - disk.used;
     disk.usedPercent = disk.total > 0 ? 100.0 * static_cast<double>(disk.used) / static_cast<double>(disk.total) : 0.0;

@@ -22,6 +22,10 @@ class SimulatedNodeI : public _Vsr_NodeInfo
     Q_OBJECT
 
 public:
+    /// The most processors a node's seed may give (its system information
+    /// lists each one).
+    static const int MaxProcessors = 4096;
+
     /// node: the node's seed object; monitor: its monitor and the proxy
     /// that getNodeMonitor answers.
     SimulatedNodeI(Platform& platform, const QJsonObject& node, NodeMonitorI* monitor,

@@ -23,6 +23,12 @@ SimulatedNodes::SimulatedNodes(Platform& platform, const QJsonObject& seed, QObj
             qCWarning(lcNodes).noquote() << QStringLiteral("node seed without a name of its own skipped");
             continue;
         }
+        const int processors = object.value(QStringLiteral("processors")).toInt(1);
+        if (processors < 1 || processors > SimulatedNodeI::MaxProcessors) {
+            qCWarning(lcNodes).noquote() << QStringLiteral("node seed %1 skipped: its number of processors is out of bounds")
+                                                .arg(name);
+            continue;
+        }
         NodeMonitorI* monitor = new NodeMonitorI(platform);
         monitor->setParent(this);
         const Vsr::NodeMonitorPrx monitorProxy =

@@ -1,5 +1,6 @@
 #include <localmaster/topology/LayoutFile.h>
 
+#include <localmaster/core/JsonReader.h>
 #include <localmaster/core/Platform.h>
 
 #include <QDir>
@@ -33,7 +34,7 @@ QJsonObject LayoutFile::read(Platform& platform, Ice::Long entryId)
     if (entryId == 0 || !file.open(QIODevice::ReadOnly)) {
         return QJsonObject();
     }
-    return QJsonDocument::fromJson(file.readAll()).object();
+    return JsonReader::object(file.readAll());
 }
 
 bool LayoutFile::write(Platform& platform, Ice::Long entryId, const QJsonObject& layout)

@@ -28,6 +28,7 @@
 #include <QMutex>
 #include <QObject>
 
+#include <exception>
 #include <memory>
 
 class QIceObjectProxy : public QObject, public virtual QtIce::SignalForwarder
@@ -75,7 +76,9 @@ public:
 
     // What the generated forwarder methods call: unmarshalSignalArgument()
     // with every failure, an unmarshalling error included, turned into the
-    // critical "qtice" line and false.
+    // critical "qtice" line and false. Ice itself throws a standard
+    // exception for some malformed values (std::length_error from a slice
+    // it skips), so those are failures too.
     template<class T>
     bool decodeSignalArgument(const QByteArray& data, T& value, const char* typeName, const char* signalName)
     {
@@ -86,7 +89,7 @@ public:
                 return true;
             }
         }
-        catch(const Ice::Exception&)
+        catch(const std::exception&)
         {
         }
         reportUndecodableArgument(typeName, signalName);

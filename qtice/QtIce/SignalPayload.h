@@ -21,7 +21,12 @@ public:
     // Reads the list back. The announced count is checked against the
     // bytes present (each variant needs at least five) before anything is
     // reserved; false for a truncated, oversized or undecodable payload,
-    // e.g. one naming a user type that is not registered here.
+    // e.g. one naming a user type that is not registered here. Only the
+    // types a forwarded signal's parameter can have are read: bool, int,
+    // the 64-bit integers (long and long long), double, QString,
+    // QByteArray and the registered user types. Any other (a list, a map,
+    // an image...) is refused before Qt's reader sees it: those readers
+    // reserve what a count announces, trusted as it comes.
     static bool decode(const QByteArray& payload, QVariantList* arguments);
 };
 

@@ -21,6 +21,10 @@ private Q_SLOTS:
         QTest::newRow("qint64 and bytes")
             << QVariantList{QVariant::fromValue(qint64(1) << 40), QByteArray("xy")}
             << QByteArray::fromHex("00000002" "00000004" "00" "0000010000000000" "0000000c" "00" "00000002" "7879");
+        QTest::newRow("bool, int and double")
+            << QVariantList{true, 7, 0.5}
+            << QByteArray::fromHex("00000003" "00000001" "00" "01" "00000002" "00" "00000007" "00000006" "00"
+                                   "3fe0000000000000");
     }
 
     void encodesAsQt4VariantList()
@@ -47,6 +51,18 @@ private Q_SLOTS:
             << QByteArray::fromHex("00000001" "0000007f" "00" "00000009") + QByteArray("No::Such", 9);
         QTest::newRow("nested list announcing 2^31 elements")
             << QByteArray::fromHex("00000001" "00000009" "00" "7fffffff");
+        // No signal parameter is a Qt container, a date or an image: their
+        // readers reserve what a count announces, so they are never run.
+        QTest::newRow("string list announcing 2^28 strings")
+            << QByteArray::fromHex("00000001" "0000000b" "00" "10000000" "00000002" "0061");
+        QTest::newRow("well-formed string list")
+            << QByteArray::fromHex("00000001" "0000000b" "00" "00000001" "00000002" "0061");
+        QTest::newRow("empty map") << QByteArray::fromHex("00000001" "00000008" "00" "00000000");
+        QTest::newRow("string list named as a user type")
+            << QByteArray::fromHex("00000001" "0000007f" "00" "0000000c") + QByteArray("QStringList", 12)
+                   + QByteArray::fromHex("00000001" "00000002" "0061");
+        QTest::newRow("date after a string")
+            << QByteArray::fromHex("00000002" "0000000a" "00" "00000002" "0061" "0000000e" "00" "00253d8c");
     }
 
     void rejectsMalformedPayloads()
