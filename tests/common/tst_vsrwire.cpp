@@ -361,12 +361,14 @@ private slots:
                })
             << false << 1;
         QTest::newRow("read Status 8") << Action([](Ice::OutputStream&, const Ice::CommunicatorPtr& c) {
-            Ice::InputStream is = inputOn(c, hex("08"));
+            const QByteArray bytes = hex("08");
+            Ice::InputStream is = inputOn(c, bytes);
             Vsr::Status s;
             is.read(s);
         }) << true << 0;
         QTest::newRow("read Status 7") << Action([](Ice::OutputStream&, const Ice::CommunicatorPtr& c) {
-            Ice::InputStream is = inputOn(c, hex("07"));
+            const QByteArray bytes = hex("07");
+            Ice::InputStream is = inputOn(c, bytes);
             Vsr::Status s;
             is.read(s);
         }) << false << 0;
@@ -376,17 +378,20 @@ private slots:
             os.write(record);
         }) << true << 6;
         QTest::newRow("read archive entry kind 0") << Action([](Ice::OutputStream&, const Ice::CommunicatorPtr& c) {
-            Ice::InputStream is = inputOn(c, hex("00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"));
+            const QByteArray bytes = hex("00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+            Ice::InputStream is = inputOn(c, bytes);
             Vsr::ArchiveEntryRecord record;
             is.read(record);
         }) << true << 0;
         QTest::newRow("read archive entry kind 2") << Action([](Ice::OutputStream&, const Ice::CommunicatorPtr& c) {
-            Ice::InputStream is = inputOn(c, hex("00 00 00 00 00 00 02 00 00 00 00 00 00 00 00 00 00 00"));
+            const QByteArray bytes = hex("00 00 00 00 00 00 02 00 00 00 00 00 00 00 00 00 00 00");
+            Ice::InputStream is = inputOn(c, bytes);
             Vsr::ArchiveEntryRecord record;
             is.read(record);
         }) << false << 0;
         QTest::newRow("read RemoteDisplayProtocol 3") << Action([](Ice::OutputStream&, const Ice::CommunicatorPtr& c) {
-            Ice::InputStream is = inputOn(c, hex("00 00 00 00 00 03 00 00 00 00 00"));
+            const QByteArray bytes = hex("00 00 00 00 00 03 00 00 00 00 00");
+            Ice::InputStream is = inputOn(c, bytes);
             Vsr::RemoteDisplayInfo info;
             is.read(info);
         }) << true << 0;
@@ -396,12 +401,14 @@ private slots:
             os.write(clock);
         }) << true << 0;
         QTest::newRow("read clock mode 4") << Action([](Ice::OutputStream&, const Ice::CommunicatorPtr& c) {
-            Ice::InputStream is = inputOn(c, hex("04 00 00 00 00 00 00 00 00"));
+            const QByteArray bytes = hex("04 00 00 00 00 00 00 00 00");
+            Ice::InputStream is = inputOn(c, bytes);
             Vsr::ClockSetting clock;
             is.read(clock);
         }) << true << 0;
         QTest::newRow("read clock mode 3") << Action([](Ice::OutputStream&, const Ice::CommunicatorPtr& c) {
-            Ice::InputStream is = inputOn(c, hex("03 00 00 00 00 00 00 00 00"));
+            const QByteArray bytes = hex("03 00 00 00 00 00 00 00 00");
+            Ice::InputStream is = inputOn(c, bytes);
             Vsr::ClockSetting clock;
             is.read(clock);
         }) << false << 0;
