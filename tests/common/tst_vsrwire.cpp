@@ -344,7 +344,9 @@ private slots:
     }
 
     // Out-of-range enumerators are refused on both sides, before anything
-    // of the value is written; the boundaries pass.
+    // of the value is written; the boundaries pass. A value written is one
+    // its type can hold (clock mode 4 cannot: four enumerators take two
+    // bits), so only the reading side sees the others.
     void enumeratorRanges_data()
     {
         typedef EnumAction Action;
@@ -394,11 +396,6 @@ private slots:
             Ice::InputStream is = inputOn(c, bytes);
             Vsr::RemoteDisplayInfo info;
             is.read(info);
-        }) << true << 0;
-        QTest::newRow("write clock mode 4") << Action([](Ice::OutputStream& os, const Ice::CommunicatorPtr&) {
-            Vsr::ClockSetting clock;
-            clock.mode = static_cast<Vsr::ClockMode>(4);
-            os.write(clock);
         }) << true << 0;
         QTest::newRow("read clock mode 4") << Action([](Ice::OutputStream&, const Ice::CommunicatorPtr& c) {
             const QByteArray bytes = hex("04 00 00 00 00 00 00 00 00");
