@@ -9,10 +9,12 @@
 # The packages come from scripts/install-deps.sh.
 #
 # Every process a test starts (the tests themselves, caprona, the local
-# master, the node daemon) writes its sanitizer reports to
-# <build>/sanitizer-logs/<kind>.<program>.<pid> instead of its stderr, so a
-# report from a daemon that the test does not read is not lost. The run
-# fails if any test fails or if any report was written.
+# master, the node daemon) writes its AddressSanitizer reports to
+# <build>/sanitizer-logs/asan.<program>.<pid> instead of its stderr, so a
+# report from a daemon that the test does not read is not lost. Undefined
+# behaviour is reported on standard error and ends the process, so it fails
+# its test; the run lists those found in ctest's output. The run fails if
+# any test fails or if any report was written.
 #
 # The leak checker is off unless LEAKS=1: at exit, objects handed to
 # deleteLater() after the last event loop and the Qt platform plugin's
@@ -52,7 +54,7 @@ export G_SLICE=always-malloc
 # null pointer, which Qt turns into std::bad_alloc) instead of ending the
 # process: the payload decoders count on that for announced sizes.
 export ASAN_OPTIONS="allocator_may_return_null=1:log_path=$logs/asan:log_exe_name=1:detect_leaks=$leaks:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:abort_on_error=1:fast_unwind_on_malloc=0"
-export UBSAN_OPTIONS="log_path=$logs/ubsan:log_exe_name=1:halt_on_error=1:print_stacktrace=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/sanitize-lsan.supp:print_suppressions=0"
 
 status=0
