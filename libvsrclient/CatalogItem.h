@@ -62,8 +62,8 @@ public:
     virtual bool hasLinkedDomains() const = 0;
     virtual bool isLinkedDomain() const = 0;
     virtual void setDefaultValues();
-    // An editable copy, parented to parent or, when it is null, to this
-    // item's parent; registered with no catalog.
+    // An editable copy, parented to parent; with no parent the caller owns
+    // it. The copy is registered with no catalog.
     virtual CatalogItem* clone(QObject* parent = nullptr) const = 0;
 
     qlonglong id() const;

@@ -42,8 +42,6 @@ void DiodeEntry::setDefaultValues()
 
 DiodeEntry* DiodeEntry::clone(QObject* parent) const
 {
-    if (!parent)
-        parent = this->parent();
     const DiodeEntryPrivate* d = static_cast<const DiodeEntryPrivate*>(d_item);
     const auto properties = sliceCopy<Vsr::EntityEntryPropertiesPtr>(d->properties);
     const auto data = sliceCopy<Vsr::DiodeEntryPtr>(checkedData());

@@ -413,8 +413,6 @@ void DomainEntry::setDefaultValues()
 
 DomainEntry* DomainEntry::clone(QObject* parent) const
 {
-    if (!parent)
-        parent = this->parent();
     const DomainEntryPrivate* d = static_cast<const DomainEntryPrivate*>(d_item);
     const auto properties = sliceCopy<Vsr::DomainEntryPropertiesPtr>(d->properties);
     const auto data = sliceCopy<Vsr::DomainEntryPtr>(checkedData());

@@ -90,7 +90,7 @@ EntityEntry* EntityEntry::clone(QObject* parent) const
     const Vsr::EntityEntryPtr source = checkedEntityEntry();
     const auto properties = sliceCopy<Vsr::EntityEntryPropertiesPtr>(d->properties);
     const auto data = sliceCopy<Vsr::EntityEntryPtr>(source);
-    return new EntityEntry(*new EntityEntryPrivate(*d, data, properties), parent ? parent : this->parent());
+    return new EntityEntry(*new EntityEntryPrivate(*d, data, properties), parent);
 }
 
 Vsr::EntityEntryPtr EntityEntry::entityEntryPtr() const

@@ -865,6 +865,7 @@ void EntityEntryCatalog::updateFolder(VsrClient::FolderEntry* folder)
     if(!d_func()->folders.contains(id))
     {
         qDebug() << tr("Folder not in cache. Could not request update.");
+        delete folder;
         return;
     }
     _setFolderSynchronizationStatus(id, Synchronizing);
@@ -1000,6 +1001,7 @@ void EntityEntryCatalog::updateEntityEntry(VsrClient::EntityEntry* entry, qlongl
     if(!d_func()->entries.contains(id))
     {
         qDebug() << tr("Entity not in cache. Could not request update");
+        delete entry;
         return;
     }
     if(parentId != 0)

@@ -57,7 +57,7 @@ FolderEntry* FolderEntry::clone(QObject* parent) const
 {
     Q_D(const FolderEntry);
     const Vsr::FolderPtr copy = sliceCopy<Vsr::FolderPtr>(checkedData());
-    return new FolderEntry(*new FolderEntryPrivate(*d, copy), parent ? parent : this->parent());
+    return new FolderEntry(*new FolderEntryPrivate(*d, copy), parent);
 }
 
 Vsr::FolderPtr FolderEntry::folderPtr() const

@@ -76,8 +76,6 @@ void HybridNetcardEntry::setDefaultValues()
 
 HybridNetcardEntry* HybridNetcardEntry::clone(QObject* parent) const
 {
-    if (!parent)
-        parent = this->parent();
     const HybridNetcardEntryPrivate* d = static_cast<const HybridNetcardEntryPrivate*>(d_item);
     const auto properties = sliceCopy<Vsr::EntityEntryPropertiesPtr>(d->properties);
     const auto data = sliceCopy<Vsr::HybridNetcardEntryPtr>(checkedData());

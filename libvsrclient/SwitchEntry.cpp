@@ -211,8 +211,6 @@ void SwitchEntry::setDefaultValues()
 
 SwitchEntry* SwitchEntry::clone(QObject* parent) const
 {
-    if (!parent)
-        parent = this->parent();
     const SwitchEntryPrivate* d = static_cast<const SwitchEntryPrivate*>(d_item);
     const auto properties = sliceCopy<Vsr::SwitchEntryPropertiesPtr>(d->properties);
     const auto data = sliceCopy<Vsr::SwitchEntryPtr>(checkedData());

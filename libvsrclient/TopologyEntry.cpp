@@ -116,8 +116,6 @@ bool TopologyEntry::isNew() const
 
 TopologyEntry* TopologyEntry::clone(QObject* parent) const
 {
-    if (!parent)
-        parent = this->parent();
     const TopologyEntryPrivate* d = static_cast<const TopologyEntryPrivate*>(d_item);
     const auto properties = sliceCopy<Vsr::EntryPropertiesPtr>(d->properties);
     const auto data = sliceCopy<Vsr::TopologyEntryPtr>(checkedData());

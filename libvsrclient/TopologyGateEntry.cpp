@@ -64,8 +64,6 @@ void TopologyGateEntry::setDefaultValues()
 
 TopologyGateEntry* TopologyGateEntry::clone(QObject* parent) const
 {
-    if (!parent)
-        parent = this->parent();
     const TopologyGateEntryPrivate* d = static_cast<const TopologyGateEntryPrivate*>(d_item);
     const auto properties = sliceCopy<Vsr::EntityEntryPropertiesPtr>(d->properties);
     const auto data = sliceCopy<Vsr::TopologyGateEntryPtr>(checkedData());

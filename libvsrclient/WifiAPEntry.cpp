@@ -208,8 +208,6 @@ void WifiAPEntry::setDefaultValues()
 
 WifiAPEntry* WifiAPEntry::clone(QObject* parent) const
 {
-    if (!parent)
-        parent = this->parent();
     const WifiAPEntryPrivate* d = static_cast<const WifiAPEntryPrivate*>(d_item);
     const auto properties = sliceCopy<Vsr::EntityEntryPropertiesPtr>(d->properties);
     const auto data = sliceCopy<Vsr::WifiAPEntryPtr>(checkedData());

@@ -30,7 +30,7 @@ WireEntry* WireEntry::clone(QObject* parent) const
     Q_D(const WireEntry);
     const auto properties = sliceCopy<Vsr::WireEntryPropertiesPtr>(d->properties);
     const auto data = sliceCopy<Vsr::WireEntryPtr>(checkedData());
-    return new WireEntry(*new WireEntryPrivate(*d, data, properties), parent ? parent : this->parent());
+    return new WireEntry(*new WireEntryPrivate(*d, data, properties), parent);
 }
 
 Vsr::WireEntryPtr WireEntry::wireEntryPtr() const

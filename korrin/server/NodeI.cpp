@@ -279,26 +279,32 @@ void NodeI::setDescription(const QString& description)
 
 void NodeI::_shutdown()
 {
-    try
+    // Unsubscribe from the master's pushes while the communicator still
+    // works.
+    _masterQtProxy.reset();
+    if(_master && _probe)
     {
-        if(!_master)
+        try
         {
-            throw IceUtil::NullHandleException(__FILE__, __LINE__);
+            _master->removeNode(_proxy, _probe->key());
         }
-        // Unsubscribe from the master's pushes while the communicator still
-        // works.
-        _masterQtProxy.reset();
-        _master->removeNode(_proxy, _probe->key());
-        // The servant is Qt's (QIceObject keeps Ice's no-delete flag set),
-        // so the adapters letting go of it never deletes it.
-        if(!_communicator)
+        catch(...)
         {
-            throw IceUtil::NullHandleException(__FILE__, __LINE__);
         }
-        _communicator->destroy();
     }
-    catch(...)
+    // The servant is Qt's (QIceObject keeps Ice's no-delete flag set), so
+    // the adapters letting go of it never delete it; they must let go of it
+    // (and of the probe) before either goes, whether or not a master was
+    // ever reached.
+    if(_communicator)
     {
+        try
+        {
+            _communicator->destroy();
+        }
+        catch(...)
+        {
+        }
     }
 }
 

@@ -66,8 +66,8 @@ public:
     QString address() const;
 
 public slots:
-    /// Unregisters from the master and destroys the communicator. Every
-    /// failure ends it silently.
+    /// Unregisters from the master, when connected, and destroys the
+    /// communicator in any case. Every failure ends it silently.
     void _shutdown();
 
 private:

@@ -344,7 +344,9 @@ private slots:
     }
 
     // Out-of-range enumerators are refused on both sides, before anything
-    // of the value is written; the boundaries pass.
+    // of the value is written; the boundaries pass. A value written is one
+    // its type can hold (clock mode 4 cannot: four enumerators take two
+    // bits), so only the reading side sees the others.
     void enumeratorRanges_data()
     {
         typedef EnumAction Action;
@@ -361,12 +363,14 @@ private slots:
                })
             << false << 1;
         QTest::newRow("read Status 8") << Action([](Ice::OutputStream&, const Ice::CommunicatorPtr& c) {
-            Ice::InputStream is = inputOn(c, hex("08"));
+            const QByteArray bytes = hex("08");
+            Ice::InputStream is = inputOn(c, bytes);
             Vsr::Status s;
             is.read(s);
         }) << true << 0;
         QTest::newRow("read Status 7") << Action([](Ice::OutputStream&, const Ice::CommunicatorPtr& c) {
-            Ice::InputStream is = inputOn(c, hex("07"));
+            const QByteArray bytes = hex("07");
+            Ice::InputStream is = inputOn(c, bytes);
             Vsr::Status s;
             is.read(s);
         }) << false << 0;
@@ -376,32 +380,32 @@ private slots:
             os.write(record);
         }) << true << 6;
         QTest::newRow("read archive entry kind 0") << Action([](Ice::OutputStream&, const Ice::CommunicatorPtr& c) {
-            Ice::InputStream is = inputOn(c, hex("00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"));
+            const QByteArray bytes = hex("00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+            Ice::InputStream is = inputOn(c, bytes);
             Vsr::ArchiveEntryRecord record;
             is.read(record);
         }) << true << 0;
         QTest::newRow("read archive entry kind 2") << Action([](Ice::OutputStream&, const Ice::CommunicatorPtr& c) {
-            Ice::InputStream is = inputOn(c, hex("00 00 00 00 00 00 02 00 00 00 00 00 00 00 00 00 00 00"));
+            const QByteArray bytes = hex("00 00 00 00 00 00 02 00 00 00 00 00 00 00 00 00 00 00");
+            Ice::InputStream is = inputOn(c, bytes);
             Vsr::ArchiveEntryRecord record;
             is.read(record);
         }) << false << 0;
         QTest::newRow("read RemoteDisplayProtocol 3") << Action([](Ice::OutputStream&, const Ice::CommunicatorPtr& c) {
-            Ice::InputStream is = inputOn(c, hex("00 00 00 00 00 03 00 00 00 00 00"));
+            const QByteArray bytes = hex("00 00 00 00 00 03 00 00 00 00 00");
+            Ice::InputStream is = inputOn(c, bytes);
             Vsr::RemoteDisplayInfo info;
             is.read(info);
         }) << true << 0;
-        QTest::newRow("write clock mode 4") << Action([](Ice::OutputStream& os, const Ice::CommunicatorPtr&) {
-            Vsr::ClockSetting clock;
-            clock.mode = static_cast<Vsr::ClockMode>(4);
-            os.write(clock);
-        }) << true << 0;
         QTest::newRow("read clock mode 4") << Action([](Ice::OutputStream&, const Ice::CommunicatorPtr& c) {
-            Ice::InputStream is = inputOn(c, hex("04 00 00 00 00 00 00 00 00"));
+            const QByteArray bytes = hex("04 00 00 00 00 00 00 00 00");
+            Ice::InputStream is = inputOn(c, bytes);
             Vsr::ClockSetting clock;
             is.read(clock);
         }) << true << 0;
         QTest::newRow("read clock mode 3") << Action([](Ice::OutputStream&, const Ice::CommunicatorPtr& c) {
-            Ice::InputStream is = inputOn(c, hex("03 00 00 00 00 00 00 00 00"));
+            const QByteArray bytes = hex("03 00 00 00 00 00 00 00 00");
+            Ice::InputStream is = inputOn(c, bytes);
             Vsr::ClockSetting clock;
             is.read(clock);
         }) << false << 0;

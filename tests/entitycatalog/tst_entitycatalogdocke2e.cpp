@@ -31,6 +31,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QCheckBox>
 #include <QSpinBox>
@@ -385,6 +386,27 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(entry->graphic(), QStringLiteral("wide.png"), 15000);
         QCOMPARE(entry->graphicWidth(), 301);
         QCOMPARE(entry->graphicHeight(), 150);
+    }
+
+    // The session ends while the graphic selector edits a copy of an entry:
+    // the catalog goes with the session, the dialog closes and deletes its
+    // copy, which was never the catalog's. The login prompt that follows
+    // logs in again for what comes next.
+    void aDisconnectionClosesTheGraphicSelector()
+    {
+        selectOnly(rowNamed(QStringLiteral("lab-gate")));
+        QPointer<VsrClient::EntityEntryCatalog> oldCatalog = catalog();
+        const QString server = QStringLiteral("127.0.0.1:%1").arg(m_framework.routerPort());
+        int result = -1;
+        answerDialog("Cpn::GraphicSelectorDialog", [&](QDialog* dialog) {
+            connect(dialog, &QDialog::finished, this, [&result](int code) { result = code; });
+            CpnTest::answerLogin(server, m_framework.adminName(), m_framework.adminPassword());
+            m_window->findChild<QAction*>(QStringLiteral("actionDisconnect"))->trigger();
+        });
+        action("action_Set_custom_graphic")->trigger();
+        QCOMPARE(result, int(QDialog::Rejected));
+        QTRY_VERIFY_WITH_TIMEOUT(!oldCatalog, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->session() && rowNamed(QStringLiteral("core-switch")).isValid(), 20000);
     }
 
     // Losing the session closes an open catalog dialog, which sends nothing.

@@ -66,6 +66,8 @@ private slots:
     void aWireNeedsTwoPoints();
     void onlyChangedLayoutsLeave();
     void endsFollowTheEntities();
+    void anEntityListsAWireOnce_data();
+    void anEntityListsAWireOnce();
 
     void contextMenuOfOneWire();
     void contextMenuOfTwoWires();
@@ -209,6 +211,46 @@ void TestWireGraphics::endsFollowTheEntities()
     delete right;
     QVERIFY(!wire->toItem());
     QVERIFY(wire->toPlug()->isVisible());
+}
+
+void TestWireGraphics::anEntityListsAWireOnce_data()
+{
+    // Ends plugged in turn ("from a" plugs the from end into entity a), and
+    // the entities that hold the wire afterwards.
+    QTest::addColumn<QStringList>("plugs");
+    QTest::addColumn<QString>("holders");
+    QTest::newRow("both ends on one entity") << QStringList{"from a", "to a"} << "a";
+    QTest::newRow("an end plugged twice") << QStringList{"from a", "to b", "from a", "to b"} << "ab";
+    QTest::newRow("an end moved to the other end's entity") << QStringList{"from a", "to b", "from b"} << "b";
+    QTest::newRow("an end moved off a shared entity") << QStringList{"from a", "to a", "to b"} << "ab";
+}
+
+void TestWireGraphics::anEntityListsAWireOnce()
+{
+    QFETCH(QStringList, plugs);
+    QFETCH(QString, holders);
+    EditorFixture editor;
+    const QHash<QChar, EntityGraphics *> items{
+        {'a', editor.entityItem(1, QStringLiteral("::Vsr::DomainEntry"), QPoint(100, 100))},
+        {'b', editor.entityItem(2, QStringLiteral("::Vsr::DomainEntry"), QPoint(600, 100))}};
+    WireGraphics *wire = editor.wireItem(editor.topology.addWire(10, 1, 1, 2, 1));
+    int port = 0;
+    for (const QString &plug : plugs) {
+        EntityGraphics *item = items.value(plug.back());
+        if (plug.startsWith(QLatin1String("from")))
+            wire->setFrom(item, ++port);
+        else
+            wire->setTo(item, ++port);
+    }
+    for (auto it = items.cbegin(); it != items.cend(); ++it)
+        QCOMPARE(it.value()->wires().count(wire), holders.contains(it.key()) ? 1 : 0);
+
+    // The wire goes: no entity keeps it, and moving them touches nothing.
+    delete wire;
+    for (EntityGraphics *item : items) {
+        QVERIFY(item->wires().isEmpty());
+        item->moveBy(40, 40);
+    }
 }
 
 void TestWireGraphics::contextMenuOfOneWire()

@@ -206,6 +206,18 @@ void TestSideBar::modelReset()
     QVERIFY(view->isExpanded(top));
     QVERIFY(view->isExpanded(child));
     QVERIFY(!view->isExpanded(model->index(0, 0, child)));
+
+    // A model the bar owns that resets as it goes, as the platform models
+    // do: the reset reaches the bar no more.
+    struct ResetOnDelete : TreeModel
+    {
+        using TreeModel::TreeModel;
+        ~ResetOnDelete() override { reset(); }
+    };
+    auto *owner = new TreeBar;
+    owner->setModel(new ResetOnDelete(0, 1, owner));
+    owner->setTopLevelCollapsible(false);
+    delete owner;
 }
 
 void TestSideBar::setModelReplacesConnections()

@@ -26,6 +26,7 @@ private slots:
     void ownerReportsAreClampedByTheSlider();
     void sliderMoves();
     void validatorRefusesLetters();
+    void closingWithAnEditedValueRequestsNothing();
 
 private:
     QList<int> itemValues() const;
@@ -199,6 +200,20 @@ void TestZoomSlider::validatorRefusesLetters()
     m_combo->lineEdit()->clear();
     QTest::keyClicks(m_combo->lineEdit(), QStringLiteral("9x9 %%"));
     QCOMPARE(m_combo->lineEdit()->text(), QStringLiteral("99 %"));
+}
+
+// A value typed and not yet confirmed when the widget goes: the editor
+// loses the focus while the widget closes, and nothing is asked any more.
+void TestZoomSlider::closingWithAnEditedValueRequestsNothing()
+{
+    m_combo->lineEdit()->setFocus();
+    m_combo->lineEdit()->selectAll();
+    QTest::keyClicks(m_combo->lineEdit(), QStringLiteral("130"));
+    QVERIFY(m_combo->lineEdit()->hasFocus());
+    QSignalSpy spy(m_widget, &ZoomSliderWidget::valueChanged);
+    delete m_widget;
+    m_widget = nullptr;
+    QCOMPARE(spy.count(), 0);
 }
 
 QTEST_MAIN(TestZoomSlider)

@@ -151,7 +151,7 @@ private slots:
     void notAMaster();
     void settersOnlyBeforeConnecting();
     void shutdownUnregisters();
-    void shutdownWithoutMasterDoesNothing();
+    void shutdownWithoutMasterLetsGo();
     void oneNodeAfterAnother();
     void secondNodeEndsTheProcess();
 
@@ -318,11 +318,15 @@ void tst_NodeI::shutdownUnregisters()
     QCOMPARE(master.servant->removed.size(), 1);
 }
 
-void tst_NodeI::shutdownWithoutMasterDoesNothing()
+// Never connected, the node still takes itself out of its adapters: they
+// would otherwise hold a deleted servant until the communicator goes.
+void tst_NodeI::shutdownWithoutMasterLetsGo()
 {
     NodeHolder holder;
     holder.node->_shutdown();
-    QVERIFY(!holder.communicator->isShutdown());
+    QVERIFY(holder.communicator->isShutdown());
+    QVERIFY_EXCEPTION_THROWN(holder.node->adapter()->find(holder.node->proxy()->ice_getIdentity()),
+                             Ice::ObjectAdapterDeactivatedException);
 }
 
 void tst_NodeI::oneNodeAfterAnother()

@@ -376,7 +376,7 @@ void TestEntries::folderClone()
     folder->setSynchronizationStatus(VsrClient::SynchronizationFailed);
 
     QScopedPointer<FolderEntry> copy(folder->clone(nullptr));
-    QCOMPARE(copy->parent(), &catalog);
+    QVERIFY(!copy->parent());
     QCOMPARE(copy->synchronizationStatus(), VsrClient::SynchronizationFailed);
     QCOMPARE(copy->acls().size(), 1);
     QCOMPARE(copy->acls().first().subject, QStringLiteral("group.4"));
@@ -537,7 +537,7 @@ void TestEntries::entityEntryClone()
 
     QScopedPointer<EntityEntry> copy(entry->clone());
     QCOMPARE(copy->metaObject(), &EntityEntry::staticMetaObject);
-    QCOMPARE(copy->parent(), &catalog);
+    QVERIFY(!copy->parent());
     QVERIFY(copy->entityEntryPtr() != data);
     QVERIFY(Vsr::SwitchEntryPtr::dynamicCast(copy->entityEntryPtr()));
     QCOMPARE(copy->name(), entry->name());
@@ -730,7 +730,7 @@ void TestEntries::wireEndNames()
 
     QScopedPointer<WireEntry> copy(wire->clone());
     QCOMPARE(copy->metaObject(), &WireEntry::staticMetaObject);
-    QCOMPARE(copy->parent(), &topology);
+    QVERIFY(!copy->parent());
     QCOMPARE(copy->fromEndName(), QStringLiteral("debian-web (eth0)"));
     QCOMPARE(copy->toEndName(), QStringLiteral("core-switch (port 3)"));
     QVERIFY(copy->wireEntryPtr() != data);

@@ -766,14 +766,16 @@ void TestKinds::kinds()
     if (!defaultName.isNull())
         QCOMPARE(entry->name(), defaultName);
 
-    // A copy under the same parent, of the same class (a machine entry's is
-    // the entity entry's), sharing nothing.
+    // A copy of the same class (a machine entry's is the entity entry's),
+    // sharing nothing and owned by the caller: the source's parent going
+    // does not take it along.
     entry->setEntityStatus(3);
     entry->setCloning(true);
     entry->setLocked(true);
     entry->setLockType(3);
-    EntityEntry* copy = entry->clone();
-    QCOMPARE(copy->parent(), &parent);
+    QScopedPointer<EntityEntry> owned(entry->clone());
+    EntityEntry* copy = owned.data();
+    QVERIFY(!copy->parent());
     QCOMPARE(copy->metaObject(), copyKind.meta);
     QVERIFY(copy->entityEntryPtr() != data);
     QCOMPARE(copy->id(), qlonglong(42));

@@ -196,7 +196,7 @@ private slots:
         entry.setLocked(true);
         entry.setLockType(3);
         QScopedPointer<TopologyEntry> copy(entry.clone());
-        QCOMPARE(copy->parent(), &owner);
+        QVERIFY(!copy->parent());
         QCOMPARE(copy->screenshot().size(), picture.size());
         QVERIFY(copy->isLocked());
         QCOMPARE(copy->lockType(), 3);

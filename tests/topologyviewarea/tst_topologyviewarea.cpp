@@ -124,6 +124,8 @@ class TestTopologyViewArea : public QObject
 private slots:
     void initTestCase();
     void itemsFollowTheContent();
+    void itemTablesEmptyOnceTheContentGoes_data();
+    void itemTablesEmptyOnceTheContentGoes();
     void contentLoadFailureShown();
     void availableActions_data();
     void availableActions();
@@ -215,6 +217,39 @@ void TestTopologyViewArea::itemsFollowTheContent()
     Q_EMIT editor.topology->entityRemoved(3);
     QVERIFY(!editor.area->entityItems().contains(3));
     QVERIFY(editor.area->scene()->selectedItems().isEmpty());
+}
+
+void TestTopologyViewArea::itemTablesEmptyOnceTheContentGoes_data()
+{
+    QTest::addColumn<bool>("destroyTopology");
+    QTest::newRow("content unloaded") << false;
+    QTest::newRow("topology destroyed") << true;
+}
+
+void TestTopologyViewArea::itemTablesEmptyOnceTheContentGoes()
+{
+    QFETCH(bool, destroyTopology);
+    Editor editor;
+    editor.topology->addEntity(1, Domain, QStringLiteral("web"), QPoint(100, 100));
+    editor.topology->addEntity(2, Switch, QStringLiteral("lan"), QPoint(400, 100));
+    editor.topology->addWire(10, 1, 1, 2, 3);
+    editor.content();
+    editor.select({ 1 });
+    QCOMPARE(editor.area->entityItems().size(), 2);
+
+    if (destroyTopology)
+        editor.topology.reset();
+    else
+        editor.topology->unloadContent();
+    QVERIFY(editor.area->entityItems().isEmpty());
+    QVERIFY(editor.area->wireItems().isEmpty());
+    // What reaches the items by id finds none.
+    MessageRecorder::clear();
+    editor.area->setSelectedEntity(2);
+    QVERIFY(MessageRecorder::messages().last().text.contains(QStringLiteral("Entity 2 was not found")));
+    editor.area->_usbDevicesResetSlot(1, true);
+    editor.area->clearUsbIndicator(2);
+    QVERIFY(editor.area->selectedEntities(true).isEmpty());
 }
 
 void TestTopologyViewArea::availableActions_data()

@@ -802,6 +802,12 @@ void EntityGraphics::layoutIcons()
 
 void EntityGraphics::addWire(WireGraphics *wire, int side)
 {
+    // A wire is listed once, however many of its ends are plugged here and
+    // however often an end is plugged again: the wire takes itself out once.
+    if (sideOf(wire) != 0) {
+        setWireSide(wire, side);
+        return;
+    }
     m_wiresBySide[side].append(wire);
     placeWires(side);
 }

@@ -198,8 +198,9 @@ VsrClient::WireEntity *WireGraphics::wire() const
 
 void WireGraphics::setFrom(EntityGraphics *item, qlonglong port)
 {
-    // An end plugged elsewhere before leaves that entity's lists first.
-    if (m_fromItem && m_fromItem != item)
+    // An end plugged elsewhere before leaves that entity's lists first,
+    // unless the other end still holds the wire there.
+    if (m_fromItem && m_fromItem != item && m_fromItem != m_toItem)
         m_fromItem->removeWire(this);
     m_fromPlug->hide();
     m_fromItem = item;
@@ -212,7 +213,7 @@ void WireGraphics::setFrom(EntityGraphics *item, qlonglong port)
 
 void WireGraphics::setTo(EntityGraphics *item, qlonglong port)
 {
-    if (m_toItem && m_toItem != item)
+    if (m_toItem && m_toItem != item && m_toItem != m_fromItem)
         m_toItem->removeWire(this);
     m_toPlug->hide();
     m_toItem = item;

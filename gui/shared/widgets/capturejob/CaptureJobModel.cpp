@@ -34,6 +34,7 @@ CaptureJobModel::CaptureJobModel(QObject* entity, QObject* parent)
     connect(m_entity, &VsrClient::GenericEntity::captureJobReleasedInterface, this,
             &CaptureJobModel::_updateCapture);
     connect(m_entity, &VsrClient::GenericEntity::removeCaptureFiles, this, &CaptureJobModel::_removeCapture);
+    connect(m_entity, &QObject::destroyed, this, &CaptureJobModel::_entityDestroyedSlot);
     const QList<int> ids = m_entity->captures().keys();
     for (int id : ids)
         _addCapture(id);
@@ -160,6 +161,13 @@ void CaptureJobModel::_updateCapture(Ice::Int captureId)
     if (row < 0)
         return;
     emit dataChanged(index(row, 0), index(row, columnCount() - 1), {});
+}
+
+void CaptureJobModel::_entityDestroyedSlot()
+{
+    beginResetModel();
+    m_captureIds.clear();
+    endResetModel();
 }
 
 void CaptureJobModel::_removeCapture(Ice::Int removedCaptureId)

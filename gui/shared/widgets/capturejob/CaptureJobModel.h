@@ -1,7 +1,8 @@
 // The capture jobs of one live entity, one row per job in order of arrival.
 // Only the capture ids are kept: every value is read from the entity's
 // capture objects when asked, so a row whose capture the entity has dropped
-// shows nothing until its removal arrives. GUI thread only.
+// shows nothing until its removal arrives. When the entity goes, the model
+// empties. GUI thread only.
 #ifndef CPN_CAPTUREJOBMODEL_H
 #define CPN_CAPTUREJOBMODEL_H
 
@@ -9,6 +10,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QPointer>
 
 namespace VsrClient
 {
@@ -58,11 +60,14 @@ public Q_SLOTS:
     void _updateCapture(Ice::Int captureId);
     void _removeCapture(Ice::Int removedCaptureId);
 
+private Q_SLOTS:
+    void _entityDestroyedSlot();
+
 private:
     VsrClient::Capture* _capture(const QModelIndex& index) const;
     QVariant _display(VsrClient::Capture* capture, int column) const;
 
-    VsrClient::GenericEntity* m_entity = nullptr;
+    QPointer<VsrClient::GenericEntity> m_entity;
     QList<int> m_captureIds;
 };
 

@@ -6,11 +6,12 @@
 #include <QString>
 
 // One line of the log pane. The kinds 0 to 3 are Qt's message types; 4 is a
-// trace line sent by the platform master (and Qt's info messages).
+// trace line sent by the platform master (and Qt's info messages). Any
+// other number is kept as an unknown kind, hence the fixed underlying type.
 class LogMessageItem
 {
 public:
-    enum MessageType { Debug = 0, Warning = 1, Error = 2, Fatal = 3, MasterInfo = 4 };
+    enum MessageType : int { Debug = 0, Warning = 1, Error = 2, Fatal = 3, MasterInfo = 4 };
 
     LogMessageItem(MessageType type, const QString &message, const QDateTime &dateTime);
 

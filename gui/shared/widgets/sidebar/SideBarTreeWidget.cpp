@@ -25,6 +25,9 @@ SideBarTreeWidget::SideBarTreeWidget(QWidget *parent)
 
 SideBarTreeWidget::~SideBarTreeWidget()
 {
+    // A model among this widget's children may reset as it goes, after the
+    // view and this object's own parts are gone.
+    disconnectModel();
     delete m_view;
 }
 

@@ -562,7 +562,14 @@ void TopologyViewArea::_addEntityItem(VsrClient::Entity* entity)
     if (!item)
         return;
     item->setLabelsDisplayedByDefault(m_labelsDisplayed);
-    m_entityItems.insert(entity->id(), item);
+    const qlonglong id = entity->id();
+    m_entityItems.insert(id, item);
+    // The table follows the item however it goes: with its entity removed,
+    // the content unloaded or the topology destroyed.
+    connect(item, &QObject::destroyed, &m_itemTables, [this, id, item] {
+        if (m_entityItems.value(id) == item)
+            m_entityItems.remove(id);
+    });
     connect(item, &EntityGraphics::layoutChanged, this, &TopologyViewArea::_entityGraphicLayoutChangedSlot);
     connect(this, &TopologyViewArea::labelsDisplayedChanged, item, &EntityGraphics::setLabelsDisplayedByDefault);
     connect(this, &TopologyViewArea::statusIconVisibilityChanged, item,
@@ -588,8 +595,13 @@ WireGraphics* TopologyViewArea::_addWireItem(VsrClient::WireEntity* wire)
             &TopologyViewArea::_wirePlugToEntityRequestedSlot);
     connect(item, &WireGraphics::unplugWireRequested, this, &TopologyViewArea::_wireUnplugRequestedSlot);
     connect(item, &WireGraphics::addToCatalogRequested, this, &TopologyViewArea::_addWireToCatalogRequestedSlot);
-    m_wireItems.insert(wire->id(), item);
-    _restorePlugs(wire->id());
+    const qlonglong id = wire->id();
+    m_wireItems.insert(id, item);
+    connect(item, &QObject::destroyed, &m_itemTables, [this, id, item] {
+        if (m_wireItems.value(id) == item)
+            m_wireItems.remove(id);
+    });
+    _restorePlugs(id);
     return item;
 }
 

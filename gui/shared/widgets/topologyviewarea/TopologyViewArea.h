@@ -233,6 +233,10 @@ private:
     TopologyContentModel* m_contentModel = nullptr;
     QHash<qlonglong, EntityGraphics*> m_entityItems;
     QHash<qlonglong, WireGraphics*> m_wireItems;
+    // The context of the items' reports to the two tables above: it goes
+    // before them, so items deleted with the scene, after this object's
+    // members, report to nothing.
+    QObject m_itemTables;
     bool m_gridShown = false;
     ZoomPreviewView* m_previewView = nullptr;
     bool m_snapshotTransparentBackground = false;

@@ -55,7 +55,12 @@ ZoomSliderWidget::ZoomSliderWidget(QWidget *parent)
     m_comboBox->setCurrentIndex(m_comboBox->findData(m_initialValue));
 }
 
-ZoomSliderWidget::~ZoomSliderWidget() = default;
+ZoomSliderWidget::~ZoomSliderWidget()
+{
+    // Closing the widget takes the focus from the editor, whose
+    // editingFinished would then reach this object after its own parts went.
+    disconnect(m_comboBox->lineEdit(), nullptr, this, nullptr);
+}
 
 QString ZoomSliderWidget::valueText(int value) const
 {
