@@ -98,6 +98,10 @@ CpnMainWindow::~CpnMainWindow()
     restoreLogMessageHandler();
     if (s_mainWindow == this)
         s_mainWindow = nullptr;
+    // The workspace goes with the window's children, after this body: what
+    // it says as it closes its pages must not reach a window that has gone.
+    if (m_topologyWidget)
+        disconnect(m_topologyWidget, nullptr, this, nullptr);
 }
 
 CpnMainWindow *CpnMainWindow::instance(QWidget *parent)

@@ -51,6 +51,11 @@ Platform::Platform(const Ice::ObjectAdapterPtr& adapter, const QString& dataDire
 
 Platform::~Platform()
 {
+    // The services are children of the platform and lock its mutex as they
+    // go: they go here, while the platform's members still exist, not in
+    // QObject's destructor after them.
+    while (!children().isEmpty())
+        delete children().first();
     delete _callControl;
 }
 

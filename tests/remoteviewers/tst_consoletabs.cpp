@@ -49,7 +49,7 @@ using namespace RemoteAccess;
 namespace
 {
 
-const int HandProtocol = 7;
+const int HandProtocol = 3; // a value the wire's enumeration can hold, not SPICE
 
 // Ends only when the test says so; every one made is listed.
 class HandWorker : public Worker

@@ -22,7 +22,9 @@ namespace
 
 const int Made = 2;
 const int MosaicOnly = 0;
-const int NotMade = 15;
+// Every protocol value fits the wire's enumeration (0 to 3): a value it
+// cannot hold would be undefined behaviour before the manager sees it.
+const int NotMade = 3;
 
 // A USB manager whose list the test writes.
 class ListedUsbManager : public UsbManager
@@ -267,16 +269,19 @@ private slots:
         QCOMPARE(shots.at(0).at(1).value<QImage>().size(), QSize(800, 600));
     }
 
-    // The gate: an unregistered protocol, one offered only with the mosaic
-    // (off here), or a worker that cannot be made opens nothing.
+    // The gate: a protocol offered only with the mosaic (off here), or a
+    // worker that cannot be made, opens nothing.
     void protocolGate_data()
     {
         QTest::addColumn<int>("protocol");
         QTest::addColumn<QString>("log");
-        QTest::newRow("unregistered") << 9 << QStringLiteral("Cannot handle this type of connection");
         QTest::newRow("mosaic only") << MosaicOnly << QStringLiteral("Cannot handle this type of connection");
         QTest::newRow("not made") << NotMade << QStringLiteral("Cannot open connection");
     }
+
+    // A protocol no worker is registered for. Every value the wire's
+    // enumeration holds is registered here, so the gate is asked directly.
+    void unregisteredProtocolIsRefused() { QVERIFY(!_manager->canHandle(9)); }
 
     void protocolGate()
     {
