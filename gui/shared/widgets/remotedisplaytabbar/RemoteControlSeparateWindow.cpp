@@ -249,7 +249,9 @@ void RemoteControlSeparateWindow::_tabCloseRequestedSlot(int index)
 
 void RemoteControlSeparateWindow::_mainBarDestroyedSlot()
 {
-    // The topology's bar closed these consoles: only the window goes.
+    // The topology's bar closed these consoles: only the window goes. The
+    // bar is half destroyed by now and must not be reached as a main bar.
+    m_tabBar->forgetMainBar();
     while (m_tabBar->count() > 0) {
         RemoteTabData data = m_tabBar->remoteTabData(0);
         data.detached = false;

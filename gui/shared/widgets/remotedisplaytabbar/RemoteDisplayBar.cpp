@@ -256,6 +256,11 @@ MainRemoteDisplayBar* RemoteDisplayBar::mainBar() const
     return m_mainBar;
 }
 
+void RemoteDisplayBar::forgetMainBar()
+{
+    m_mainBar = nullptr;
+}
+
 bool RemoteDisplayBar::isMainBar() const
 {
     return static_cast<const RemoteDisplayBar*>(m_mainBar.data()) == this;

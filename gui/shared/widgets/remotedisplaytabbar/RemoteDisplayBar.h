@@ -63,6 +63,9 @@ public:
     void setClickedTabIndex(int index);
     int clickedTabIndex() const;
     MainRemoteDisplayBar* mainBar() const;
+    // Forgets the topology's bar, which is being destroyed: from its
+    // destroyed() signal on it is no MainRemoteDisplayBar any more.
+    void forgetMainBar();
     // A topology's bar, not a window's.
     bool isMainBar() const;
     QMenu* contextMenu() const;
