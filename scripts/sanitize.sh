@@ -53,7 +53,15 @@ export G_SLICE=always-malloc
 # A size no allocator can give fails as it does without the sanitizer (a
 # null pointer, which Qt turns into std::bad_alloc) instead of ending the
 # process: the payload decoders count on that for announced sizes.
-export ASAN_OPTIONS="allocator_may_return_null=1:log_path=$logs/asan:log_exe_name=1:detect_leaks=$leaks:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:abort_on_error=1:fast_unwind_on_malloc=0"
+# Allocation stacks are taken with the frame-pointer unwinder: the slow one
+# makes every allocation about ten times dearer, enough for the end-to-end
+# tests' bounded waits to expire. The leak checker needs whole stacks to
+# match its suppressions through libraries built without frame pointers.
+unwind=1
+if [ "$leaks" != 0 ]; then
+  unwind=0
+fi
+export ASAN_OPTIONS="allocator_may_return_null=1:log_path=$logs/asan:log_exe_name=1:detect_leaks=$leaks:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:abort_on_error=1:fast_unwind_on_malloc=$unwind"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/sanitize-lsan.supp:print_suppressions=0"
 

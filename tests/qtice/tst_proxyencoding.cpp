@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace
 {
@@ -23,16 +24,34 @@ QByteArray proxyHead()
     return hex("01 61 00 00 00 00 01 00 01 01");
 }
 
-// Caps the address space while it lives, so that an attempt to reserve
-// gigabytes fails at once instead of depending on the machine's memory.
+// The address space this process has mapped now, in bytes.
+rlim_t mappedBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if(!statm.open(QIODevice::ReadOnly))
+    {
+        return 0;
+    }
+    const QByteArray pages = statm.readAll().split(' ').value(0);
+    return rlim_t(pages.toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
+}
+
+// Caps the address space while it lives to what is mapped now plus the
+// room given, so that an attempt to reserve gigabytes fails at once instead
+// of depending on the machine's memory. Counted from what is mapped: an
+// instrumented build maps terabytes of shadow memory before main.
 class AddressSpaceCap
 {
 public:
-    explicit AddressSpaceCap(rlim_t bytes)
+    explicit AddressSpaceCap(rlim_t room)
     {
         getrlimit(RLIMIT_AS, &_saved);
         rlimit capped = _saved;
-        capped.rlim_cur = bytes;
+        capped.rlim_cur = mappedBytes() + room;
+        if(_saved.rlim_cur != RLIM_INFINITY && capped.rlim_cur > _saved.rlim_cur)
+        {
+            capped.rlim_cur = _saved.rlim_cur;
+        }
         setrlimit(RLIMIT_AS, &capped);
     }
     ~AddressSpaceCap() { setrlimit(RLIMIT_AS, &_saved); }

@@ -407,7 +407,8 @@ private slots:
         _area->defineSelectedByBehavior(Vsr::BEHAVIOR1);
         for (VsrClient::GenericEntity* entity : qAsConst(undefined)) {
             QTRY_VERIFY_WITH_TIMEOUT(entity->isDefined(), Wait);
-            QVERIFY(entity->supportedNodes().contains(entity->nodeName()));
+            // The node name is asked for once the status says defined.
+            QTRY_VERIFY_WITH_TIMEOUT(entity->supportedNodes().contains(entity->nodeName()), Wait);
         }
     }
 

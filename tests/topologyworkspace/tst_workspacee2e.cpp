@@ -324,7 +324,8 @@ private slots:
         QVERIFY(!workspace()->defineButton()->menu()->actions().isEmpty());
         action("action_Define_entity")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(guarded && guarded->isDefined(), 15000);
-        QVERIFY(entity->supportedNodes().contains(entity->nodeName()));
+        // The node name is asked for once the status says defined.
+        QTRY_VERIFY_WITH_TIMEOUT(entity->supportedNodes().contains(entity->nodeName()), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(action("action_Start_entity")->isEnabled(), 15000);
         QVERIFY(!action("action_Define_entity")->isEnabled());
 
