@@ -27,8 +27,10 @@ SessionHelper::SessionHelper(const Ice::InitializationData& initData) :
                                           std::to_string(QIceObjectProxy::DefaultInvocationTimeout));
     }
     // Access rights refer to their parent and their children; Ice 3.7 refuses
-    // such cyclic class graphs unless told to accept them.
+    // such cyclic class graphs unless told to accept them, and frees a
+    // received one only when told to collect it once nothing outside holds it.
     _initData.properties->setProperty("Ice.AcceptClassCycles", "1");
+    _initData.properties->setProperty("Ice.CollectObjects", "1");
     _pollerThread = new QThread(this);
 }
 

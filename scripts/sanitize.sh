@@ -16,11 +16,10 @@
 # its test; the run lists those found in ctest's output. The run fails if
 # any test fails or if any report was written.
 #
-# The leak checker is off unless LEAKS=1: at exit, objects handed to
-# deleteLater() after the last event loop and the Qt platform plugin's
-# screens are still allocated, and their reports would hide the memory
-# errors this run is for. scripts/sanitize-lsan.supp names the libraries
-# whose own leaks are not ours to fix.
+# The leak checker is off unless LEAKS=1: it still reports the images a Qt
+# Quick view of the console mosaic loaded (tst_consoletabs::mosaicScene),
+# whose stacks end in Qt's own caches. scripts/sanitize-lsan.supp names the
+# libraries whose own leaks are not ours to fix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -55,13 +54,9 @@ export G_SLICE=always-malloc
 # process: the payload decoders count on that for announced sizes.
 # Allocation stacks are taken with the frame-pointer unwinder: the slow one
 # makes every allocation about ten times dearer, enough for the end-to-end
-# tests' bounded waits to expire. The leak checker needs whole stacks to
-# match its suppressions through libraries built without frame pointers.
-unwind=1
-if [ "$leaks" != 0 ]; then
-  unwind=0
-fi
-export ASAN_OPTIONS="allocator_may_return_null=1:log_path=$logs/asan:log_exe_name=1:detect_leaks=$leaks:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:abort_on_error=1:fast_unwind_on_malloc=$unwind"
+# tests' bounded waits to expire. Its stacks stop at the first library built
+# without frame pointers, which the suppressions allow for.
+export ASAN_OPTIONS="allocator_may_return_null=1:log_path=$logs/asan:log_exe_name=1:detect_leaks=$leaks:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:abort_on_error=1:fast_unwind_on_malloc=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/sanitize-lsan.supp:print_suppressions=0"
 

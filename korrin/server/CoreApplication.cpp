@@ -19,6 +19,18 @@ CoreApplication::CoreApplication(int& argc, char** argv) : QCoreApplication(argc
     connect(this, &QCoreApplication::aboutToQuit, this, &CoreApplication::_cleanup);
 }
 
+// A daemon that ends without leaving its event loop (its main returns
+// before exec) never hears aboutToQuit: the logger goes here then.
+CoreApplication::~CoreApplication()
+{
+    if (_logger) {
+        qInstallMessageHandler(nullptr);
+        Logger* logger = _logger;
+        _logger = nullptr;
+        delete logger;
+    }
+}
+
 void CoreApplication::init(const QHash<QString, QString>& properties)
 {
     initialize(properties);

@@ -20,6 +20,7 @@ class CoreApplication : public QCoreApplication
 
 public:
     CoreApplication(int& argc, char** argv);
+    ~CoreApplication() override;
 
     void init(const QHash<QString, QString>& properties);
 

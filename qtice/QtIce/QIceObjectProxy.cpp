@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QMutexLocker>
+#include <QSet>
 #include <QThread>
 #include <QTimerEvent>
 
@@ -43,6 +44,41 @@ bool fitArgument(QVariant& value, int parameterType)
         return true;
     }
     return is64BitInteger(parameterType) && is64BitInteger(value.userType()) && value.convert(parameterType);
+}
+
+// Proxies handed to deleteQIceObjectProxy and not deleted yet. Deletion
+// waits for Ice to let go of the servant, checked once a second, so a
+// program that ends soon after releasing proxies still holds them when its
+// application object goes; those Ice no longer uses go with it.
+struct PendingDeletions
+{
+    QMutex lock;
+    QSet<QIceObjectProxy*> proxies;
+    bool routineAdded = false;
+};
+
+PendingDeletions& pendingDeletions()
+{
+    static PendingDeletions pending;
+    return pending;
+}
+
+void deletePendingProxies()
+{
+    PendingDeletions& pending = pendingDeletions();
+    QSet<QIceObjectProxy*> proxies;
+    {
+        QMutexLocker locker(&pending.lock);
+        proxies.swap(pending.proxies);
+        pending.routineAdded = false;
+    }
+    for(QIceObjectProxy* proxy : qAsConst(proxies))
+    {
+        if(proxy->__getRef() == 0)
+        {
+            delete proxy;
+        }
+    }
 }
 
 } // namespace
@@ -89,6 +125,9 @@ QIceObjectProxy::QIceObjectProxy(const QtIce::SignalEmitterPrx& prx, const Ice::
 
 QIceObjectProxy::~QIceObjectProxy()
 {
+    PendingDeletions& pending = pendingDeletions();
+    QMutexLocker locker(&pending.lock);
+    pending.proxies.remove(this);
 }
 
 Ice::CommunicatorPtr QIceObjectProxy::communicator() const
@@ -318,6 +357,16 @@ void deleteQIceObjectProxy(QIceObjectProxy* proxy)
         // Adapter already deactivated or destroyed: Ice has let go of the
         // servant or will on destruction; deletion still waits for that.
         qCWarning(lcQtIce) << "deleteQIceObjectProxy: removal from the adapter failed:" << ex.what();
+    }
+    {
+        PendingDeletions& pending = pendingDeletions();
+        QMutexLocker locker(&pending.lock);
+        pending.proxies.insert(proxy);
+        if(!pending.routineAdded && QCoreApplication::instance())
+        {
+            pending.routineAdded = true;
+            qAddPostRoutine(deletePendingProxies);
+        }
     }
     QObject::connect(proxy, &QIceObjectProxy::removedFromAdapter, proxy, &QObject::deleteLater);
     QMetaObject::invokeMethod(proxy, "_startDeletionTimer", Qt::QueuedConnection);

@@ -34,6 +34,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/types.h>
+
 using namespace Cpn;
 
 namespace
@@ -45,6 +48,7 @@ struct ViewerRun
 {
     QStringList arguments;
     QByteArray input;
+    qint64 pid = 0;
 };
 
 } // namespace
@@ -75,6 +79,7 @@ private:
             if (!args.open(QIODevice::ReadOnly))
                 continue;
             ViewerRun run;
+            run.pid = name.section(QLatin1Char('.'), 1).toLongLong();
             run.arguments = QString::fromUtf8(args.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             if (input.open(QIODevice::ReadOnly))
                 run.input = input.readAll();
@@ -140,7 +145,7 @@ private slots:
                                   "out='%1'\n"
                                   "printf '%s\\n' \"$@\" > \"$out/tmp.$$\"\n"
                                   "mv \"$out/tmp.$$\" \"$out/args.$$\"\n"
-                                  "if [ \"$1\" = \"-k\" ]; then cat > \"$out/input.$$\"; fi\n")
+                                  "if [ \"$1\" = \"-k\" ]; then exec cat > \"$out/input.$$\"; fi\n")
                        .arg(m_viewerDir.path())
                        .toUtf8());
         file.close();
@@ -189,6 +194,14 @@ private slots:
     {
         if (session())
             session()->disconnect();
+        // A live viewer outlives the stream, as a user's viewer keeps what
+        // it received; the stand-ins still reading are ended here, so that
+        // their process objects go before the program does.
+        for (const ViewerRun& run : viewerRuns()) {
+            if (run.arguments.value(0) == QLatin1String("-k") && run.pid > 0 && ::kill(pid_t(run.pid), SIGTERM) == 0)
+                QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(run.pid), 0) != 0, Wait);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void optionsEditor()

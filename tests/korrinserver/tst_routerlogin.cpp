@@ -81,6 +81,7 @@ struct Client
         init.properties->setProperty("Ice.RetryIntervals", "-1");
         // Registered rights refer to their parents and children.
         init.properties->setProperty("Ice.AcceptClassCycles", "1");
+        init.properties->setProperty("Ice.CollectObjects", "1");
         ic = Ice::initialize(init);
     }
     ~Client() { ic->destroy(); }

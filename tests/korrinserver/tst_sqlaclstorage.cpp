@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 using namespace Korrin;
@@ -83,9 +84,9 @@ void tst_SqlACLStorage::cleanup()
 
 SqlACLStorage* tst_SqlACLStorage::load()
 {
-    SqlACLStorage* storage = new SqlACLStorage(_db.data());
+    std::unique_ptr<SqlACLStorage> storage(new SqlACLStorage(_db.data()));
     storage->load(&_rights);
-    return storage;
+    return storage.release();
 }
 
 QStringList tst_SqlACLStorage::rows() const

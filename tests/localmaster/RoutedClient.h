@@ -34,6 +34,7 @@ public:
         init.properties->setProperty("Ice.RetryIntervals", "-1");
         // Entries and rights refer to each other.
         init.properties->setProperty("Ice.AcceptClassCycles", "1");
+        init.properties->setProperty("Ice.CollectObjects", "1");
         ic = Ice::initialize(init);
     }
     ~RoutedClient() { ic->destroy(); }

@@ -58,10 +58,18 @@ QHash<QString, QIcon> &iconCache()
     return cache;
 }
 
+// Owns the renderers it holds: those still cached when the program ends
+// go with it.
+struct SvgRendererCache
+{
+    ~SvgRendererCache() { qDeleteAll(renderers); }
+    QMultiHash<QString, LibrSvgRenderer *> renderers;
+};
+
 QMultiHash<QString, LibrSvgRenderer *> &svgRendererCache()
 {
-    static QMultiHash<QString, LibrSvgRenderer *> cache;
-    return cache;
+    static SvgRendererCache cache;
+    return cache.renderers;
 }
 
 } // namespace
