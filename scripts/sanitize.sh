@@ -5,7 +5,7 @@
 #   bash scripts/sanitize.sh                 # build dir: ./build-asan
 #   BUILD_DIR=/tmp/asan JOBS=4 bash scripts/sanitize.sh
 #   bash scripts/sanitize.sh -R tst_topology # extra arguments go to ctest
-#   LEAKS=1 bash scripts/sanitize.sh         # with the leak checker
+#   LEAKS=0 bash scripts/sanitize.sh         # without the leak checker
 # The packages come from scripts/install-deps.sh.
 #
 # Every process a test starts (the tests themselves, caprona, the local
@@ -16,17 +16,16 @@
 # its test; the run lists those found in ctest's output. The run fails if
 # any test fails or if any report was written.
 #
-# The leak checker is off unless LEAKS=1: it still reports the images a Qt
-# Quick view of the console mosaic loaded (tst_consoletabs::mosaicScene),
-# whose stacks end in Qt's own caches. scripts/sanitize-lsan.supp names the
-# libraries whose own leaks are not ours to fix.
+# The leak checker looks at every process as it ends (LEAKS=0 turns it
+# off); scripts/sanitize-lsan.supp names the libraries whose own leaks are
+# not ours to fix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
 build=${BUILD_DIR:-build-asan}
 jobs=${JOBS:-$(nproc)}
-leaks=${LEAKS:-0}
+leaks=${LEAKS:-1}
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
 start=$(date +%s)

@@ -21,8 +21,11 @@ Rectangle {
         delegate: Item {
             id: delegate
 
+            // Every screenshot comes under an address of its own, so a
+            // cached one is never asked for again: none is kept.
             Image {
                 id: image
+                cache: false
                 fillMode: Image.PreserveAspectFit
                 source: roleImage
                 width: 200

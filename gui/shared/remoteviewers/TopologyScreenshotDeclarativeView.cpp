@@ -9,6 +9,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QResizeEvent>
+#include <QSGRendererInterface>
 
 namespace RemoteAccess
 {
@@ -28,7 +29,18 @@ TopologyScreenshotDeclarativeView::TopologyScreenshotDeclarativeView(ScreenshotM
         connect(root, SIGNAL(qmlSignalClicked(int)), this, SLOT(_clickedSlot(int)));
 }
 
-TopologyScreenshotDeclarativeView::~TopologyScreenshotDeclarativeView() = default;
+TopologyScreenshotDeclarativeView::~TopologyScreenshotDeclarativeView()
+{
+    // Qt Quick's software renderer deletes the textures of released images
+    // when it draws its next frame: a view that has drawn its screenshots
+    // empties its scene and draws once more, or their textures (and the
+    // screenshots in them) would outlive it.
+    const QSGRendererInterface* renderer = quickWindow() ? quickWindow()->rendererInterface() : nullptr;
+    if (rootObject() && isVisible() && renderer && renderer->graphicsApi() == QSGRendererInterface::Software) {
+        setSource(QUrl());
+        grabFramebuffer();
+    }
+}
 
 MainAnchor* TopologyScreenshotDeclarativeView::anchor() const
 {
