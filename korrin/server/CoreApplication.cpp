@@ -23,12 +23,7 @@ CoreApplication::CoreApplication(int& argc, char** argv) : QCoreApplication(argc
 // before exec) never hears aboutToQuit: the logger goes here then.
 CoreApplication::~CoreApplication()
 {
-    if (_logger) {
-        qInstallMessageHandler(nullptr);
-        Logger* logger = _logger;
-        _logger = nullptr;
-        delete logger;
-    }
+    _releaseLogger();
 }
 
 void CoreApplication::init(const QHash<QString, QString>& properties)
@@ -101,10 +96,18 @@ void CoreApplication::_cleanup()
 {
     emit shutdown();
     qCDebug(lcKorrinApp, "%s stopped.", applicationName().toLocal8Bit().constData());
+    _releaseLogger();
+}
+
+void CoreApplication::_releaseLogger()
+{
+    if (!_logger) {
+        return;
+    }
+    qInstallMessageHandler(nullptr);
     Logger* logger = _logger;
     _logger = nullptr;
     delete logger;
-    qInstallMessageHandler(nullptr);
 }
 
 } // namespace Korrin

@@ -38,6 +38,9 @@ private slots:
     void _cleanup();
 
 private:
+    // Stops routing the message log and deletes the logger, once.
+    void _releaseLogger();
+
     Logger* _logger = nullptr;
 };
 
