@@ -6,6 +6,7 @@
 #include <korrin/Logger.h>
 #include <korrin/Logging.h>
 
+#include <QMutexLocker>
 #include <QSettings>
 
 #include <cstdio>
@@ -45,7 +46,10 @@ void CoreApplication::init(const QHash<QString, QString>& properties)
         logMethod = settings.value(QStringLiteral("LogMethod")).toString();
         logFilter = settings.value(QStringLiteral("LogFilter")).toString();
     }
-    _logger = Logger::create(logMethod, logFile);
+    {
+        QMutexLocker locker(&_loggerLock);
+        _logger = Logger::create(logMethod, logFile);
+    }
     QLoggingCategory::setFilterRules(logFilter.replace(QLatin1Char(';'), QLatin1Char('\n')));
     qCDebug(lcKorrinApp, "%s starting.", applicationName().toLocal8Bit().constData());
     if (Instance::instance()) {
@@ -70,19 +74,25 @@ CoreApplication* CoreApplication::instance()
     return qobject_cast<CoreApplication*>(QCoreApplication::instance());
 }
 
+bool CoreApplication::_log(QtMsgType type, const QString& text)
+{
+    QMutexLocker locker(&_loggerLock);
+    if (!_logger) {
+        return false;
+    }
+    _logger->log(type, text);
+    return true;
+}
+
 void CoreApplication::logMessage(QtMsgType type, const QString& text)
 {
-    if (_logger) {
-        _logger->log(type, text);
-    }
+    _log(type, text);
 }
 
 void CoreApplication::messageHandler(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
     CoreApplication* app = instance();
-    if (app && app->_logger) {
-        app->_logger->log(type, text);
-    } else {
+    if (!app || !app->_log(type, text)) {
         fprintf(stderr, "*** No logger available. Unable to log the following message:\n%s\n",
                 text.toUtf8().constData());
         fflush(stderr);
@@ -101,12 +111,18 @@ void CoreApplication::_cleanup()
 
 void CoreApplication::_releaseLogger()
 {
-    if (!_logger) {
-        return;
+    Logger* logger = nullptr;
+    {
+        // Ice's threads log through the handler while the daemon stops: the
+        // logger is taken from them before it goes.
+        QMutexLocker locker(&_loggerLock);
+        if (!_logger) {
+            return;
+        }
+        qInstallMessageHandler(nullptr);
+        logger = _logger;
+        _logger = nullptr;
     }
-    qInstallMessageHandler(nullptr);
-    Logger* logger = _logger;
-    _logger = nullptr;
     delete logger;
 }
 

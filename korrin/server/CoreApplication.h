@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QRecursiveMutex>
 #include <QString>
 
 namespace Korrin
@@ -38,9 +39,14 @@ private slots:
     void _cleanup();
 
 private:
+    // Hands a message to the logger; false when there is none.
+    bool _log(QtMsgType type, const QString& text);
     // Stops routing the message log and deletes the logger, once.
     void _releaseLogger();
 
+    // Guards _logger, which any thread's messages reach; recursive, as the
+    // logger may itself log.
+    QRecursiveMutex _loggerLock;
     Logger* _logger = nullptr;
 };
 
