@@ -1,5 +1,7 @@
 #include "SpiceServer.h"
 
+#include "TestCertificates.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -15,7 +17,6 @@ namespace
 
 const int StartTimeoutMs = 20000;
 const int StopTimeoutMs = 5000;
-const int OpensslTimeoutMs = 20000;
 const char* const Subject = "/O=Caprona test/CN=127.0.0.1";
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -66,40 +67,16 @@ bool SpiceServer::_fail(const QString& error)
     return false;
 }
 
-bool SpiceServer::_openssl(const QStringList& arguments)
-{
-    QProcess openssl;
-    openssl.setWorkingDirectory(_dir.path());
-    openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start(QStringLiteral("openssl"), arguments);
-    if (!openssl.waitForFinished(OpensslTimeoutMs) || openssl.exitCode() != 0) {
-        _error = QStringLiteral("openssl %1 failed: %2")
-                     .arg(arguments.join(QLatin1Char(' ')), QString::fromLocal8Bit(openssl.readAll()));
-        return false;
-    }
-    return true;
-}
-
 bool SpiceServer::_makeCertificates()
 {
-    const QStringList ecKey{ QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                             QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes") };
-    const QString extensions = _dir.filePath(QStringLiteral("server.ext"));
-    if (!writeFile(extensions, "subjectAltName=IP:127.0.0.1\n"))
-        return false;
-    return _openssl(QStringList{ QStringLiteral("req"), QStringLiteral("-x509") } + ecKey
-                    + QStringList{ QStringLiteral("-keyout"), QStringLiteral("ca-key.pem"), QStringLiteral("-out"),
-                                   QStringLiteral("ca-cert.pem"), QStringLiteral("-days"), QStringLiteral("2"),
-                                   QStringLiteral("-subj"), QStringLiteral("/CN=Caprona test CA") })
-        && _openssl(QStringList{ QStringLiteral("req") } + ecKey
-                    + QStringList{ QStringLiteral("-keyout"), QStringLiteral("server-key.pem"), QStringLiteral("-out"),
-                                   QStringLiteral("server.csr"), QStringLiteral("-subj"),
-                                   QString::fromLatin1(Subject) })
-        && _openssl({ QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
-                      QStringLiteral("server.csr"), QStringLiteral("-CA"), QStringLiteral("ca-cert.pem"),
-                      QStringLiteral("-CAkey"), QStringLiteral("ca-key.pem"), QStringLiteral("-CAcreateserial"),
-                      QStringLiteral("-out"), QStringLiteral("server-cert.pem"), QStringLiteral("-days"),
-                      QStringLiteral("2"), QStringLiteral("-extfile"), extensions });
+    // The names qemu looks for in its certificate folder.
+    return TestCertificates::makeAuthority(_dir.filePath(QStringLiteral("ca-cert.pem")),
+                                           _dir.filePath(QStringLiteral("ca-key.pem")),
+                                           QStringLiteral("/CN=Caprona test CA"), &_error)
+        && TestCertificates::makeServerCertificate(
+               _dir.filePath(QStringLiteral("server-cert.pem")), _dir.filePath(QStringLiteral("server-key.pem")),
+               _dir.filePath(QStringLiteral("ca-cert.pem")), _dir.filePath(QStringLiteral("ca-key.pem")),
+               QString::fromLatin1(Subject), QStringLiteral("IP:127.0.0.1"), &_error);
 }
 
 bool SpiceServer::start(const Options& options)
@@ -282,11 +259,8 @@ QString SpiceServer::otherCaCertificate()
 {
     const QString path = _dir.filePath(QStringLiteral("other-ca-cert.pem"));
     if (!QFile::exists(path)
-        && !_openssl({ QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                       QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
-                       QStringLiteral("-nodes"), QStringLiteral("-keyout"), QStringLiteral("other-ca-key.pem"),
-                       QStringLiteral("-out"), path, QStringLiteral("-days"), QStringLiteral("2"),
-                       QStringLiteral("-subj"), QStringLiteral("/CN=Caprona other CA") }))
+        && !TestCertificates::makeAuthority(path, _dir.filePath(QStringLiteral("other-ca-key.pem")),
+                                            QStringLiteral("/CN=Caprona other CA"), &_error))
         return QString();
     return readText(path);
 }

@@ -71,7 +71,6 @@ public:
 private:
     bool _fail(const QString& error);
     bool _makeCertificates();
-    bool _openssl(const QStringList& arguments);
     bool _activateTablet();
 
     QTemporaryDir _dir;
