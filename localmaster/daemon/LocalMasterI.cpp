@@ -95,7 +95,7 @@ bool LocalMasterI::_init()
     _platform->add(this, identity.name);
 
     if (!ServicesComponent::install(*_platform) || !CatalogComponent::install(*_platform)
-        || !EntityComponent::install(*_platform) || !TopologyComponent::install(*_platform)
+        || !EntityComponent::install(*_platform, settings) || !TopologyComponent::install(*_platform)
         || !ControlComponent::install(*_platform, settings)) {
         qCCritical(lcLocalMaster) << "a platform component could not start";
         return false;

@@ -17,8 +17,6 @@ Q_LOGGING_CATEGORY(lcEntity, "localmaster.entity")
 namespace
 {
 
-const char* const ConsoleHost = "127.0.0.1";
-
 bool isRunning(Vsr::Status status)
 {
     return status == Vsr::STARTED || status == Vsr::PAUSED || status == Vsr::PMSUSPENDED;
@@ -52,6 +50,11 @@ EntityI::EntityI(Platform& platform, Ice::Long id, Ice::Long topologyId, const V
 }
 
 EntityI::~EntityI() = default;
+
+void EntityI::setConsoleSettings(const ConsoleSettings& settings)
+{
+    _consoleSettings = settings;
+}
 
 const char* const EntityI::ReadRight = "veslora.entityentry.read";
 const char* const EntityI::UseRight = "veslora.entityentry.use";
@@ -394,7 +397,8 @@ void EntityI::_startConsole()
         return;
     }
     if (!_console) {
-        _console = new QemuConsole(_platform.dataDirectory(QStringLiteral("consoles/%1").arg(_id)), this);
+        _console = new QemuConsole(_platform.dataDirectory(QStringLiteral("consoles/%1").arg(_id)), _consoleSettings,
+                                   this);
         QObject::connect(_console, &QemuConsole::stopped, this, &EntityI::_consoleStopped);
     }
     // Without its console the machine still runs; the display info then
@@ -446,10 +450,16 @@ Vsr::RemoteDisplayInfo EntityI::getRemoteDisplayInfo(const Ice::Current& current
     if (!_allowed(current, UseRight)) {
         return Vsr::RemoteDisplayInfo();
     }
+    // A TLS console comes with what the client checks its certificate
+    // against.
     Vsr::RemoteDisplayInfo info;
-    info.host = QLatin1String(ConsoleHost);
+    info.host = _consoleSettings.host();
     info.protocol = Vsr::SPICE;
-    info.tls = false;
+    info.tls = _consoleSettings.isTls();
+    if (info.tls) {
+        info.caCertificate = _consoleSettings.caCertificate();
+        info.certificateSubject = _consoleSettings.certificateSubject();
+    }
     QMutexLocker locker(&_platform.mutex());
     info.port = _consolePort;
     info.password = _consolePassword;

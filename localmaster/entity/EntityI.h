@@ -20,6 +20,8 @@
 // subscription is dropped with a warning.
 #pragma once
 
+#include <localmaster/entity/ConsoleSettings.h>
+
 #include <common/entries.h>
 #include <common/exceptions.h>
 #include <common/qiceobj_entity.h>
@@ -60,6 +62,10 @@ public:
     EntityI(Platform& platform, Ice::Long id, Ice::Long topologyId, const Vsr::EntityEntryPtr& entry,
             MediaStore* media);
     ~EntityI() override;
+
+    /// Where and how the entity's console is served (plain on loopback by
+    /// default); set before the entity is served.
+    void setConsoleSettings(const ConsoleSettings& settings);
 
     Vsr::EntityEntryPtr getEntry(const Ice::Current& current) override;
     Vsr::TracerPrx getTracer(const Ice::Current& current) override;
@@ -185,6 +191,7 @@ private:
     QString _nodeName;
     Vsr::PlugMap _plugs;
     QPointer<EntityInfoI> _info;
+    ConsoleSettings _consoleSettings;
     QemuConsole* _console = nullptr;
     /// What getRemoteDisplayInfo answers, copied from the console while it
     /// runs: the console itself belongs to the platform's thread.

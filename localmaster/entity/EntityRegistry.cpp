@@ -14,8 +14,9 @@
 namespace LocalMaster
 {
 
-EntityRegistry::EntityRegistry(Platform& platform, MediaStore* media, QObject* parent) :
-    QObject(parent), _platform(platform), _media(media)
+EntityRegistry::EntityRegistry(Platform& platform, MediaStore* media, const ConsoleSettings& consoles,
+                               QObject* parent) :
+    QObject(parent), _platform(platform), _media(media), _consoles(consoles)
 {
     if (!_media) {
         return;
@@ -97,6 +98,7 @@ Vsr::EntityPrx EntityRegistry::createEntity(Ice::Long topologyId, const Vsr::Ent
     }
     const Ice::Long id = _platform.nextId();
     record.servant = _makeServant(id, topologyId, copy);
+    record.servant->setConsoleSettings(_consoles);
     record.info = new EntityInfoI(_platform, id, copy);
     record.servant->setInfo(record.info);
     record.proxy = Vsr::EntityPrx::uncheckedCast(_platform.add(record.servant, entityName(id)));

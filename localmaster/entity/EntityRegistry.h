@@ -4,6 +4,7 @@
 #pragma once
 
 #include <localmaster/core/Contracts.h>
+#include <localmaster/entity/ConsoleSettings.h>
 
 #include <QHash>
 #include <QObject>
@@ -23,8 +24,10 @@ class EntityRegistry : public QObject, public EntityHost
 
 public:
     /// media serves the entities' captures and dumps and is the registry's
-    /// from now on; may be null.
-    EntityRegistry(Platform& platform, MediaStore* media, QObject* parent = nullptr);
+    /// from now on; may be null. consoles: how the entities' consoles are
+    /// served.
+    EntityRegistry(Platform& platform, MediaStore* media, const ConsoleSettings& consoles = ConsoleSettings(),
+                   QObject* parent = nullptr);
     ~EntityRegistry() override;
 
     Vsr::EntityPrx createEntity(Ice::Long topologyId, const Vsr::EntityEntryPtr& entry) override;
@@ -61,6 +64,7 @@ private:
 
     Platform& _platform;
     MediaStore* _media;
+    const ConsoleSettings _consoles;
     QHash<Ice::Long, Record> _entities;
 };
 

@@ -23,6 +23,8 @@ const int PasswordLength = 20;
 // How long qemu may take to listen, and to end.
 const int StartTimeoutMs = 10000;
 const int StopTimeoutMs = 3000;
+// Ports tried before giving up, when another process takes the chosen one.
+const int StartAttempts = 3;
 
 QString randomText(int length, const QString& alphabet)
 {
@@ -35,21 +37,19 @@ QString randomText(int length, const QString& alphabet)
     return text;
 }
 
-// A loopback port that nothing listens on right now.
-quint16 freeLoopbackPort()
+// A value of a qemu option list, where a comma separates options unless
+// doubled.
+QString optionValue(QString value)
 {
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost, 0)) {
-        return 0;
-    }
-    return server.serverPort();
+    return value.replace(QLatin1Char(','), QLatin1String(",,"));
 }
 
 } // namespace
 
-QemuConsole::QemuConsole(const QString& workDirectory, QObject* parent) :
+QemuConsole::QemuConsole(const QString& workDirectory, const ConsoleSettings& settings, QObject* parent) :
     QObject(parent),
-    _workDirectory(workDirectory)
+    _workDirectory(workDirectory),
+    _settings(settings)
 {
 }
 
@@ -63,13 +63,26 @@ bool QemuConsole::isAvailable()
     return !QStandardPaths::findExecutable(QLatin1String(QemuProgram)).isEmpty();
 }
 
+quint16 QemuConsole::_freePort(quint16 after) const
+{
+    QTcpServer server;
+    if (!_settings.isTls()) {
+        return server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0;
+    }
+    for (uint port = qMax(uint(_settings.firstPort()), uint(after) + 1); port <= _settings.lastPort(); ++port) {
+        if (server.listen(_settings.address(), quint16(port))) {
+            return quint16(port);
+        }
+    }
+    return 0;
+}
+
 bool QemuConsole::start(int usbRedirections)
 {
     if (_process) {
         return true;
     }
-    const quint16 port = freeLoopbackPort();
-    if (port == 0 || !QDir().mkpath(_workDirectory)) {
+    if (!QDir().mkpath(_workDirectory)) {
         return false;
     }
     const QString password
@@ -86,21 +99,50 @@ bool QemuConsole::start(int usbRedirections)
         return false;
     }
     secret.close();
-
     _secretFile = secretFile;
+
+    // A free port is chosen, released, and only then taken by qemu: another
+    // process may take it in between, and qemu then ends at once.
+    quint16 port = 0;
+    for (int attempt = 0; attempt < StartAttempts; ++attempt) {
+        port = _freePort(port);
+        if (port == 0) {
+            break;
+        }
+        if (_startOn(port, secretFile, usbRedirections)) {
+            _port = port;
+            _password = password;
+            connect(_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+                    &QemuConsole::_finished);
+            return true;
+        }
+    }
+    _cleanUp();
+    return false;
+}
+
+bool QemuConsole::_startOn(quint16 port, const QString& secretFile, int usbRedirections)
+{
     // qemu ends with the master, even when the master is killed.
     _process = new ParentBoundProcess(this);
     _process->setStandardOutputFile(QProcess::nullDevice());
     _process->setStandardErrorFile(QProcess::nullDevice());
     _process->setProgram(QLatin1String(QemuProgram));
+    // A remote workstation's console: TLS alone, every channel secure, on
+    // the consoles' host; no plain port at all.
+    const QString spice = _settings.isTls()
+        ? QStringLiteral("tls-port=%1,addr=%2,x509-dir=%3,tls-channel=default,password-secret=sec0")
+              .arg(port)
+              .arg(_settings.address().toString(), optionValue(_settings.x509Directory()))
+        : QStringLiteral("port=%1,addr=127.0.0.1,password-secret=sec0").arg(port);
     // No disk: the firmware's screen is the picture. qemu reads the
     // password from the secret object's file.
     QStringList arguments{ QStringLiteral("-machine"), QStringLiteral("pc"), QStringLiteral("-m"),
                            QStringLiteral("64"), QStringLiteral("-nodefaults"), QStringLiteral("-vga"),
                            QStringLiteral("qxl"), QStringLiteral("-display"), QStringLiteral("none"),
-                           QStringLiteral("-spice"),
-                           QStringLiteral("port=%1,addr=127.0.0.1,password-secret=sec0").arg(port),
-                           QStringLiteral("-object"), QStringLiteral("secret,id=sec0,file=%1").arg(secretFile) };
+                           QStringLiteral("-spice"), spice,
+                           QStringLiteral("-object"),
+                           QStringLiteral("secret,id=sec0,file=%1").arg(optionValue(secretFile)) };
     // One SPICE USB redirection channel per redirection the machine has, on
     // a USB controller of its own.
     const int redirections = qBound(0, usbRedirections, int(MaxUsbRedirections));
@@ -113,30 +155,29 @@ bool QemuConsole::start(int usbRedirections)
     }
     _process->setArguments(arguments);
     _process->start();
-    if (!_process->waitForStarted(StartTimeoutMs)) {
-        stop();
-        return false;
-    }
-
-    QTcpSocket probe;
     bool listening = false;
-    for (int waited = 0; waited < StartTimeoutMs && !listening; waited += 100) {
-        probe.connectToHost(QHostAddress::LocalHost, port);
-        listening = probe.waitForConnected(100);
-        probe.abort();
-        // Also the pause between two tries; qemu gone means it failed.
-        if (!listening && _process->waitForFinished(100)) {
-            break;
+    if (_process->waitForStarted(StartTimeoutMs)) {
+        QTcpSocket probe;
+        for (int waited = 0; waited < StartTimeoutMs && !listening; waited += 100) {
+            probe.connectToHost(_settings.address(), port);
+            listening = probe.waitForConnected(100);
+            probe.abort();
+            // Also the pause between two tries; qemu gone means it failed.
+            if (!listening && _process->waitForFinished(100)) {
+                break;
+            }
         }
     }
     if (!listening) {
-        stop();
-        return false;
+        _process->disconnect(this);
+        if (_process->state() != QProcess::NotRunning) {
+            _process->kill();
+            _process->waitForFinished(StopTimeoutMs);
+        }
+        delete _process;
+        _process = nullptr;
     }
-    _port = port;
-    _password = password;
-    connect(_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this, &QemuConsole::_finished);
-    return true;
+    return listening;
 }
 
 void QemuConsole::stop()

@@ -1,10 +1,13 @@
 // The console of a running machine: a qemu process with no disk that serves
-// its (firmware) screen over SPICE on a loopback port, behind a random
-// password. The password reaches qemu through a secret file of the work
-// folder, never through the command line. qemu ends with the process that
+// its (firmware) screen over SPICE, behind a random password: plain on a
+// loopback port, or, for a platform that remote workstations use, over TLS
+// alone on the consoles' host (ConsoleSettings). The password reaches qemu
+// through a secret file of the work folder, never through the command line. qemu ends with the process that
 // started it, however that process ends; start consoles from a thread that
 // lives as long as the process (the platform's thread).
 #pragma once
+
+#include <localmaster/entity/ConsoleSettings.h>
 
 #include <QObject>
 #include <QString>
@@ -22,16 +25,21 @@ public:
     /// workDirectory holds the secret file while the console runs.
     static const int MaxUsbRedirections = 8;
 
-    explicit QemuConsole(const QString& workDirectory, QObject* parent = nullptr);
+    /// settings: where and how the console is served (plain on loopback by
+    /// default).
+    explicit QemuConsole(const QString& workDirectory, const ConsoleSettings& settings = ConsoleSettings(),
+                         QObject* parent = nullptr);
     ~QemuConsole() override;
 
     /// True when qemu-system-x86_64 is on the PATH.
     static bool isAvailable();
 
-    /// Starts qemu on a free loopback port with a fresh password; true once
-    /// the port accepts connections, false (and nothing left running) when
-    /// qemu cannot start or does not listen in time. True when it already
-    /// runs. The machine gets usbRedirections USB redirection channels (at
+    /// Starts qemu on a free port with a fresh password (a free loopback
+    /// port, or for TLS the first free port of the settings' range on their
+    /// host); true once the port accepts connections, false (and nothing
+    /// left running) when qemu cannot start or does not listen in time. A
+    /// port taken by another process in between is given up for the next
+    /// free one, a few times. True when it already runs. The machine gets usbRedirections USB redirection channels (at
     /// most MaxUsbRedirections), through which a SPICE client redirects
     /// local USB devices.
     bool start(int usbRedirections = 0);
@@ -40,7 +48,7 @@ public:
     void stop();
     bool isRunning() const;
 
-    /// The SPICE port; 0 when not running.
+    /// The SPICE port (the TLS port for TLS settings); 0 when not running.
     quint16 port() const;
     /// The SPICE password; empty when not running.
     QString password() const;
@@ -54,8 +62,15 @@ private slots:
 
 private:
     void _cleanUp();
+    /// Starts qemu on port and waits until it listens there; false, with
+    /// nothing left running, when it does not.
+    bool _startOn(quint16 port, const QString& secretFile, int usbRedirections);
+    /// A port of the settings' host that nothing listens on, above after
+    /// (0: the first one); 0 when there is none.
+    quint16 _freePort(quint16 after) const;
 
     QString _workDirectory;
+    ConsoleSettings _settings;
     QProcess* _process = nullptr;
     quint16 _port = 0;
     QString _password;

@@ -3,6 +3,7 @@
 // client's Qt proxy and its forwarder, as the client receives them. The
 // nodes and MAC addresses are stand-ins of this file.
 #include <localmaster/core/Platform.h>
+#include <localmaster/entity/ConsoleSettings.h>
 #include <localmaster/entity/EntityComponent.h>
 #include <localmaster/entity/EntityI.h>
 #include <localmaster/entity/ParentBoundProcess.h>
@@ -18,13 +19,24 @@
 #include <common/wifiap.h>
 #include <common/wire.h>
 
+#include <TestCertificates.h>
+
 #include <Ice/Ice.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
 #include <QMutex>
+#include <QSet>
+#include <QSettings>
 #include <QSharedPointer>
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtEndian>
 #include <QtTest>
 
 #include <algorithm>
@@ -179,6 +191,72 @@ Vsr::Status lastStatus(const QSignalSpy& spy)
     return spy.isEmpty() ? Vsr::UNKNOWN : static_cast<Vsr::Status>(spy.last().at(0).value<Ice::Int>());
 }
 
+QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The qemu processes this test process started, by pid.
+QList<int> childQemus()
+{
+    QList<int> pids;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool number = false;
+        const int pid = entry.toInt(&number);
+        if (!number) {
+            continue;
+        }
+        // "pid (comm) state ppid ...": the name may hold spaces, not ")".
+        const QString stat = readText(QStringLiteral("/proc/%1/stat").arg(pid));
+        const int close = stat.lastIndexOf(QLatin1Char(')'));
+        const QStringList fields = stat.mid(close + 2).split(QLatin1Char(' '));
+        if (close > 0 && fields.size() > 1 && fields.at(1).toInt() == int(::getpid())
+            && stat.contains(QLatin1String("(qemu-system-x86"))) {
+            pids.append(pid);
+        }
+    }
+    return pids;
+}
+
+// "address:port" of every TCP socket that process pid listens on, IPv4
+// and IPv6.
+QStringList listeningSockets(int pid)
+{
+    QSet<QString> inodes;
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& fd : descriptors.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(descriptors.filePath(fd));
+        const QString name = QFileInfo(target).fileName();
+        if (name.startsWith(QLatin1String("socket:["))) {
+            inodes.insert(name.mid(8, name.size() - 9));
+        }
+    }
+    QStringList sockets;
+    for (const char* table : { "/proc/net/tcp", "/proc/net/tcp6" }) {
+        const QStringList lines = readText(QLatin1String(table)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& line : lines.mid(1)) {
+            const QStringList fields = line.simplified().split(QLatin1Char(' '));
+            // sl local rem st tx:rx tr:when retrnsmt uid timeout inode; 0A is LISTEN.
+            if (fields.size() < 10 || fields.at(3) != QLatin1String("0A") || !inodes.contains(fields.at(9))) {
+                continue;
+            }
+            const QStringList local = fields.at(1).split(QLatin1Char(':'));
+            // The address in the kernel's byte order, 32 bits at a time.
+            QByteArray bytes = QByteArray::fromHex(local.at(0).toLatin1());
+            for (int word = 0; word + 4 <= bytes.size(); word += 4) {
+                std::reverse(bytes.begin() + word, bytes.begin() + word + 4);
+            }
+            const QHostAddress address = bytes.size() == 4
+                ? QHostAddress(qFromBigEndian<quint32>(bytes.constData()))
+                : QHostAddress(reinterpret_cast<const quint8*>(bytes.constData()));
+            sockets << QStringLiteral("%1:%2").arg(address.toString()).arg(local.at(1).toUInt(nullptr, 16));
+        }
+    }
+    return sockets;
+}
+
 } // namespace
 
 class TestLmEntity : public QObject
@@ -186,6 +264,7 @@ class TestLmEntity : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -204,14 +283,33 @@ private slots:
     void destroyRemovesTheObjects();
     void consoleFollowsTheDomain();
     void consoleProcessInheritsNoDescriptor();
+    void consoleSettings_data();
+    void consoleSettings();
+    void consoleServesWhatItsRecordSays_data();
+    void consoleServesWhatItsRecordSays();
     void capturesAndDumpsRefused_data();
     void capturesAndDumpsRefused();
     void capturesAndDumpsReachTheirEntity();
     void factoryBuildsFromEntries();
 
 private:
+    /// The platform with its entities, their consoles served as settings
+    /// says (none: plain on loopback).
+    bool setUp(QSettings* settings = nullptr);
     QSharedPointer<Vsr::ProxyEntity> client(const Vsr::EntityPrx& entity);
     bool defineAndWait(const Vsr::EntityPrx& entity);
+    QString pki(const QString& name) const { return _pki.filePath(name); }
+    /// Console settings in group "LocalMaster" of an INI file: host, then
+    /// the authority, certificate and key files (empty: the key is left
+    /// out) and the ports (empty: left out).
+    std::unique_ptr<QSettings> consoleSettings(const QString& host, const QString& authority = QString(),
+                                               const QString& certificate = QString(),
+                                               const QString& key = QString(), const QString& ports = QString());
+
+    // Authorities and certificates: "ca" signed "console" (O=Caprona test,
+    // CN=127.0.0.1) and "elsewhere" (console.example.org); "other-ca"
+    // signed "foreign" (127.0.0.1).
+    QTemporaryDir _pki;
 
     Ice::CommunicatorPtr _communicator;
     Ice::ObjectAdapterPtr _adapter;
@@ -223,7 +321,62 @@ private:
     EntityHost* _host = nullptr;
 };
 
+void TestLmEntity::initTestCase()
+{
+    QVERIFY(_pki.isValid());
+    QString error;
+    QVERIFY2(TestCertificates::makeAuthority(pki("ca.pem"), pki("ca.key"), QStringLiteral("/CN=Caprona test CA"),
+                                             &error),
+             qPrintable(error));
+    QVERIFY2(TestCertificates::makeAuthority(pki("other-ca.pem"), pki("other-ca.key"),
+                                             QStringLiteral("/CN=Caprona other CA"), &error),
+             qPrintable(error));
+    const struct
+    {
+        const char* name;
+        const char* authority;
+        const char* subject;
+        const char* names;
+    } certificates[] = { { "console", "ca", "/O=Caprona test/CN=127.0.0.1", "IP:127.0.0.1" },
+                         { "elsewhere", "ca", "/CN=console.example.org", "DNS:console.example.org" },
+                         { "foreign", "other-ca", "/O=Caprona test/CN=127.0.0.1", "IP:127.0.0.1" } };
+    for (const auto& made : certificates) {
+        const QString name = QLatin1String(made.name);
+        const QString authority = QLatin1String(made.authority);
+        QVERIFY2(TestCertificates::makeServerCertificate(pki(name + ".pem"), pki(name + ".key"),
+                                                         pki(authority + ".pem"), pki(authority + ".key"),
+                                                         QLatin1String(made.subject), QLatin1String(made.names),
+                                                         &error),
+                 qPrintable(error));
+    }
+}
+
+std::unique_ptr<QSettings> TestLmEntity::consoleSettings(const QString& host, const QString& authority,
+                                                         const QString& certificate, const QString& key,
+                                                         const QString& ports)
+{
+    std::unique_ptr<QSettings> settings(new QSettings(pki("localmaster.ini"), QSettings::IniFormat));
+    settings->clear();
+    settings->beginGroup(QStringLiteral("LocalMaster"));
+    const QPair<const char*, QString> values[] = { { "consoleHost", host },
+                                                   { "consoleCaFile", authority },
+                                                   { "consoleCertFile", certificate },
+                                                   { "consoleKeyFile", key },
+                                                   { "consolePorts", ports } };
+    for (const auto& value : values) {
+        if (!value.second.isEmpty()) {
+            settings->setValue(QLatin1String(value.first), value.second);
+        }
+    }
+    return settings;
+}
+
 void TestLmEntity::init()
+{
+    QVERIFY(setUp());
+}
+
+bool TestLmEntity::setUp(QSettings* settings)
 {
     Ice::InitializationData data;
     data.properties = Ice::createProperties();
@@ -239,15 +392,16 @@ void TestLmEntity::init()
     _macs.reset(new StandInMacs);
     _platform->setNodes(_nodes.get());
     _platform->setMacs(_macs.get());
-    QVERIFY(EntityComponent::install(*_platform));
-    _host = _platform->entities();
-    QVERIFY(_host);
+    const bool installed
+        = settings ? EntityComponent::install(*_platform, *settings) : EntityComponent::install(*_platform);
+    _host = installed ? _platform->entities() : nullptr;
     // The platform's thread is not the test's: a synchronous call made here
     // may wait for what the platform does in its own thread (a definition
     // answers once it is done).
     _platformThread.reset(new QThread);
     _platformThread->start();
     _platform->moveToThread(_platformThread.get());
+    return _host != nullptr;
 }
 
 void TestLmEntity::cleanup()
@@ -745,6 +899,148 @@ void TestLmEntity::consoleProcessInheritsNoDescriptor()
     for (int fd : { fds[1], high }) {
         QVERIFY2(!open.contains(QString::number(fd)), qPrintable(open.join(QLatin1Char(' '))));
     }
+}
+
+// The consoles' settings: plain on loopback without a host; with one, TLS
+// once the files fit, their copies in a folder of the master's alone; a
+// readable refusal when they do not.
+void TestLmEntity::consoleSettings_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("authority");
+    QTest::addColumn<QString>("certificate");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("ports");
+    QTest::addColumn<QString>("error"); // empty: accepted
+    const QString localhost = QStringLiteral("127.0.0.1");
+    QTest::newRow("no host: loopback") << QString() << QString() << QString() << QString() << QString() << QString();
+    QTest::newRow("TLS") << localhost << "ca.pem" << "console.pem" << "console.key" << QString() << QString();
+    QTest::newRow("another authority's certificate")
+        << localhost << "ca.pem" << "foreign.pem" << "foreign.key" << QString()
+        << "consoleCertFile does not verify against consoleCaFile: unable to get local issuer certificate";
+    QTest::newRow("another host's certificate") << localhost << "ca.pem" << "elsewhere.pem" << "elsewhere.key"
+                                                << QString() << "consoleCertFile does not name 127.0.0.1";
+    QTest::newRow("another certificate's key") << localhost << "ca.pem" << "console.pem" << "foreign.key"
+                                               << QString() << "consoleKeyFile is not the key of consoleCertFile";
+    QTest::newRow("no key") << localhost << "ca.pem" << "console.pem" << QString() << QString()
+                            << "consoleHost needs consoleKeyFile too";
+    QTest::newRow("no authority file") << localhost << "missing.pem" << "console.pem" << "console.key" << QString()
+                                       << "consoleCaFile: cannot read";
+    QTest::newRow("ports the wrong way round") << localhost << "ca.pem" << "console.pem" << "console.key"
+                                               << "5999-5900" << "consolePorts must be";
+}
+
+void TestLmEntity::consoleSettings()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, authority);
+    QFETCH(QString, certificate);
+    QFETCH(QString, key);
+    QFETCH(QString, ports);
+    QFETCH(QString, error);
+    const auto path = [this](const QString& name) { return name.isEmpty() ? name : pki(name); };
+    const std::unique_ptr<QSettings> settings
+        = consoleSettings(host, path(authority), path(certificate), path(key), ports);
+    const QString folder = QDir(_data->path()).filePath(QStringLiteral("console-tls"));
+    ConsoleSettings consoles;
+    QString refusal;
+    const bool loaded = ConsoleSettings::load(*settings, folder, &consoles, &refusal);
+    if (!error.isEmpty()) {
+        QVERIFY(!loaded);
+        QVERIFY2(refusal.startsWith(error), qPrintable(refusal));
+        QVERIFY(!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("server-key.pem"))));
+        return;
+    }
+    QVERIFY2(loaded, qPrintable(refusal));
+    QCOMPARE(consoles.host(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(consoles.address(), QHostAddress(QHostAddress::LocalHost));
+    if (host.isEmpty()) {
+        QVERIFY(!consoles.isTls());
+        QVERIFY(consoles.x509Directory().isEmpty());
+        QVERIFY(consoles.caCertificate().isEmpty());
+        QVERIFY(!QFileInfo::exists(folder));
+        return;
+    }
+    QVERIFY(consoles.isTls());
+    QCOMPARE(consoles.firstPort(), quint16(5900));
+    QCOMPARE(consoles.lastPort(), quint16(5999));
+    QCOMPARE(consoles.caCertificate(), readText(pki("ca.pem")));
+    QCOMPARE(consoles.certificateSubject(), QStringLiteral("O=Caprona test,CN=127.0.0.1"));
+    // What qemu reads: copies in a folder of the master's alone.
+    const QFile::Permissions everyone(QFlag(0x7077)); // owner, group, others
+    QCOMPARE(consoles.x509Directory(), folder);
+    QCOMPARE(QFileInfo(folder).permissions() & everyone, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(readText(QDir(folder).filePath(QStringLiteral("ca-cert.pem"))), readText(pki("ca.pem")));
+    QCOMPARE(readText(QDir(folder).filePath(QStringLiteral("server-cert.pem"))), readText(pki("console.pem")));
+    const QString keyCopy = QDir(folder).filePath(QStringLiteral("server-key.pem"));
+    QCOMPARE(readText(keyCopy), readText(pki("console.key")));
+    QCOMPARE(QFileInfo(keyCopy).permissions() & everyone, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A started domain's console, as its record says: plain on 127.0.0.1, or
+// with a console host TLS alone on that host, where the certificate
+// verifies against the record's authority and carries its subject. qemu
+// listens on the record's port and nowhere else.
+void TestLmEntity::consoleServesWhatItsRecordSays_data()
+{
+    QTest::addColumn<bool>("tls");
+    QTest::newRow("loopback") << false;
+    QTest::newRow("TLS") << true;
+}
+
+void TestLmEntity::consoleServesWhatItsRecordSays()
+{
+    QFETCH(bool, tls);
+    if (!QemuConsole::isAvailable()) {
+        QSKIP("qemu-system-x86_64 is not installed");
+    }
+    const std::unique_ptr<QSettings> settings = tls
+        ? consoleSettings(QStringLiteral("127.0.0.1"), pki("ca.pem"), pki("console.pem"), pki("console.key"))
+        : consoleSettings(QString());
+    cleanup();
+    QVERIFY(setUp(settings.get()));
+    QVERIFY(childQemus().isEmpty());
+
+    const Vsr::EntityPrx domain = _host->createEntity(7, domainEntry());
+    QVERIFY(defineAndWait(domain));
+    QVERIFY(domain->start());
+    QTRY_COMPARE_WITH_TIMEOUT(domain->getStatus(), Vsr::STARTED, WaitMs);
+    const Vsr::RemoteDisplayInfo info = domain->getRemoteDisplayInfo();
+    QCOMPARE(info.protocol, Vsr::SPICE);
+    QCOMPARE(info.host, QStringLiteral("127.0.0.1"));
+    QCOMPARE(info.tls, tls);
+    QVERIFY(!info.password.isEmpty());
+    QCOMPARE(info.caCertificate, tls ? readText(pki("ca.pem")) : QString());
+    QCOMPARE(info.certificateSubject, tls ? QStringLiteral("O=Caprona test,CN=127.0.0.1") : QString());
+    if (tls) {
+        QVERIFY2(info.port >= 5900 && info.port <= 5999, qPrintable(QString::number(info.port)));
+    }
+
+    const QList<int> qemus = childQemus();
+    QCOMPARE(qemus.size(), 1);
+    QCOMPARE(listeningSockets(qemus.first()), QStringList{ QStringLiteral("127.0.0.1:%1").arg(info.port) });
+
+    if (tls) {
+        // The handshake a client makes: the record's authority and the
+        // console's address verify; another authority does not.
+        for (const QString& authority : { QStringLiteral("ca.pem"), QStringLiteral("other-ca.pem") }) {
+            QSslSocket socket;
+            QSslConfiguration configuration = socket.sslConfiguration();
+            configuration.setCaCertificates(QSslCertificate::fromPath(pki(authority)));
+            socket.setSslConfiguration(configuration);
+            socket.connectToHostEncrypted(info.host, quint16(info.port));
+            const bool encrypted = socket.waitForEncrypted(WaitMs);
+            QCOMPARE(encrypted, authority == QLatin1String("ca.pem"));
+            if (encrypted) {
+                QCOMPARE(socket.peerCertificate().subjectInfo(QSslCertificate::CommonName),
+                         QStringList{ QStringLiteral("127.0.0.1") });
+            }
+        }
+    }
+
+    QVERIFY(domain->stop());
+    QTRY_COMPARE_WITH_TIMEOUT(domain->getStatus(), Vsr::STOPPED, WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(childQemus().isEmpty(), WaitMs);
 }
 
 void TestLmEntity::capturesAndDumpsRefused_data()
