@@ -26,6 +26,10 @@ namespace
 
 const int Wait = 30000;
 const qlonglong ConsoleId = 0x100000011LL;
+// What the user reads when a console's certificate does not verify.
+const QString TlsRefused = QStringLiteral(
+    "Secure console connection refused: the console's certificate could not be verified (it does not come from the "
+    "platform's authority or does not belong to this console), or the secure exchange failed.");
 
 // Some pixel of the picture is not black.
 bool hasPicture(const QImage& image)
@@ -353,8 +357,8 @@ private slots:
     }
 
     // TLS with the CA and subject given: the picture. Another CA or another
-    // subject: no picture and the end, never the plain port (which this
-    // server also has).
+    // subject: no picture, the reason for the user and the end, never the
+    // plain port (which this server also has).
     void tls_data()
     {
         QTest::addColumn<bool>("rightCa");
@@ -376,13 +380,17 @@ private slots:
         info.certificateSubject = subject;
         QVERIFY(!info.caCertificate.isEmpty());
         QSignalSpy ended(_manager, &RemoteManager::connectionEnded);
+        QSignalSpy errors(_manager, &RemoteManager::connectionError);
         QVERIFY(_manager->openConnection(ConsoleId, info));
         if (connects) {
             QTRY_VERIFY_WITH_TIMEOUT(hasPicture(_manager->screenshot(ConsoleId)), Wait);
             QVERIFY(ended.isEmpty());
+            QVERIFY(errors.isEmpty());
         } else {
             QVERIFY(ended.wait(Wait));
             QVERIFY(!hasPicture(_manager->screenshot(ConsoleId)));
+            QCOMPARE(texts(errors), QStringList{ TlsRefused });
+            QCOMPARE(errors.at(0).at(0).toLongLong(), ConsoleId);
         }
     }
 };

@@ -4432,6 +4432,10 @@ Continuer ?</translation>
         <source>Spice file transfer failed with unspecified error</source>
         <translation>Échec du transfert de fichier Spice avec une erreur non précisée</translation>
     </message>
+    <message>
+        <source>Secure console connection refused: the console&apos;s certificate could not be verified (it does not come from the platform&apos;s authority or does not belong to this console), or the secure exchange failed.</source>
+        <translation>Connexion sécurisée à la console refusée : le certificat de la console n&apos;a pas pu être vérifié (il ne provient pas de l&apos;autorité de la plateforme ou n&apos;appartient pas à cette console), ou l&apos;échange sécurisé a échoué.</translation>
+    </message>
 </context>
 <context>
     <name>SnapshotCreationDialog</name>

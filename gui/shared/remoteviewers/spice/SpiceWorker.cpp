@@ -47,6 +47,14 @@ const int ButtonMask[]
 const char* const ConnectFailedText = "Spice channel failed to connect";
 const char* const AuthenticationText = "Spice authentication error";
 const char* const UnrecognizedText = "Unrecognized spice error";
+// The library reports a certificate that does not verify (another
+// authority, another subject) and a secure exchange that fails the same
+// way, without more detail.
+const char* const TlsRefusedText
+    = QT_TRANSLATE_NOOP("RemoteAccess::SpiceWorker",
+                        "Secure console connection refused: the console's certificate could not be verified (it does "
+                        "not come from the platform's authority or does not belong to this console), or the secure "
+                        "exchange failed.");
 
 } // namespace
 
@@ -117,8 +125,12 @@ struct SpiceCallbacks
         case SPICE_CHANNEL_SWITCHING:
             break;
         case SPICE_CHANNEL_CLOSED:
-        case SPICE_CHANNEL_ERROR_TLS:
         case SPICE_CHANNEL_ERROR_LINK:
+            worker->_closeLater();
+            break;
+        case SPICE_CHANNEL_ERROR_TLS:
+            // Refused: the user learns why, and nothing falls back to plain.
+            Q_EMIT worker->connectionError(SpiceWorker::tr(TlsRefusedText));
             worker->_closeLater();
             break;
         case SPICE_CHANNEL_ERROR_CONNECT:
