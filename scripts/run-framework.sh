@@ -21,7 +21,9 @@
 # machine), port ROUTER_PORT or 4063: a throw-away certificate authority and
 # a server certificate naming HOST are made with openssl, and the script
 # prints the authority's file that clients must trust. The master and the
-# router's server side stay on loopback.
+# router's server side stay on loopback. The master serves the consoles of
+# started domains over TLS on HOST too (a second certificate of the same
+# authority, ports 5900-5999), never plain.
 set -euo pipefail
 
 tls_host=""
@@ -124,6 +126,7 @@ password="$("$schema" --db "$db" --admin "$admin" | sed -n 's/^Password of .*: /
 umask 077
 client_endpoint="tcp -h 127.0.0.1 -p $router_port"
 tls_config=""
+console_config=""
 if [ -n "$tls_host" ]; then
   # A throw-away authority and a certificate for the host clients type: the
   # name or the address goes into the subject alternative names, which is
@@ -142,7 +145,13 @@ if [ -n "$tls_host" ]; then
   printf 'subjectAltName=%s\nextendedKeyUsage=serverAuth\n' "$san" > "$tls/server.ext"
   openssl x509 -req -in "$tls/server.csr" -CA "$tls/ca.pem" -CAkey "$tls/ca.key" -CAcreateserial \
     -days 30 -extfile "$tls/server.ext" -out "$tls/server.pem" 2>> "$dir/openssl.log"
-  rm -f "$tls/ca.key" "$tls/server.csr"
+  # The consoles' own certificate for the same host, with a key of the
+  # master's: qemu serves each console over TLS on HOST with it.
+  openssl req -newkey rsa:2048 -nodes -subj "/CN=$tls_host" \
+    -keyout "$tls/console.key" -out "$tls/console.csr" 2>> "$dir/openssl.log"
+  openssl x509 -req -in "$tls/console.csr" -CA "$tls/ca.pem" -CAkey "$tls/ca.key" -CAcreateserial \
+    -days 30 -extfile "$tls/server.ext" -out "$tls/console.pem" 2>> "$dir/openssl.log"
+  rm -f "$tls/ca.key" "$tls/server.csr" "$tls/console.csr"
   chmod 644 "$tls/ca.pem"
   client_endpoint="ssl -h $tls_host -p $router_port"
   tls_config="Ice.Plugin.IceSSL=IceSSL:createIceSSL
@@ -150,6 +159,10 @@ IceSSL.DefaultDir=$tls
 IceSSL.CertFile=server.pem
 IceSSL.KeyFile=server.key
 IceSSL.VerifyPeer=0"
+  console_config="consoleHost=$tls_host
+consoleCaFile=$tls/ca.pem
+consoleCertFile=$tls/console.pem
+consoleKeyFile=$tls/console.key"
 fi
 
 cat > "$dir/localmaster.ini" <<INI
@@ -171,6 +184,7 @@ LogFilter=korrin.*.debug=false
 dataDirectory=$dir/data
 seedDirectory=$root/localmaster/seed
 control=false
+$console_config
 INI
 
 cat > "$dir/glacier2router.cfg" <<CFG
@@ -223,6 +237,8 @@ Press Ctrl-C to stop.
 INFO
 if [ -n "$tls_host" ]; then
   cat <<INFO
+Consoles are served over TLS on $tls_host, ports 5900-5999 (TCP), with a
+certificate of the same authority.
 Clients must trust the throw-away authority $tls/ca.pem. For caprona,
 either start it with OpenSSL's variable for trusted authorities:
   SSL_CERT_FILE=$tls/ca.pem $build/gui/caprona/caprona
