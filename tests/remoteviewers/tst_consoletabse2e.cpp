@@ -19,9 +19,10 @@
 #include <TopologyViewArea.h>
 #include <TopologyWidget.h>
 
+#include "WebLabWindow.h"
+
 #include <LoopbackFramework.h>
 #include <MasterControl.h>
-#include <DialogLogin.h>
 #include <ModalAnswer.h>
 
 #include <libvsrclient/Topology.h>
@@ -47,21 +48,7 @@ using CpnTest::answerDialog;
 namespace
 {
 
-const int Wait = 30000;
-
-// Some pixel of the widget's picture is neither black nor the page's
-// background.
-bool showsGuest(QWidget* view)
-{
-    const QImage image = view->grab().toImage();
-    for (int y = 0; y < image.height(); y += 2) {
-        for (int x = 0; x < image.width(); x += 2) {
-            if (qGray(image.pixel(x, y)) > 60)
-                return true;
-        }
-    }
-    return false;
-}
+const int Wait = WebLabWindow::Wait;
 
 QScrollArea* holderOf(QWidget* view)
 {
@@ -77,6 +64,7 @@ class tst_ConsoleTabsE2E : public QObject
     QTemporaryDir _dir;
     LoopbackFramework _framework;
     MasterControl _control;
+    WebLabWindow _lab;
     CpnMainWindow* _window = nullptr;
     QPointer<VsrClient::GenericEntity> _domain;
 
@@ -93,36 +81,17 @@ private slots:
         _framework.setControlEnabled(true);
         QVERIFY2(_framework.start(), qPrintable(_framework.errorString()));
         QTRY_VERIFY_WITH_TIMEOUT(_control.open(_framework), 10000);
-        QCoreApplication::setOrganizationName(QStringLiteral("ostrelle"));
-        QCoreApplication::setApplicationName(QStringLiteral("caprona"));
-        CpnMainWindow::setLoginServiceFactory([] { return LoginService::create(); });
 
         // Log in and choose "Web lab" in the catalog dialog that follows.
         const QString server = QStringLiteral("127.0.0.1:%1").arg(_framework.routerPort());
-        const QString user = _framework.adminName();
-        const QString password = _framework.adminPassword();
-        CpnTest::answerLogin(server, user, password, {QStringLiteral("Web lab")});
-        _window = CpnMainWindow::instance(nullptr);
-        QVERIFY(_window->session());
-        QTRY_VERIFY_WITH_TIMEOUT(workspace()->currentTopologyArea(), Wait);
-        TopologyViewArea* area = workspace()->currentTopologyArea();
-        QCOMPARE(area->topologyEntry()->name(), QStringLiteral("Web lab"));
-        QTRY_VERIFY_WITH_TIMEOUT(area->topology()->isContentLoaded(), Wait);
-        for (VsrClient::GenericEntity* entity : area->topology()->entities(false)) {
-            if (entity->name() == QLatin1String("debian-web"))
-                _domain = entity;
-        }
-        QVERIFY(_domain);
+        QVERIFY(_lab.logIn(server, _framework.adminName(), _framework.adminPassword()));
+        _window = _lab.window;
+        _domain = _lab.domain;
     }
 
     void cleanupTestCase()
     {
-        if (_domain && _domain->isStarted())
-            _domain->stop();
-        if (_window) {
-            _window->disconnectSession(true);
-            delete _window;
-        }
+        _lab.close();
         _framework.stop();
         _control.close();
     }
@@ -133,13 +102,7 @@ private slots:
     {
         QCOMPARE(bar()->count(), 1);
         QCOMPARE(bar()->tabText(0), QStringLiteral("Topology"));
-        if (!_domain->isDefined()) {
-            _domain->define(QStringLiteral("node-alpha"));
-            QTRY_VERIFY_WITH_TIMEOUT(_domain->isDefined(), Wait);
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(_domain->allowedStatuses().contains(Vsr::STARTED), Wait);
-        _domain->start();
-        QTRY_COMPARE_WITH_TIMEOUT(_domain->status(), int(Vsr::STARTED), Wait);
+        QVERIFY(_lab.startDomain());
         workspace()->setSelection({ _domain->id() });
         QTRY_VERIFY_WITH_TIMEOUT(action("action_Remote_display")->isEnabled(), Wait);
         action("action_Remote_display")->trigger();
@@ -152,7 +115,7 @@ private slots:
         RemoteAccess::RemoteView* view = RemoteAccess::RemoteManager::instance()->view(_domain->id());
         QVERIFY(qobject_cast<RemoteAccess::ImageRemoteView*>(view));
         QCOMPARE(holderOf(view), container()->page(1));
-        QTRY_VERIFY_WITH_TIMEOUT(showsGuest(view), Wait);
+        QTRY_VERIFY_WITH_TIMEOUT(WebLabWindow::showsGuest(view), Wait);
         QCOMPARE(bar()->tabToolTip(1), QStringLiteral("Read/write access"));
     }
 
@@ -173,7 +136,7 @@ private slots:
         QCOMPARE(bar()->currentIndex(), 0);
         QCOMPARE(container()->currentPageIndex(), 0);
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QTRY_VERIFY_WITH_TIMEOUT(showsGuest(view), Wait);
+        QTRY_VERIFY_WITH_TIMEOUT(WebLabWindow::showsGuest(view), Wait);
 
         window->tabBar()->setClickedTabIndex(0);
         window->tabBar()->_actionReattachTabSlot();
@@ -183,7 +146,7 @@ private slots:
         QCOMPARE(bar()->currentIndex(), 1);
         QCOMPARE(container()->currentPageIndex(), 1);
         QVERIFY(!bar()->remoteTabData(1).detached);
-        QTRY_VERIFY_WITH_TIMEOUT(showsGuest(view), Wait);
+        QTRY_VERIFY_WITH_TIMEOUT(WebLabWindow::showsGuest(view), Wait);
     }
 
     // Take R/W access: the platform makes the entity's other consoles
@@ -245,7 +208,7 @@ private slots:
         RemoteAccess::RemoteView* view = manager->view(_domain->id());
         QVERIFY(view);
         QCOMPARE(holderOf(view), container()->page(1));
-        QTRY_VERIFY_WITH_TIMEOUT(showsGuest(view), Wait);
+        QTRY_VERIFY_WITH_TIMEOUT(WebLabWindow::showsGuest(view), Wait);
     }
 
     // Closed from its tab: the tab and the page go, the connection ends.

@@ -150,6 +150,17 @@ void LoopbackFramework::setMasterProgram(const QString& program)
     _masterProgram = program;
 }
 
+void LoopbackFramework::setLocalMasterSetting(const QString& key, const QString& value)
+{
+    _localMasterSettings += QStringLiteral("%1=%2\n").arg(key, value);
+}
+
+void LoopbackFramework::setRouterTls(const QString& certificate, const QString& key)
+{
+    _routerCertificate = certificate;
+    _routerKey = key;
+}
+
 void LoopbackFramework::setExtraRouterConfig(const QString& lines)
 {
     _extraRouterConfig = lines;
@@ -264,14 +275,15 @@ bool LoopbackFramework::_startDaemons(QString* error)
                                           "seedDirectory=%6\n"
                                           "control=%7\n"
                                           "controlEndpoints=tcp -h 127.0.0.1 -p %8\n"
-                                          "controlProxyFile=%9\n")
+                                          "controlProxyFile=%9\n"
+                                          "%11")
                                .arg(_masterPort)
                                .arg(_privatePort)
                                .arg(databasePath(), korrinSettings, _dir.filePath(QStringLiteral("data")),
                                     _seedDirectory,
                                     _controlEnabled ? QStringLiteral("true") : QStringLiteral("false"))
                                .arg(_controlPort)
-                               .arg(_controlProxyFile(), loginSecret);
+                               .arg(_controlProxyFile(), loginSecret, _localMasterSettings);
     if (!writeFile(masterConfigPath(), master)) {
         return fail(QStringLiteral("cannot write %1").arg(masterConfigPath()));
     }
@@ -280,7 +292,7 @@ bool LoopbackFramework::_startDaemons(QString* error)
     // master names a request's session by the client connection that the
     // router describes; clients' own context entries are not passed on.
     const QString router = QStringLiteral("Glacier2.InstanceName=Glacier2\n"
-                                          "Glacier2.Client.Endpoints=tcp -h 127.0.0.1 -p %1\n"
+                                          "Glacier2.Client.Endpoints=%7 -h 127.0.0.1 -p %1\n"
                                           "Glacier2.Server.Endpoints=tcp -h 127.0.0.1 -p %2\n"
                                           "Glacier2.PermissionsVerifier=%3/PermissionsVerifier:tcp -h 127.0.0.1 -p %4\n"
                                           "Glacier2.SessionManager=%3/SessionManager:tcp -h 127.0.0.1 -p %4\n"
@@ -304,8 +316,8 @@ bool LoopbackFramework::_startDaemons(QString* error)
                                .arg(loginSecret)
                                .arg(_privatePort)
                                .arg(_masterPort)
-                               .arg(portsOtherThan(_masterPort))
-                           + _extraRouterConfig;
+                               .arg(portsOtherThan(_masterPort), _routerTransport())
+                           + _routerTlsConfig() + _extraRouterConfig;
     const QString routerConfig = _dir.filePath(QStringLiteral("glacier2router.cfg"));
     if (!writeFile(routerConfig, router)) {
         return fail(QStringLiteral("cannot write %1").arg(routerConfig));
@@ -366,7 +378,25 @@ QString LoopbackFramework::errorString() const
 
 QString LoopbackFramework::routerEndpoint() const
 {
-    return QStringLiteral("Glacier2/router:tcp -h 127.0.0.1 -p %1").arg(_routerPort);
+    return QStringLiteral("Glacier2/router:%1 -h 127.0.0.1 -p %2").arg(_routerTransport()).arg(_routerPort);
+}
+
+QString LoopbackFramework::_routerTransport() const
+{
+    return _routerCertificate.isEmpty() ? QStringLiteral("tcp") : QStringLiteral("ssl");
+}
+
+QString LoopbackFramework::_routerTlsConfig() const
+{
+    if (_routerCertificate.isEmpty()) {
+        return QString();
+    }
+    // Clients are not asked for certificates of their own.
+    return QStringLiteral("Ice.Plugin.IceSSL=IceSSL:createIceSSL\n"
+                          "IceSSL.CertFile=%1\n"
+                          "IceSSL.KeyFile=%2\n"
+                          "IceSSL.VerifyPeer=0\n")
+        .arg(_routerCertificate, _routerKey);
 }
 
 quint16 LoopbackFramework::routerPort() const

@@ -43,6 +43,14 @@ public:
     /// "SessionManager\\maxSubscriptions"); set before start().
     void setMasterSetting(const QString& key, const QString& value);
 
+    /// One more line "key=value" in the master's [LocalMaster] settings
+    /// (e.g. "consoleHost"); set before start().
+    void setLocalMasterSetting(const QString& key, const QString& value);
+    /// Serves the router's client endpoint over TLS only (ssl, still on
+    /// 127.0.0.1) with this certificate and key (PEM files); set before
+    /// start(). Plain TCP by default.
+    void setRouterTls(const QString& certificate, const QString& key);
+
     /// The seed folder the master starts from; set before start(). The
     /// source tree's localmaster/seed by default.
     void setSeedDirectory(const QString& directory);
@@ -66,7 +74,8 @@ public:
     void stop();
     QString errorString() const;
 
-    /// The router's proxy: "Glacier2/router:tcp -h 127.0.0.1 -p N".
+    /// The router's proxy: "Glacier2/router:tcp -h 127.0.0.1 -p N" ("ssl"
+    /// with setRouterTls()).
     QString routerEndpoint() const;
     quint16 routerPort() const;
 
@@ -117,10 +126,15 @@ private:
     static void _stopProcess(QProcess*& process);
     static QString _terminate(QProcess* process, int timeout);
     QString _controlProxyFile() const;
+    QString _routerTransport() const;
+    QString _routerTlsConfig() const;
 
     QTemporaryDir _dir;
     QStringList _authorizedNodes;
     QString _masterSettings;
+    QString _localMasterSettings;
+    QString _routerCertificate;
+    QString _routerKey;
     std::function<void(const QList<quint16>&)> _portsChosenHook;
     QString _seedDirectory;
     QString _masterProgram;
