@@ -304,6 +304,14 @@
         <translation>L&apos;entité %1 n&apos;a renvoyé aucune entrée</translation>
     </message>
     <message>
+        <source>Caught EntityError exception: %1, %2</source>
+        <translation>Exception EntityError reçue : %1, %2</translation>
+    </message>
+    <message>
+        <source>Caught unknown exception: %1</source>
+        <translation>Exception inconnue reçue : %1</translation>
+    </message>
+    <message>
         <source>The platform refused the request.</source>
         <translation>La plateforme a refusé la demande.</translation>
     </message>
