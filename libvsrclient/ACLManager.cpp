@@ -519,16 +519,19 @@ void ACLManager::_loadGetTargetTypesSlot(Korrin::StringStringMap typeMap)
 }
 
 // The manager keeps no lists, so nothing it holds follows these pushes.
-void ACLManager::_aclAddedSlot(QString, QString)
+void ACLManager::_aclAddedSlot(QString target, QString subject)
 {
+    Q_EMIT aclChanged(target, subject);
 }
 
-void ACLManager::_aclChangedSlot(QString, QString)
+void ACLManager::_aclChangedSlot(QString target, QString subject)
 {
+    Q_EMIT aclChanged(target, subject);
 }
 
-void ACLManager::_aclRemovedSlot(QString, QString)
+void ACLManager::_aclRemovedSlot(QString target, QString subject)
 {
+    Q_EMIT aclChanged(target, subject);
 }
 
 void ACLManager::_buildHelperIfReady()

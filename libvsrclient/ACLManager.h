@@ -84,6 +84,9 @@ public:
 
 Q_SIGNALS:
     void loaded();
+    // The platform added, changed or removed the access-control list of
+    // the target for the subject: rights may have changed.
+    void aclChanged(QString target, QString subject);
 
 protected Q_SLOTS:
     void _loadGetRegisteredRightsSlot(Korrin::AccessRightList rightList);

@@ -1,5 +1,6 @@
 #include <libvsrclient/Topology.h>
 
+#include <libvsrclient/ACLManager.h>
 #include <libvsrclient/EntityEntry.h>
 #include <libvsrclient/EntityEntryCatalog.h>
 #include <libvsrclient/FileTransferClient.h>
@@ -363,6 +364,8 @@ void Topology::_finishLoad(bool content)
         if (EntityEntryCatalog* catalog = session ? session->entityEntryCatalog() : nullptr)
             connect(catalog, &EntityEntryCatalog::entityUpdated, this, &Topology::_entityUpdatedSlot,
                     Qt::UniqueConnection);
+        if (ACLManager* acls = session ? session->aclManager() : nullptr)
+            connect(acls, &ACLManager::aclChanged, this, &Topology::_accessChangedSlot, Qt::UniqueConnection);
         Q_EMIT loaded();
         return;
     }
@@ -611,6 +614,7 @@ void Topology::_registerEntity(Entity* entity, Vsr::EntityLayoutPtr layout)
     connect(entity, &GenericEntity::entryChanged, this, &Topology::_entityEntryChangedSlot, Qt::UniqueConnection);
     connect(entity, &GenericEntity::statusChanged, this, &Topology::_entityStatusChangedSlot, Qt::UniqueConnection);
     connect(entity, &GenericEntity::refreshed, this, &Topology::_entityRefreshedSlot, Qt::UniqueConnection);
+    connect(entity, &GenericEntity::requestFailed, this, &Topology::entityRequestFailed, Qt::UniqueConnection);
     const QList<qlonglong> pending = d->pendingWires;
     for (const qlonglong wireId : pending)
         _handlePendingWires(wireId);
@@ -850,22 +854,39 @@ void Topology::createWire(Vsr::WireLayoutPtr layout, const QString& fromSide, co
 
 void Topology::removeEntity(qlonglong id)
 {
-    if (!d->proxy)
-        return;
-    d->proxy->begin_removeEntity(id, this, [id](bool removed) {
-        if (!removed)
-            qCritical().noquote() << tr("Unable to remove entity %1").arg(id);
+    _sendRemoval(id, [this, id] {
+        GenericEntity* entity = d->entities.value(id, nullptr);
+        return tr("Unable to remove entity %1").arg(entity ? entity->name() : QString::number(id));
     });
 }
 
 void Topology::removeWire(qlonglong id)
 {
+    _sendRemoval(id, [id] { return tr("Unable to remove wire %1").arg(id); });
+}
+
+void Topology::_sendRemoval(qlonglong id, std::function<QString()> failed)
+{
     if (!d->proxy)
         return;
-    d->proxy->begin_removeEntity(id, this, [id](bool removed) {
-        if (!removed)
-            qCritical().noquote() << tr("Unable to remove wire %1").arg(id);
-    });
+    const auto report = [this, id, failed](const QString& reason) {
+        GenericEntity* entity = d->entities.value(id, nullptr);
+        if (!entity)
+            entity = d->wires.value(id, nullptr);
+        Q_EMIT entityRequestFailed(entity, failed(), reason);
+    };
+    d->proxy->begin_removeEntity(
+        id, this,
+        [failed, report](bool removed) {
+            if (removed)
+                return;
+            qCritical().noquote() << failed();
+            report(GenericEntity::tr("The platform refused the request."));
+        },
+        [report](QSharedPointer<Ice::Exception> exception) {
+            QIceCallFailureLogger("removeEntity", __FILE__, __LINE__, Q_FUNC_INFO)(exception);
+            report(GenericEntity::failureReason(exception));
+        });
 }
 
 // ---------------------------------------------------------------------------
@@ -1373,6 +1394,13 @@ void Topology::_aclsChangedSlot(Korrin::ACLList aclList)
 {
     if (d->entry)
         d->entry->setAcls(aclList);
+    _accessChangedSlot();
+}
+
+void Topology::_accessChangedSlot()
+{
+    for (GenericEntity* entity : qAsConst(d->entities))
+        entity->forgetRemoteDisplayRefusal();
 }
 
 void Topology::_modifiedSlot(QString uuid, bool isModified)

@@ -198,6 +198,12 @@ Q_SIGNALS:
     // entity -1, port -1.
     void entityCreationFailed(qlonglong entryId);
     void wireCreationFailed(qlonglong fromEntityId, int fromPort, qlonglong toEntityId, int toPort);
+    // A request the user made on one of the topology's entities or wires
+    // (a life-cycle request, its console, its removal) was refused or
+    // failed, and has been logged: the entity's requestFailed(), and the
+    // removals the topology sends. entity is null when the topology no
+    // longer holds it.
+    void entityRequestFailed(VsrClient::GenericEntity* entity, QString message, QString reason);
 
 protected Q_SLOTS:
     void _loadGetIdSlot(Ice::Long topologyId);
@@ -220,6 +226,8 @@ protected Q_SLOTS:
     void _entityEntryChangedSlot(VsrClient::GenericEntity* generic);
     void _entityStatusChangedSlot(VsrClient::GenericEntity* generic);
     void _entityRefreshedSlot(VsrClient::GenericEntity* generic);
+    // Rights may have changed: the consoles refused so far may be allowed.
+    void _accessChangedSlot();
     void _loadGetTopologyLinksSlot(Vsr::LongLinkListMap map);
     void _backgroundDownloadSlot(Korrin::FileTransferPrx fileTransferPrx);
     void _backgroundDownloadFinishedSlot(QString remoteFileName, QString localFileName);
@@ -278,6 +286,9 @@ private:
     void _connectContentPushes(bool connectThem);
     // Sets the from-end (wire port 0) or to-end name of a known wire.
     void _setWireEndName(qlonglong wireId, int wirePort, const QString& name);
+    // Asks the platform to remove the entity or wire; a refusal or a
+    // failure is logged and reported with the text `failed` gives.
+    void _sendRemoval(qlonglong id, std::function<QString()> failed);
 
 protected:
     // Reachable by subclasses that build a topology's content without a

@@ -80,31 +80,31 @@ void DomainEntity::start()
 void DomainEntity::_saveSlot(bool result)
 {
     if (!result)
-        qCritical().noquote() << tr("Unable to save domain %1").arg(name());
+        _requestRefused(tr("Unable to save domain %1").arg(name()));
 }
 
 void DomainEntity::_restoreSlot(bool result)
 {
     if (!result)
-        qCritical().noquote() << tr("Unable to restore domain %1").arg(name());
+        _requestRefused(tr("Unable to restore domain %1").arg(name()));
 }
 
 void DomainEntity::_suspendSlot(bool result)
 {
     if (!result)
-        qCritical().noquote() << tr("Unable to suspend domain %1").arg(name());
+        _requestRefused(tr("Unable to suspend domain %1").arg(name()));
 }
 
 void DomainEntity::_resumeSlot(bool result)
 {
     if (!result)
-        qCritical().noquote() << tr("Unable to resume domain %1").arg(name());
+        _requestRefused(tr("Unable to resume domain %1").arg(name()));
 }
 
 void DomainEntity::_wakeUpSlot(bool result)
 {
     if (!result)
-        qCritical().noquote() << tr("Unable to wake up domain %1").arg(name());
+        _requestRefused(tr("Unable to wake up domain %1").arg(name()));
 }
 
 // ---- immutable domains --------------------------------------------------------

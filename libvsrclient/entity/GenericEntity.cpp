@@ -397,6 +397,8 @@ void GenericEntity::entryUpdatedSlot(::Vsr::EntityEntryPtr entry)
     if (!d->entry || !entry)
         return;
     discardEditableEntry();
+    // The rights on the entry may have changed with it.
+    forgetRemoteDisplayRefusal();
     d->entry->setData(entry);
     d->entry->refreshProperties();
     const QSharedPointer<Vsr::ProxyMaster> master = sessionMaster();
@@ -507,7 +509,8 @@ void GenericEntity::stop()
 {
     GenericEntityPrivate* const d = d_ptr;
     if ((d->status == Vsr::STARTED || d->status == Vsr::PMSUSPENDED) && d->allowedStatuses.contains(Vsr::STOPPED)) {
-        d->proxy->begin_stop(this, &GenericEntity::_stopSlot);
+        d->proxy->begin_stop(this, [this](bool result) { _stopSlot(result); },
+                             _requestFailureHandler("stop", [this] { return tr("Unable to stop entity %1").arg(name()); }));
     } else {
         qDebug().noquote() << tr("Aborting 'stop' operation. Entity %1 (%2) is not currently started")
                                   .arg(name(), QString::number(d->id));
@@ -522,12 +525,16 @@ void GenericEntity::undefine()
                                   .arg(name(), QString::number(d->id));
         return;
     }
-    d->proxy->begin_undefine(this, &GenericEntity::_undefineSlot);
+    d->proxy->begin_undefine(
+        this, [this](bool result) { _undefineSlot(result); },
+        _requestFailureHandler("undefine", [this] { return tr("Unable to undefine entity %1").arg(name()); }));
 }
 
 void GenericEntity::shutdown()
 {
-    d_ptr->proxy->begin_shutdown(this, &GenericEntity::_shutdownSlot);
+    d_ptr->proxy->begin_shutdown(
+        this, [this](bool result) { _shutdownSlot(result); },
+        _requestFailureHandler("shutdown", [this] { return tr("Unable to shutdown entity %1").arg(name()); }));
 }
 
 void GenericEntity::remove()
@@ -539,37 +546,66 @@ void GenericEntity::remove()
 void GenericEntity::_defineSlot(bool result)
 {
     if (!result)
-        qCritical().noquote() << tr("Unable to define entity %1").arg(name());
+        _requestRefused(tr("Unable to define entity %1").arg(name()));
 }
 
 void GenericEntity::_undefineSlot(bool result)
 {
     if (!result)
-        qCritical().noquote() << tr("Unable to undefine entity %1").arg(name());
+        _requestRefused(tr("Unable to undefine entity %1").arg(name()));
 }
 
 void GenericEntity::_startSlot(bool result)
 {
     if (!result)
-        qCritical().noquote() << tr("Unable to start entity %1").arg(name());
+        _requestRefused(tr("Unable to start entity %1").arg(name()));
 }
 
 void GenericEntity::_stopSlot(bool result)
 {
     if (!result)
-        qCritical().noquote() << tr("Unable to stop entity %1").arg(name());
+        _requestRefused(tr("Unable to stop entity %1").arg(name()));
 }
 
 void GenericEntity::_shutdownSlot(bool result)
 {
     if (!result)
-        qCritical().noquote() << tr("Unable to shutdown entity %1").arg(name());
+        _requestRefused(tr("Unable to shutdown entity %1").arg(name()));
 }
 
 void GenericEntity::_removeSlot(bool result)
 {
     if (!result)
-        qCritical().noquote() << tr("Unable to remove entity %1").arg(name());
+        _requestRefused(tr("Unable to remove entity %1").arg(name()));
+}
+
+void GenericEntity::_requestRefused(const QString& message)
+{
+    qCritical().noquote() << message;
+    _reportRequestFailure(message, QString());
+}
+
+std::function<void(QSharedPointer<Ice::Exception>)>
+GenericEntity::_requestFailureHandler(const char* operation, std::function<QString()> message)
+{
+    return [this, operation, message](QSharedPointer<Ice::Exception> exception) {
+        QIceCallFailureLogger(operation, __FILE__, __LINE__, Q_FUNC_INFO)(exception);
+        _reportRequestFailure(message(), failureReason(exception));
+    };
+}
+
+void GenericEntity::_reportRequestFailure(const QString& message, const QString& reason)
+{
+    Q_EMIT requestFailed(this, message, reason.isEmpty() ? tr("The platform refused the request.") : reason);
+}
+
+QString GenericEntity::failureReason(const QSharedPointer<Ice::Exception>& exception)
+{
+    if (const auto* error = dynamic_cast<const Vsr::VsrError*>(exception.data())) {
+        if (!error->message.isEmpty())
+            return error->message;
+    }
+    return QIceCallFailureLogger::exceptionText(exception);
 }
 
 namespace
@@ -589,11 +625,13 @@ QString lifeCycleFailure(const QSharedPointer<Ice::Exception>& exception)
 void GenericEntity::_defineFailedSlot(QSharedPointer<Ice::Exception> exception)
 {
     qCritical().noquote() << lifeCycleFailure(exception);
+    _reportRequestFailure(tr("Unable to define entity %1").arg(name()), failureReason(exception));
 }
 
 void GenericEntity::_startFailedSlot(QSharedPointer<Ice::Exception> exception)
 {
     qCritical().noquote() << lifeCycleFailure(exception);
+    _reportRequestFailure(tr("Unable to start entity %1").arg(name()), failureReason(exception));
 }
 
 // ---- plugs ----------------------------------------------------------------
@@ -757,6 +795,9 @@ void GenericEntity::_remoteDisplayReleased()
 
 Vsr::RemoteDisplayInfo GenericEntity::_storeRemoteDisplayInfo(Vsr::RemoteDisplayInfo info)
 {
+    // No console at all, not even its kind: the platform's answer to a user
+    // who may not use it.
+    const bool refused = info.protocol == Vsr::UNKNOWNPROTOCOL && info.host.isEmpty() && info.port == 0;
     if (info.protocol == Vsr::SPICE) {
         Session* session = Session::instance();
         if (session)
@@ -764,12 +805,39 @@ Vsr::RemoteDisplayInfo GenericEntity::_storeRemoteDisplayInfo(Vsr::RemoteDisplay
     }
     d_ptr->remoteDisplayInfo = info;
     d_ptr->remoteDisplayInfo.password.clear();
+    _setRemoteDisplayRefused(refused);
+    if (refused) {
+        const QString message = tr("Unable to open the console of entity %1").arg(name());
+        const QString reason = tr("You may not use this console.");
+        qWarning().noquote() << message + QStringLiteral(": ") + reason;
+        _reportRequestFailure(message, reason);
+    }
     return info;
 }
 
-void GenericEntity::_logRemoteDisplayInfoFailure(const QSharedPointer<Ice::Exception>& exception)
+void GenericEntity::_remoteDisplayInfoFailed(const QSharedPointer<Ice::Exception>& exception)
 {
     QIceCallFailureLogger("getRemoteDisplayInfo", __FILE__, __LINE__, Q_FUNC_INFO)(exception);
+    _reportRequestFailure(tr("Unable to open the console of entity %1").arg(name()), failureReason(exception));
+}
+
+bool GenericEntity::isRemoteDisplayRefused() const
+{
+    return d_ptr->remoteDisplayRefused;
+}
+
+void GenericEntity::forgetRemoteDisplayRefusal()
+{
+    _setRemoteDisplayRefused(false);
+}
+
+void GenericEntity::_setRemoteDisplayRefused(bool refused)
+{
+    if (d_ptr->remoteDisplayRefused == refused)
+        return;
+    d_ptr->remoteDisplayRefused = refused;
+    // The console action follows.
+    Q_EMIT refreshed(this);
 }
 
 } // namespace VsrClient

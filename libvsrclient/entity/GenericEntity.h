@@ -66,6 +66,9 @@ public:
     // every one answered.
     QString loadError;
     bool remoteDisplayInUse = false;
+    // The platform answered the last console request with no console at
+    // all: the user may not use it.
+    bool remoteDisplayRefused = false;
 };
 
 class GenericEntity : public QObject
@@ -103,11 +106,18 @@ public:
     bool hasRunningCaptures() const;
 
     bool isRemoteDisplayInUse() const;
+    // Whether the platform refused the last console request of this client
+    // (an answer without any console): the user may not use the console.
+    // Forgotten when the rights may have changed.
+    bool isRemoteDisplayRefused() const;
+    void forgetRemoteDisplayRefusal();
 
-    // Asks the console's connection information; `callback` receives it
-    // (a Vsr::RemoteDisplayInfo) once stored. A SPICE console is reached
-    // through the address the session logged in to. The stored copy keeps
-    // no password: only the callback gets it.
+    // Asks the console's connection information for the user; `callback`
+    // receives it (a Vsr::RemoteDisplayInfo) once stored. A SPICE console is
+    // reached through the address the session logged in to. The stored copy
+    // keeps no password: only the callback gets it. An answer without any
+    // console is the platform's refusal: it is reported as requestFailed()
+    // before the callback runs.
     template <typename F>
     void getRemoteDisplayInfo(F callback)
     {
@@ -117,7 +127,7 @@ public:
         });
     }
     // The same; `failure` (no argument) runs instead when the request
-    // fails, after the failure is logged.
+    // fails, after the failure is logged and reported.
     template <typename F, typename G>
     void getRemoteDisplayInfo(F callback, G failure)
     {
@@ -125,8 +135,8 @@ public:
         d->proxy->begin_getRemoteDisplayInfo(
             this,
             [this, callback](Vsr::RemoteDisplayInfo info) mutable { callback(_storeRemoteDisplayInfo(info)); },
-            [failure](QSharedPointer<Ice::Exception> exception) mutable {
-                _logRemoteDisplayInfoFailure(exception);
+            [this, failure](QSharedPointer<Ice::Exception> exception) mutable {
+                _remoteDisplayInfoFailed(exception);
                 failure();
             });
     }
@@ -139,7 +149,9 @@ public:
         d_ptr->proxy->begin_setAllDisplaysAsRO(this, [callback](bool result) mutable { callback(result); });
     }
 
-    // Life-cycle requests, checked against the cached status first.
+    // Life-cycle requests, checked against the cached status first. A
+    // request the platform refuses or that fails is logged and reported by
+    // requestFailed().
     virtual void define(QString node);
     virtual void start();
     virtual void shutdown();
@@ -176,6 +188,10 @@ public:
     // an error, and its state is incomplete.
     QString loadError() const;
 
+    // What a failed request's exception gives as the cause: a platform
+    // error's message, else the exception's own description.
+    static QString failureReason(const QSharedPointer<Ice::Exception>& exception);
+
 Q_SIGNALS:
     void loaded();
     void refreshed(VsrClient::GenericEntity* entity);
@@ -190,6 +206,11 @@ Q_SIGNALS:
     void snapshotDeleted(QString snapshotName);
     void remoteDisplayTaken();
     void remoteDisplayReleased();
+    // A request the user made on the entity (a life-cycle request, its
+    // console) was refused or failed, and has been logged: `message` says
+    // which ("Unable to stop entity %1"), `reason` what the platform gave
+    // as the cause, or that it gave none.
+    void requestFailed(VsrClient::GenericEntity* entity, QString message, QString reason);
 
 protected:
     GenericEntity(GenericEntityPrivate& d, QObject* parent);
@@ -202,6 +223,15 @@ protected:
     // counts it as an answer that leaves the entity loaded with an error.
     std::function<void(QSharedPointer<Ice::Exception>)> _loadFailureHandler(const char* operation);
     void _loadAnswerFailed(const QString& reason);
+
+    // A request answered false: logs the message (critical) and reports it.
+    void _requestRefused(const QString& message);
+    // The failure handler of a request: logs the failure as the binding's
+    // default handler does, then reports the message that `message` gives
+    // with the exception's reason.
+    std::function<void(QSharedPointer<Ice::Exception>)> _requestFailureHandler(const char* operation,
+                                                                                std::function<QString()> message);
+    void _reportRequestFailure(const QString& message, const QString& reason);
 
     GenericEntityPrivate* const d_ptr;
 
@@ -248,7 +278,8 @@ private:
     void _loadRemoteDisplayInUseSlot(bool inUse);
     void _fetchCapture(int captureId);
     Vsr::RemoteDisplayInfo _storeRemoteDisplayInfo(Vsr::RemoteDisplayInfo info);
-    static void _logRemoteDisplayInfoFailure(const QSharedPointer<Ice::Exception>& exception);
+    void _remoteDisplayInfoFailed(const QSharedPointer<Ice::Exception>& exception);
+    void _setRemoteDisplayRefused(bool refused);
 };
 
 } // namespace VsrClient

@@ -110,6 +110,29 @@
     </message>
 </context>
 <context>
+    <name>VsrClient::DomainEntity</name>
+    <message>
+        <source>Unable to restore domain %1</source>
+        <translation>Impossible de restaurer le domaine %1</translation>
+    </message>
+    <message>
+        <source>Unable to resume domain %1</source>
+        <translation>Impossible de reprendre le domaine %1</translation>
+    </message>
+    <message>
+        <source>Unable to save domain %1</source>
+        <translation>Impossible de sauvegarder le domaine %1</translation>
+    </message>
+    <message>
+        <source>Unable to suspend domain %1</source>
+        <translation>Impossible de suspendre le domaine %1</translation>
+    </message>
+    <message>
+        <source>Unable to wake up domain %1</source>
+        <translation>Impossible de réveiller le domaine %1</translation>
+    </message>
+</context>
+<context>
     <name>VsrClient::DomainEntry</name>
     <message>
         <source>Default domain</source>
@@ -279,6 +302,50 @@
     <message>
         <source>Entity %1 answered no entry</source>
         <translation>L&apos;entité %1 n&apos;a renvoyé aucune entrée</translation>
+    </message>
+    <message>
+        <source>Caught EntityError exception: %1, %2</source>
+        <translation>Exception EntityError reçue : %1, %2</translation>
+    </message>
+    <message>
+        <source>Caught unknown exception: %1</source>
+        <translation>Exception inconnue reçue : %1</translation>
+    </message>
+    <message>
+        <source>The platform refused the request.</source>
+        <translation>La plateforme a refusé la demande.</translation>
+    </message>
+    <message>
+        <source>Unable to define entity %1</source>
+        <translation>Impossible de définir l&apos;entité %1</translation>
+    </message>
+    <message>
+        <source>Unable to open the console of entity %1</source>
+        <translation>Impossible d&apos;ouvrir la console de l&apos;entité %1</translation>
+    </message>
+    <message>
+        <source>Unable to remove entity %1</source>
+        <translation>Impossible de supprimer l&apos;entité %1</translation>
+    </message>
+    <message>
+        <source>Unable to shutdown entity %1</source>
+        <translation>Impossible d&apos;éteindre l&apos;entité %1</translation>
+    </message>
+    <message>
+        <source>Unable to start entity %1</source>
+        <translation>Impossible de démarrer l&apos;entité %1</translation>
+    </message>
+    <message>
+        <source>Unable to stop entity %1</source>
+        <translation>Impossible d&apos;arrêter l&apos;entité %1</translation>
+    </message>
+    <message>
+        <source>Unable to undefine entity %1</source>
+        <translation>Impossible de dédéfinir l&apos;entité %1</translation>
+    </message>
+    <message>
+        <source>You may not use this console.</source>
+        <translation>Vous n&apos;avez pas le droit d&apos;utiliser cette console.</translation>
     </message>
 </context>
 <context>
@@ -464,6 +531,14 @@
     <message>
         <source>Unable to fetch the entry of an entity: %1</source>
         <translation>Impossible de récupérer l&apos;entrée d&apos;une entité : %1</translation>
+    </message>
+    <message>
+        <source>Unable to remove entity %1</source>
+        <translation>Impossible de supprimer l&apos;entité %1</translation>
+    </message>
+    <message>
+        <source>Unable to remove wire %1</source>
+        <translation>Impossible de supprimer le câble %1</translation>
     </message>
     <message>
         <source>the session has ended</source>

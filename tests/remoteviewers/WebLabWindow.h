@@ -1,6 +1,7 @@
 // The main window of the console tests that run against a platform: the
 // user logs in through the connection dialog, "Web lab" opens, and its
-// domain "debian-web" is at hand, to be started as the user does.
+// domains "debian-web" and "alpine-client" are at hand, to be started as the
+// user does.
 //
 //   WebLabWindow lab;
 //   QVERIFY(lab.logIn(server, framework.adminName(), framework.adminPassword()));
@@ -64,29 +65,40 @@ public:
         for (VsrClient::GenericEntity* entity : area->topology()->entities(false)) {
             if (entity->name() == QLatin1String("debian-web"))
                 domain = entity;
+            if (entity->name() == QLatin1String("alpine-client"))
+                client = entity;
         }
-        return domain;
+        return domain && client;
     }
 
-    /// Defines the domain when it is not, and starts it; true once started.
-    bool startDomain()
+    /// Defines the domain (debian-web unless another is given) when it is
+    /// not, and starts it when it is not; true once started.
+    bool startDomain(VsrClient::GenericEntity* entity = nullptr)
     {
-        if (!domain->isDefined()) {
-            domain->define(QStringLiteral("node-alpha"));
-            if (!QTest::qWaitFor([this] { return domain->isDefined(); }, Wait))
+        QPointer<VsrClient::GenericEntity> target = entity ? entity : domain.data();
+        if (!target)
+            return false;
+        if (!target->isDefined()) {
+            target->define(QStringLiteral("node-alpha"));
+            if (!QTest::qWaitFor([target] { return !target || target->isDefined(); }, Wait) || !target)
                 return false;
         }
-        if (!QTest::qWaitFor([this] { return domain->allowedStatuses().contains(Vsr::STARTED); }, Wait))
+        if (target->isStarted())
+            return true;
+        if (!QTest::qWaitFor([target] { return !target || target->allowedStatuses().contains(Vsr::STARTED); }, Wait)
+            || !target)
             return false;
-        domain->start();
-        return QTest::qWaitFor([this] { return domain->status() == int(Vsr::STARTED); }, Wait);
+        target->start();
+        return QTest::qWaitFor([target] { return !target || target->status() == int(Vsr::STARTED); }, Wait) && target;
     }
 
-    /// Stops the domain, ends the session and closes the window.
+    /// Stops the domains, ends the session and closes the window.
     void close()
     {
-        if (domain && domain->isStarted())
-            domain->stop();
+        for (VsrClient::GenericEntity* entity : { domain.data(), client.data() }) {
+            if (entity && entity->isStarted())
+                entity->stop();
+        }
         if (window) {
             window->disconnectSession(true);
             delete window;
@@ -96,4 +108,5 @@ public:
 
     Cpn::CpnMainWindow* window = nullptr;
     QPointer<VsrClient::GenericEntity> domain;
+    QPointer<VsrClient::GenericEntity> client;
 };

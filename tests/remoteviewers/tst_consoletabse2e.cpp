@@ -3,7 +3,8 @@
 // its Remote display action opens the console in a tab of the topology's
 // bar, whose page shows the firmware's screen. The console is detached into
 // its own window, still showing the guest, docked back into its page, and
-// closed from its tab, which ends the connection.
+// closed from its tab, which ends the connection. With two machines' consoles
+// open, Stop on the one whose console is in front stops that one alone.
 #include "ConsoleTestMain.h"
 
 #include <CapronaSession.h>
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -67,6 +69,7 @@ class tst_ConsoleTabsE2E : public QObject
     WebLabWindow _lab;
     CpnMainWindow* _window = nullptr;
     QPointer<VsrClient::GenericEntity> _domain;
+    QPointer<VsrClient::GenericEntity> _client;
 
     TopologyWidget* workspace() const { return _window->topologyWidget(); }
     QAction* action(const char* name) const { return workspace()->findChild<QAction*>(QString::fromLatin1(name)); }
@@ -87,6 +90,7 @@ private slots:
         QVERIFY(_lab.logIn(server, _framework.adminName(), _framework.adminPassword()));
         _window = _lab.window;
         _domain = _lab.domain;
+        _client = _lab.client;
     }
 
     void cleanupTestCase()
@@ -102,10 +106,9 @@ private slots:
     {
         QCOMPARE(bar()->count(), 1);
         QCOMPARE(bar()->tabText(0), QStringLiteral("Topology"));
-        QVERIFY(_lab.startDomain());
-        workspace()->setSelection({ _domain->id() });
-        QTRY_VERIFY_WITH_TIMEOUT(action("action_Remote_display")->isEnabled(), Wait);
-        action("action_Remote_display")->trigger();
+        startAndOpenConsole(_domain);
+        if (QTest::currentTestFailed())
+            return;
 
         QTRY_COMPARE_WITH_TIMEOUT(bar()->count(), 2, Wait);
         QCOMPARE(bar()->tabText(1), QStringLiteral("debian-web"));
@@ -221,6 +224,72 @@ private slots:
         QCOMPARE(container()->pageCount(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!manager->hasConnection(_domain->id()), Wait);
         QTRY_VERIFY(!view);
+    }
+
+    // Two machines with their consoles open, the first one's console in
+    // front (which selects that machine), stopped from the entity actions:
+    // its console closes and the topology comes forward with the stopped
+    // machine still selected, so Stop stands ready against no machine and
+    // a second click stops nothing else.
+    void oneStopStopsOneMachine()
+    {
+        RemoteAccess::RemoteManager* manager = RemoteAccess::RemoteManager::instance();
+        for (VsrClient::GenericEntity* entity : { _domain.data(), _client.data() }) {
+            startAndOpenConsole(entity);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QCOMPARE(bar()->count(), 3);
+        bar()->setCurrentIndex(bar()->indexOfEntity(_domain->id()));
+        QCOMPARE(selectedIds(), QList<qlonglong>{ _domain->id() });
+        QAction* stop = action("action_Stop_entity");
+        QTRY_VERIFY_WITH_TIMEOUT(stop->isEnabled(), Wait);
+
+        _control->clearCalls();
+        stop->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(_domain->status(), int(Vsr::STOPPED), Wait);
+        QTRY_COMPARE_WITH_TIMEOUT(bar()->indexOfEntity(_domain->id()), -1, Wait);
+        QTRY_VERIFY_WITH_TIMEOUT(!manager->hasConnection(_domain->id()), Wait);
+        QCOMPARE(selectedIds(), QList<qlonglong>{ _domain->id() });
+        QVERIFY(!stop->isEnabled());
+
+        // The second click.
+        stop->trigger();
+        QTest::qWait(500);
+        int stops = 0;
+        for (const LocalMasterControl::CallRecord& call : _control->calls())
+            stops += call.operation == "stop" ? 1 : 0;
+        QCOMPARE(stops, 1);
+        QCOMPARE(_client->status(), int(Vsr::STARTED));
+        QVERIFY(manager->hasConnection(_client->id()));
+        QCOMPARE(bar()->currentIndex(), 0);
+        QCOMPARE(container()->currentPageIndex(), 0);
+        QVERIFY(action("action_Start_entity")->isEnabled());
+        QCOMPARE(bar()->remoteTabData(1).entityId, qlonglong(_client->id()));
+    }
+
+private:
+    QList<qlonglong> selectedIds() const
+    {
+        QList<qlonglong> ids;
+        for (VsrClient::GenericEntity* entity : workspace()->selectedEntities(true))
+            ids.append(entity->id());
+        return ids;
+    }
+
+    // Defined and started when it is not, selected, and its console asked
+    // for from the entity actions.
+    void startAndOpenConsole(VsrClient::GenericEntity* entity)
+    {
+        QVERIFY(_lab.startDomain(entity));
+        workspace()->setSelection({ entity->id() });
+        QTRY_VERIFY_WITH_TIMEOUT(action("action_Remote_display")->isEnabled(), Wait);
+        // Held by another user (as the platform said earlier): a read-only
+        // console is fine.
+        if (entity->isRemoteDisplayInUse())
+            CpnTest::answerMessageBox(QMessageBox::Yes);
+        action("action_Remote_display")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(bar()->indexOfEntity(entity->id()) != -1, Wait);
     }
 };
 

@@ -350,8 +350,14 @@ void RemoteDisplayBar::removeTabStep(int index)
     if (index < 0 || index >= count())
         return;
     const RemoteTabData data = remoteTabData(index);
-    removeTab(index);
     const bool isMain = isMainBar();
+    // The console in front goes: the topology comes forward, not the next
+    // console, whose tab would select its entity and leave the commands
+    // just used (Stop) standing ready against a machine the user never
+    // chose. The selection stays what the user made it.
+    if (isMain && index == currentIndex() && index != 0)
+        setCurrentIndex(0);
+    removeTab(index);
     if (data.detached) {
         // A window's console belongs to the topology's bar, which closes it.
         if (!isMain && m_mainBar) {

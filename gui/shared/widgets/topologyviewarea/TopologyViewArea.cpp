@@ -151,6 +151,7 @@ TopologyViewArea::TopologyViewArea(VsrClient::Topology* topology, QWidget* paren
         connect(m_topology, &QObject::destroyed, this, [this] { m_topology = nullptr; });
         connect(m_topology, &Topology::entityCreationFailed, this, &TopologyViewArea::_entityCreationFailedSlot);
         connect(m_topology, &Topology::wireCreationFailed, this, &TopologyViewArea::_wireCreationFailedSlot);
+        connect(m_topology, &Topology::entityRequestFailed, this, &TopologyViewArea::_entityRequestFailedSlot);
     }
 
     // The workspace shows the preview where it wants it.
@@ -549,6 +550,27 @@ void TopologyViewArea::_contentLoadFailedSlot(QString reason)
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+void TopologyViewArea::_entityRequestFailedSlot(VsrClient::GenericEntity* entity, QString message, QString reason)
+{
+    Q_UNUSED(entity)
+    // Every refusal of a request the user made, in one box: those of one
+    // command on several entities, or of commands in a row, are added to
+    // the box still open. The log has them already.
+    const QString text = message + QLatin1Char('\n') + reason;
+    if (m_requestFailureBox) {
+        m_requestFailureBox->setText(m_requestFailureBox->text() + QStringLiteral("\n\n") + text);
+        m_requestFailureBox->raise();
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Critical, tr("Error"), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("requestFailureBox"));
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    m_requestFailureBox = box;
     box->show();
 }
 
@@ -1074,7 +1096,9 @@ AvailableActions TopologyViewArea::availableActions() const
         for (VsrClient::GenericEntity* entity : qAsConst(entities)) {
             const Vsr::StatusList allowed = entity->allowedStatuses();
             const auto allows = [&allowed](Vsr::Status status) { return allowed.contains(status); };
-            const bool console = flags & 0x2;
+            // A console the platform refused to this user is not offered
+            // again until the rights may have changed.
+            const bool console = (flags & 0x2) && !entity->isRemoteDisplayRefused();
             const bool captures = flags & 0x1;
             const auto* domain = qobject_cast<VsrClient::DomainEntity*>(entity);
             if (flags & 0x8)

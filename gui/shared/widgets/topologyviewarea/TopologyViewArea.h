@@ -22,6 +22,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QPointF>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,7 @@
 
 class QGraphicsItem;
 class QGraphicsScene;
+class QMessageBox;
 
 namespace Ui
 {
@@ -205,6 +207,8 @@ public Q_SLOTS:
     // A part of the content could not be loaded: the area says so without
     // waiting for an answer, and shows what did load.
     void _contentLoadFailedSlot(QString reason);
+    // A request the user made on an entity was refused or failed: shown.
+    void _entityRequestFailedSlot(VsrClient::GenericEntity* entity, QString message, QString reason);
     void wireCreatedSlot(VsrClient::WireEntity* wire);
     void _wirePluggingRequestedSlot(qlonglong entityId);
     void _wirePlugToEntityRequestedSlot(qlonglong wireId, int wirePort, qlonglong entityId);
@@ -239,6 +243,8 @@ private:
     QObject m_itemTables;
     bool m_gridShown = false;
     ZoomPreviewView* m_previewView = nullptr;
+    // The box that shows refused requests while it is open.
+    QPointer<QMessageBox> m_requestFailureBox;
     bool m_snapshotTransparentBackground = false;
     // Per wire end ("wire id:port") being unplugged from the wire's menu, the
     // side of the entity it was drawn on when the request left.
