@@ -424,6 +424,10 @@
         <translation>Connexion sécurisée refusée : %1</translation>
     </message>
     <message>
+        <source>Secure connection required: the configured router %1 has no TLS endpoint</source>
+        <translation>Connexion sécurisée requise : le routeur configuré %1 n&apos;offre aucun point d&apos;accès TLS</translation>
+    </message>
+    <message>
         <source>Unknown connection error: %1</source>
         <translation>Erreur de connexion inconnue : %1</translation>
     </message>
