@@ -52,22 +52,44 @@ bool waitForPort(quint16 port, QProcess& process, int timeoutMs)
 }
 
 // A stand-in for a server on 127.0.0.1 that records what reaches it and
-// then closes the connection. It opens each connection with Ice's
-// connection validation, so that a client goes on to send its first request
-// (a login carries the password).
+// then closes the connection. As an Ice peer it opens each connection with
+// Ice's connection validation, so that a client goes on to send its first
+// request (a login carries the password); as a TLS peer it drops the
+// connection during the handshake, at once or once the client's first bytes
+// (its hello) have arrived, or at once and then no longer listens.
 class StandInListener : public QObject
 {
 public:
-    StandInListener()
+    enum Behaviour
+    {
+        SpeakIce,
+        DropAtOnce,
+        DropAfterHello,
+        DropOnceThenRefuse // stops listening after the first connection
+    };
+
+    explicit StandInListener(Behaviour behaviour) : _behaviour(behaviour)
     {
         QObject::connect(&_server, &QTcpServer::newConnection, this, [this] {
             while(QTcpSocket* socket = _server.nextPendingConnection())
             {
                 ++_connections;
                 socket->setParent(this);
-                // Magic, protocol 1.0, encoding 1.0, validate connection, not
-                // compressed, 14 bytes long.
-                socket->write(QByteArray("IceP\x01\x00\x01\x00\x03\x00\x0e\x00\x00\x00", 14));
+                if(_behaviour == DropAtOnce || _behaviour == DropOnceThenRefuse)
+                {
+                    socket->close();
+                    if(_behaviour == DropOnceThenRefuse)
+                    {
+                        _server.close();
+                    }
+                    continue;
+                }
+                if(_behaviour == SpeakIce)
+                {
+                    // Magic, protocol 1.0, encoding 1.0, validate connection,
+                    // not compressed, 14 bytes long.
+                    socket->write(QByteArray("IceP\x01\x00\x01\x00\x03\x00\x0e\x00\x00\x00", 14));
+                }
                 QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
                     _received += socket->readAll();
                     socket->close();
@@ -82,6 +104,7 @@ public:
     QByteArray received() const { return _received; }
 
 private:
+    Behaviour _behaviour;
     QTcpServer _server;
     int _connections = 0;
     QByteArray _received;
@@ -283,7 +306,7 @@ private Q_SLOTS:
         QFETCH(QString, router);
         QFETCH(QString, transport);
         QVERIFY2(startTlsRouter(QStringLiteral("anyaddress")), "the TLS router did not start");
-        StandInListener standIn;
+        StandInListener standIn(StandInListener::SpeakIce);
         QVERIFY(standIn.listen());
         router.replace(QLatin1String("{tls}"), QString::number(_tlsPort))
             .replace(QLatin1String("{standin}"), QString::number(standIn.port()))
@@ -326,6 +349,42 @@ private Q_SLOTS:
             QVERIFY2(error.isEmpty(), qPrintable(error));
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
             QCOMPARE(used, transport);
+        }
+    }
+
+    // A server that takes the connection and drops it during the TLS
+    // handshake is not a refused connection; a closed port still is.
+    void droppedHandshake_data()
+    {
+        QTest::addColumn<int>("behaviour"); // -1: nothing listens
+        QTest::addColumn<QString>("error");
+        const QString dropped = QStringLiteral("Connection failed: the server closed the connection during the TLS handshake");
+        QTest::newRow("dropped at once") << int(StandInListener::DropAtOnce) << dropped;
+        QTest::newRow("dropped after the client's hello") << int(StandInListener::DropAfterHello) << dropped;
+        // Ice tries again, and is refused: the drop is still what happened.
+        QTest::newRow("dropped, then refused") << int(StandInListener::DropOnceThenRefuse) << dropped;
+        QTest::newRow("nothing listens") << -1 << "Connection refused";
+    }
+
+    void droppedHandshake()
+    {
+        QFETCH(int, behaviour);
+        QFETCH(QString, error);
+        StandInListener standIn(behaviour < 0 ? StandInListener::DropAtOnce : StandInListener::Behaviour(behaviour));
+        if(behaviour >= 0)
+        {
+            QVERIFY(standIn.listen(_tlsPort));
+        }
+        Korrin::SessionHelperFactory factory(QSharedPointer<Korrin::CredentialStore>(new MemoryCredentialStore));
+        QString text;
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!factory.connect(_framework.adminName(), _framework.adminPassword(), text));
+        QCOMPARE(text, error);
+        QVERIFY(timer.elapsed() < 15000);
+        if(behaviour >= 0)
+        {
+            QVERIFY(standIn.connections() > 0);
         }
     }
 };
