@@ -1,4 +1,5 @@
 #include <korrin/SessionHelper.h>
+#include <korrin/ConnectAttemptObserver.h>
 #include <korrin/ConnectException.h>
 #include <korrin/Instance.h>
 #include <korrin/SessionPoller.h>
@@ -31,6 +32,13 @@ SessionHelper::SessionHelper(const Ice::InitializationData& initData) :
     // received one only when told to collect it once nothing outside holds it.
     _initData.properties->setProperty("Ice.AcceptClassCycles", "1");
     _initData.properties->setProperty("Ice.CollectObjects", "1");
+    // Sees the connection attempts, for a login failure that Ice's own
+    // exception does not tell (createSessionTask).
+    _attempts = new ConnectAttemptObserver;
+    if(!_initData.observer)
+    {
+        _initData.observer = _attempts;
+    }
     _pollerThread = new QThread(this);
 }
 
@@ -130,9 +138,30 @@ Korrin::SessionPrx SessionHelper::createSessionTask(const Glacier2::RouterPrx& r
         {
             throw IceUtil::NullHandleException(__FILE__, __LINE__);
         }
+        // The connection first: a server that takes it and drops it during
+        // the TLS handshake is not reported as the refusal or the lost
+        // connection that Ice ends with once it has tried again.
+        _attempts->reset();
+        try
+        {
+            router->ice_getConnection();
+        }
+        catch(const Ice::LocalException&)
+        {
+            if(_attempts->tlsHandshakeDropped())
+            {
+                throw ConnectException(
+                    tr("Connection failed: the server closed the connection during the TLS handshake"));
+            }
+            throw;
+        }
         const Glacier2::SessionPrx session =
             router->createSession(user.toUtf8().toStdString(), password.toUtf8().toStdString());
         return Korrin::SessionPrx::checkedCast(session);
+    }
+    catch(const ConnectException&)
+    {
+        throw;
     }
     catch(const Ice::ConnectionRefusedException&)
     {

@@ -6,6 +6,7 @@
 #ifndef KORRIN_SESSIONHELPER_H
 #define KORRIN_SESSIONHELPER_H
 
+#include <korrin/ConnectAttemptObserver.h>
 #include <korrin/proxies_usermanager.h>
 #include <korrin/sessionManager.h>
 
@@ -67,6 +68,7 @@ private Q_SLOTS:
 private:
     bool _connected = false;
     Ice::InitializationData _initData;
+    ConnectAttemptObserverPtr _attempts;
     QThread* _pollerThread = nullptr;
     SessionPoller* _poller = nullptr;
     QSharedPointer<Korrin::ProxyUserManager> _userManager;

@@ -278,36 +278,116 @@ QString SessionHelperFactory::routerProxy(const QString& host, int port)
     {
         return QString();
     }
-    const bool loopback = isAddress ? address.isLoopback()
-                                    : host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+    const bool loopback = isLoopbackHost(host);
     const QString quotedHost =
         isAddress && address.protocol() == QAbstractSocket::IPv6Protocol ? QStringLiteral("\"%1\"").arg(host) : host;
     const QString transport = loopback ? QStringLiteral("tcp") : QStringLiteral("ssl");
     return QStringLiteral("Glacier2/router:%1 -h %2 -p %3 -t 10000").arg(transport, quotedHost).arg(port);
 }
 
-QSharedPointer<SessionHelper> SessionHelperFactory::connect(const QString& user, const QString& password,
-                                                            QString& error)
+bool SessionHelperFactory::isLoopbackHost(const QString& host)
 {
-    error.clear();
+    QHostAddress address;
+    if(address.setAddress(host))
+    {
+        return address.isLoopback();
+    }
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+}
 
-    Instance* instance = Instance::instance();
-    const Ice::PropertiesPtr properties = instance ? instance->properties() : Ice::createProperties();
+std::string SessionHelperFactory::configuredRouter(const Ice::PropertiesPtr& properties, QString* error)
+{
+    const std::string configured = properties->getProperty("Ice.Default.Router");
+    // The proxy is read as the connection's communicator will read it (its
+    // default host and protocol fill in what the endpoints leave out), by one
+    // that only parses: the TLS plug-in is loaded for its endpoint types but
+    // not initialised, and nothing is connected.
+    Ice::InitializationData parsing;
+    parsing.properties = Ice::createProperties();
+    for(const char* key : { "Ice.Default.Host", "Ice.Default.Protocol" })
+    {
+        parsing.properties->setProperty(key, properties->getProperty(key));
+    }
+    parsing.properties->setProperty("Ice.Plugin.IceSSL", "IceSSL:createIceSSL");
+    parsing.properties->setProperty("Ice.InitPlugins", "0");
+    try
+    {
+        Ice::CommunicatorHolder parser(parsing);
+        const Ice::ObjectPrx router = parser->stringToProxy(configured);
+        const Ice::EndpointSeq endpoints = router ? router->ice_getEndpoints() : Ice::EndpointSeq();
+        Ice::EndpointSeq usable;
+        for(const Ice::EndpointPtr& endpoint : endpoints)
+        {
+            const Ice::EndpointInfoPtr info = endpoint->getInfo();
+            if(!info)
+            {
+                continue;
+            }
+            if(info->secure())
+            {
+                usable.push_back(endpoint);
+                continue;
+            }
+            // Plain transports (tcp, ws, udp) only to a host of this machine.
+            // An empty host is the loopback interface for a client.
+            Ice::EndpointInfoPtr layer = info;
+            while(layer && !Ice::IPEndpointInfoPtr::dynamicCast(layer))
+            {
+                layer = layer->underlying;
+            }
+            const Ice::IPEndpointInfoPtr ip = Ice::IPEndpointInfoPtr::dynamicCast(layer);
+            if(ip && (ip->host.empty() || isLoopbackHost(QString::fromStdString(ip->host))))
+            {
+                usable.push_back(endpoint);
+            }
+        }
+        if(usable.empty())
+        {
+            *error = sessionText(QT_TRANSLATE_NOOP("Korrin::SessionHelper",
+                                                   "Secure connection required: the configured router %1 "
+                                                   "has no TLS endpoint"))
+                         .arg(QString::fromStdString(configured));
+            return std::string();
+        }
+        return usable.size() == endpoints.size() ? configured
+                                                 : parser->proxyToString(router->ice_endpoints(usable));
+    }
+    catch(const Ice::Exception&)
+    {
+        *error = sessionText(QT_TRANSLATE_NOOP("Korrin::SessionHelper", "Invalid server address: %1"))
+                     .arg(QString::fromStdString(configured));
+        return std::string();
+    }
+}
+
+QString SessionHelperFactory::prepareProperties(const Ice::PropertiesPtr& properties, const QString& host, int port)
+{
     properties->setProperty("Ice.ImplicitContext", "Shared");
     properties->setProperty("Ice.ACM.Client.Timeout", "0");
     Ice::registerIceSSL(true);
 
     if(properties->getProperty("Ice.Default.Router").empty())
     {
-        const QString router = routerProxy(_host, _port);
+        const QString router = routerProxy(host, port);
         if(router.isEmpty())
         {
-            error = sessionText("Invalid server address: %1").arg(serverKey(_host, _port));
-            qCCritical(lcKorrinSession) << sessionText("Connection error: %1").arg(error);
-            return QSharedPointer<SessionHelper>();
+            return sessionText(QT_TRANSLATE_NOOP("Korrin::SessionHelper", "Invalid server address: %1"))
+                .arg(serverKey(host, port));
         }
         properties->setProperty("Ice.Default.PreferSecure", "1");
         properties->setProperty("Ice.Default.Router", router.toUtf8().toStdString());
+    }
+    else
+    {
+        // A configured router obeys the rule of a typed host: a remote one
+        // is reached over TLS or not at all, never plain TCP first.
+        QString error;
+        const std::string router = configuredRouter(properties, &error);
+        if(router.empty())
+        {
+            return error;
+        }
+        properties->setProperty("Ice.Default.Router", router);
     }
     // The server's certificate must chain to a trusted authority (the
     // configured ones, or the system's, which OpenSSL's SSL_CERT_FILE and
@@ -320,6 +400,20 @@ QSharedPointer<SessionHelper> SessionHelperFactory::connect(const QString& user,
     if(properties->getProperty("IceSSL.CAs").empty())
     {
         properties->setProperty("IceSSL.UsePlatformCAs", "1");
+    }
+    return QString();
+}
+
+QSharedPointer<SessionHelper> SessionHelperFactory::connect(const QString& user, const QString& password,
+                                                            QString& error)
+{
+    Instance* instance = Instance::instance();
+    const Ice::PropertiesPtr properties = instance ? instance->properties() : Ice::createProperties();
+    error = prepareProperties(properties, _host, _port);
+    if(!error.isEmpty())
+    {
+        qCCritical(lcKorrinSession) << sessionText("Connection error: %1").arg(error);
+        return QSharedPointer<SessionHelper>();
     }
 
     QSharedPointer<SessionHelper> result;

@@ -8,6 +8,8 @@
 #include <korrin/ConnectionInfo.h>
 #include <korrin/CredentialStore.h>
 
+#include <Ice/Properties.h>
+
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
@@ -57,12 +59,26 @@ public:
     // when the host or the port is not valid. Plain TCP only to loopback
     // addresses, TLS everywhere else.
     static QString routerProxy(const QString& host, int port);
+    // Whether a host names this machine's loopback interface: "localhost",
+    // or an address of 127.0.0.0/8 or ::1 in any spelling.
+    static bool isLoopbackHost(const QString& host);
+    // Sets up the Ice properties of a login (a copy of the framework
+    // instance's) through the platform's router: the router on host and port
+    // unless the configuration names one, TLS with the peer's certificate
+    // checked. A configured router keeps only the endpoints it may use: TLS
+    // ones, and plain ones on loopback hosts. Returns an empty text, or the
+    // readable reason why no connection may be made; nothing has been sent
+    // then.
+    static QString prepareProperties(const Ice::PropertiesPtr& properties, const QString& host, int port);
 
 public Q_SLOTS:
     void setUpdateConnectionHistory(bool value);
     void setStorePassword(bool value);
 
 private:
+    // The configured router proxy with only the endpoints it may use;
+    // empty, with the reason, when none is left or it does not parse.
+    static std::string configuredRouter(const Ice::PropertiesPtr& properties, QString* error);
     void loadHistory(QSettings& settings);
     void saveHistory(QSettings& settings) const;
 

@@ -153,7 +153,8 @@ if [ -n "$tls_host" ]; then
     -days 30 -extfile "$tls/server.ext" -out "$tls/console.pem" 2>> "$dir/openssl.log"
   rm -f "$tls/ca.key" "$tls/server.csr" "$tls/console.csr"
   chmod 644 "$tls/ca.pem"
-  client_endpoint="ssl -h $tls_host -p $router_port"
+  # Quoted: an IPv6 address holds colons, which otherwise end the endpoint.
+  client_endpoint="ssl -h \"$tls_host\" -p $router_port"
   tls_config="Ice.Plugin.IceSSL=IceSSL:createIceSSL
 IceSSL.DefaultDir=$tls
 IceSSL.CertFile=server.pem

@@ -81,6 +81,9 @@ bool AuthManagerI::checkPermissions(const std::string& userId, const std::string
     } else {
         id = _accounts->getUserId(login);
         if (id == 0) {
+            // Every refusal of a user name costs the derivation that a wrong
+            // password costs: its time must not tell which names are accounts.
+            _storage->refuse(QString::fromStdString(password));
             reason = tr("Unable to authenticate user %1").arg(shown).toStdString();
             qCDebug(lcKorrinAcl).noquote() << tr("Unable to authenticate user %1").arg(shown);
             return false;
@@ -92,6 +95,9 @@ bool AuthManagerI::checkPermissions(const std::string& userId, const std::string
         throw IceUtil::NullHandleException(__FILE__, __LINE__);
     }
     if (!user->isEnabled) {
+        if (!isApiKey) {
+            _storage->refuse(QString::fromStdString(password));
+        }
         reason = tr("User %1 is disabled").arg(shown).toStdString();
         qCDebug(lcKorrinAcl).noquote() << tr("User %1 is disabled").arg(shown);
         return false;

@@ -12,6 +12,8 @@
 
 #include <openssl/evp.h>
 
+#include <atomic>
+
 namespace Korrin
 {
 
@@ -27,10 +29,28 @@ const int DigestBytes = 32;
 const int MinIterations = 1000;
 const int MaxIterations = 10000000;
 
+std::atomic<quint64> derivations{ 0 };
+
+QByteArray randomBytes(int count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    // QRandomGenerator::system() draws from the operating system's
+    // cryptographically secure source.
+    QRandomGenerator* random = QRandomGenerator::system();
+    for (int i = 0; i < count; i += int(sizeof(quint32))) {
+        const quint32 word = random->generate();
+        for (int j = 0; j < int(sizeof(quint32)) && i + j < count; ++j) {
+            bytes[i + j] = char((word >> (8 * j)) & 0xff);
+        }
+    }
+    return bytes;
+}
+
 // PBKDF2-HMAC-SHA256 (RFC 8018). OpenSSL's derivation gives the same bytes as
 // Qt's QPasswordDigestor in a fraction of the time, which every login pays.
 QByteArray pbkdf2Sha256(const QString& password, const QByteArray& salt, int iterations)
 {
+    ++derivations;
     const QByteArray secret = password.toUtf8();
     QByteArray key(DigestBytes, Qt::Uninitialized);
     const int ok = PKCS5_PBKDF2_HMAC(secret.constData(), secret.size(),
@@ -44,7 +64,8 @@ QByteArray pbkdf2Sha256(const QString& password, const QByteArray& salt, int ite
 const int SqlPermissionsStorage::Pbkdf2Iterations = 100000;
 
 SqlPermissionsStorage::SqlPermissionsStorage(const QString& databasePath)
-    : QObject(nullptr), _lock(QReadWriteLock::Recursive), _database(new SqlDatabase(databasePath))
+    : QObject(nullptr), _lock(QReadWriteLock::Recursive), _standIn(_newStandIn()),
+      _database(new SqlDatabase(databasePath))
 {
     _load();
 }
@@ -107,6 +128,7 @@ bool SqlPermissionsStorage::checkPermissions(const QString& name, const QString&
         }
         const auto it = _users.constFind(name);
         if (it == _users.constEnd()) {
+            refuse(password);
             qCDebug(lcKorrinAcl).noquote() << tr("Unknown user \"%1\"").arg(name);
             return false;
         }
@@ -120,6 +142,16 @@ bool SqlPermissionsStorage::checkPermissions(const QString& name, const QString&
         _upgrade(name, password, stored);
     }
     return true;
+}
+
+bool SqlPermissionsStorage::refuse(const QString& password) const
+{
+    return _verify(password, _standIn);
+}
+
+quint64 SqlPermissionsStorage::derivationCount()
+{
+    return derivations;
 }
 
 void SqlPermissionsStorage::_upgrade(const QString& name, const QString& password, const Credentials& verified)
@@ -163,19 +195,18 @@ bool SqlPermissionsStorage::_verify(const QString& password, const Credentials& 
     const QString& digest = stored.first;
     const QString& salt = stored.second;
     if (_isLegacy(digest)) {
+        // A SHA-1 is next to free: the row pays the derivation of a current
+        // one, or the speed of its refusals would single it out.
+        refuse(password);
         return constantTimeEquals(_legacyDigest(password, salt).toLatin1(), digest.toLatin1());
     }
     const QStringList parts = digest.split(QLatin1Char('$'));
-    if (parts.size() != 3) {
-        return false;
-    }
     bool ok = false;
-    const int iterations = parts.at(1).toInt(&ok);
-    if (!ok || iterations < MinIterations || iterations > MaxIterations) {
-        return false;
-    }
-    const QByteArray expected = QByteArray::fromHex(parts.at(2).toLatin1());
-    if (expected.size() != DigestBytes) {
+    const int iterations = parts.size() == 3 ? parts.at(1).toInt(&ok) : 0;
+    const QByteArray expected = parts.size() == 3 ? QByteArray::fromHex(parts.at(2).toLatin1()) : QByteArray();
+    if (!ok || iterations < MinIterations || iterations > MaxIterations || expected.size() != DigestBytes) {
+        // A damaged row matches nothing, at the usual cost.
+        refuse(password);
         return false;
     }
     const QByteArray key = pbkdf2Sha256(password, QByteArray::fromHex(salt.toLatin1()), iterations);
@@ -184,17 +215,18 @@ bool SqlPermissionsStorage::_verify(const QString& password, const Credentials& 
 
 QString SqlPermissionsStorage::_newSalt()
 {
-    QByteArray bytes(SaltBytes, Qt::Uninitialized);
-    // QRandomGenerator::system() draws from the operating system's
-    // cryptographically secure source.
-    QRandomGenerator* random = QRandomGenerator::system();
-    for (int i = 0; i < SaltBytes; i += int(sizeof(quint32))) {
-        const quint32 word = random->generate();
-        for (int j = 0; j < int(sizeof(quint32)) && i + j < SaltBytes; ++j) {
-            bytes[i + j] = char((word >> (8 * j)) & 0xff);
-        }
-    }
-    return QString::fromLatin1(bytes.toHex());
+    return QString::fromLatin1(randomBytes(SaltBytes).toHex());
+}
+
+SqlPermissionsStorage::Credentials SqlPermissionsStorage::_newStandIn()
+{
+    // The form and size of a stored row, with a key that no password is
+    // known to derive to.
+    const QString digest = QStringLiteral("%1$%2$%3")
+                               .arg(Pbkdf2Tag)
+                               .arg(Pbkdf2Iterations)
+                               .arg(QString::fromLatin1(randomBytes(DigestBytes).toHex()));
+    return Credentials(digest, _newSalt());
 }
 
 bool SqlPermissionsStorage::constantTimeEquals(const QByteArray& a, const QByteArray& b)

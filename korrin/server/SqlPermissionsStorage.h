@@ -22,6 +22,12 @@ class SqlDatabase;
 /// per-row random salt. Rows of the older form (the 40 hexadecimal digits of
 /// SHA-1 over salt and password) still verify and are rewritten in the
 /// current form at their next successful check.
+///
+/// A refused password costs one derivation whatever the reason: an unknown
+/// name, a name without a stored password, a legacy or damaged row and a
+/// wrong password are all checked against a key (a stand-in of the current
+/// form, random for each storage, for the names that have none), so that
+/// the time of a refusal does not tell which names are accounts.
 class SqlPermissionsStorage : public QObject
 {
     Q_OBJECT
@@ -34,6 +40,11 @@ public:
     /// Whether name is a known API key (isApiKey) or a user whose stored
     /// digest matches password.
     bool checkPermissions(const QString& name, const QString& password, bool isApiKey);
+
+    /// Costs what checking a wrong password costs (a derivation against the
+    /// stand-in key) and returns false: for refusals decided before the
+    /// password is looked at.
+    bool refuse(const QString& password) const;
 
     /// The stored form of password with salt (a salt text as made by the
     /// storage: hexadecimal digits).
@@ -53,6 +64,9 @@ public:
     /// Iteration count of newly stored digests.
     static const int Pbkdf2Iterations;
 
+    /// Key derivations this process has run so far.
+    static quint64 derivationCount();
+
 public slots:
     void userRenamed(QString oldName, QString newName);
     void userRemoved(QString name);
@@ -64,6 +78,7 @@ private:
 
     void _load();
     static QString _newSalt();
+    static Credentials _newStandIn();
     static QString _legacyDigest(const QString& password, const QString& salt);
     static bool _isLegacy(const QString& digest);
     bool _verify(const QString& password, const Credentials& stored) const;
@@ -72,6 +87,8 @@ private:
     QReadWriteLock _lock;
     QHash<QString, Credentials> _users;
     QSet<QString> _apiKeys;
+    // Checked in place of the credentials of a name that has none.
+    const Credentials _standIn;
     SqlDatabase* _database;
 };
 

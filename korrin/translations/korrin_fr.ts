@@ -424,6 +424,14 @@
         <translation>Connexion sécurisée refusée : %1</translation>
     </message>
     <message>
+        <source>Secure connection required: the configured router %1 has no TLS endpoint</source>
+        <translation>Connexion sécurisée requise : le routeur configuré %1 n&apos;offre aucun point d&apos;accès TLS</translation>
+    </message>
+    <message>
+        <source>Connection failed: the server closed the connection during the TLS handshake</source>
+        <translation>Échec de la connexion : le serveur a fermé la connexion pendant la négociation TLS</translation>
+    </message>
+    <message>
         <source>Unknown connection error: %1</source>
         <translation>Erreur de connexion inconnue : %1</translation>
     </message>

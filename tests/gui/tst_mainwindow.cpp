@@ -294,11 +294,13 @@ private slots:
     void failedLoginBalancesTheLoadingBox()
     {
         // A wrong password, then the right one: the loading box goes away
-        // after each attempt.
+        // after each attempt, before its error is shown (not left behind the
+        // error box).
         const QString server = QStringLiteral("127.0.0.1:%1").arg(m_framework.routerPort());
         const QString user = m_framework.adminName();
         const QString password = m_framework.adminPassword();
         QStringList errors;
+        QStringList besideTheError;
         CpnTest::answerModal([&](QWidget *modal) {
             auto *dialog = qobject_cast<ConnectionDialog *>(modal);
             if (!dialog)
@@ -309,6 +311,7 @@ private slots:
                     if (!error || error->windowTitle() != QStringLiteral("Error"))
                         return false;
                     errors << error->text();
+                    besideTheError << messageBoxes();
                     QMetaObject::invokeMethod(error, [error] { error->done(QMessageBox::Ok); }, Qt::QueuedConnection);
                     return true;
                 }, 30000);
@@ -320,6 +323,7 @@ private slots:
         }, 30000);
         action("actionConnect")->trigger();
         QCOMPARE(errors.size(), 1);
+        QCOMPARE(besideTheError, QStringList{errors.first()});
         QVERIFY(m_window->session());
         QVERIFY(messageBoxes().isEmpty());
     }

@@ -147,6 +147,76 @@ private Q_SLOTS:
         QCOMPARE(info->port, port);
     }
 
+    void configuredRouter_data()
+    {
+        QTest::addColumn<QString>("configured");
+        QTest::addColumn<QStringList>("endpoints"); // what the login uses: "transport host port"
+        QTest::addColumn<QString>("error");
+        const QString noTls = QStringLiteral("Secure connection required: the configured router %1 has no TLS endpoint");
+        // Plain transports to this machine's loopback interface only, in any
+        // spelling; to any other host only TLS, whatever else is configured.
+        QTest::newRow("loopback tcp") << "Glacier2/router:tcp -h 127.0.0.1 -p 4063 -t 10000"
+                                      << QStringList{"tcp 127.0.0.1 4063"} << QString();
+        QTest::newRow("loopback range") << "Glacier2/router:tcp -h 127.1.2.3 -p 4063"
+                                        << QStringList{"tcp 127.1.2.3 4063"} << QString();
+        QTest::newRow("localhost") << "Glacier2/router:tcp -h LocalHost -p 4063"
+                                   << QStringList{"tcp LocalHost 4063"} << QString();
+        QTest::newRow("loopback v6") << "Glacier2/router:tcp -h \"::1\" -p 4063"
+                                     << QStringList{"tcp ::1 4063"} << QString();
+        QTest::newRow("mapped loopback") << "Glacier2/router:tcp -h \"::ffff:127.0.0.1\" -p 4063"
+                                         << QStringList{"tcp ::ffff:127.0.0.1 4063"} << QString();
+        // Without a host (nor a default one) a client connects to loopback.
+        QTest::newRow("no host") << "Glacier2/router:tcp -p 4063" << QStringList{"tcp  4063"} << QString();
+        QTest::newRow("remote tcp") << "Glacier2/router:tcp -h 10.0.0.5 -p 4063" << QStringList()
+                                    << noTls.arg("Glacier2/router:tcp -h 10.0.0.5 -p 4063");
+        QTest::newRow("any address tcp") << "Glacier2/router:tcp -h 0.0.0.0 -p 4063" << QStringList()
+                                         << noTls.arg("Glacier2/router:tcp -h 0.0.0.0 -p 4063");
+        QTest::newRow("remote websocket") << "Glacier2/router:ws -h platform.example.com -p 4063" << QStringList()
+                                          << noTls.arg("Glacier2/router:ws -h platform.example.com -p 4063");
+        QTest::newRow("remote ssl and tcp")
+            << "Glacier2/router:tcp -h 10.0.0.5 -p 4063:ssl -h 10.0.0.5 -p 4064:tcp -h 127.0.0.1 -p 4065"
+            << QStringList{"ssl 10.0.0.5 4064", "tcp 127.0.0.1 4065"} << QString();
+        QTest::newRow("remote secure websocket") << "Glacier2/router:wss -h platform.example.com -p 443"
+                                                 << QStringList{"wss platform.example.com 443"} << QString();
+        QTest::newRow("no endpoint") << "Glacier2/router@RouterAdapter" << QStringList()
+                                     << noTls.arg("Glacier2/router@RouterAdapter");
+        QTest::newRow("not a proxy") << "Glacier2/router:tcp -h" << QStringList()
+                                     << "Invalid server address: Glacier2/router:tcp -h";
+    }
+
+    void configuredRouter()
+    {
+        QFETCH(QString, configured);
+        QFETCH(QStringList, endpoints);
+        QFETCH(QString, error);
+        const Ice::PropertiesPtr properties = Ice::createProperties();
+        properties->setProperty("Ice.Default.Router", configured.toStdString());
+        QCOMPARE(Korrin::SessionHelperFactory::prepareProperties(properties, QStringLiteral("10.9.9.9"), 4063), error);
+        if(!error.isEmpty())
+        {
+            return;
+        }
+        // What the login's communicator makes of the router it is given.
+        Ice::CommunicatorHolder ice(Ice::initialize());
+        const Ice::ObjectPrx router = ice->stringToProxy(properties->getProperty("Ice.Default.Router"));
+        QStringList used;
+        for(const Ice::EndpointPtr& endpoint : router->ice_getEndpoints())
+        {
+            Ice::EndpointInfoPtr layer = endpoint->getInfo();
+            while(layer && !Ice::IPEndpointInfoPtr::dynamicCast(layer))
+            {
+                layer = layer->underlying;
+            }
+            const Ice::IPEndpointInfoPtr ip = Ice::IPEndpointInfoPtr::dynamicCast(layer);
+            QVERIFY(ip);
+            used << QStringLiteral("%1 %2 %3")
+                        .arg(QString::fromStdString(endpoint->toString()).section(QLatin1Char(' '), 0, 0),
+                             QString::fromStdString(ip->host))
+                        .arg(ip->port);
+        }
+        QCOMPARE(used, endpoints);
+    }
+
     void startsFromTheMostRecentServer_data()
     {
         QTest::addColumn<ServerTimes>("servers");

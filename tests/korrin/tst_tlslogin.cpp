@@ -12,6 +12,8 @@
 #include <korrin/SessionHelper.h>
 #include <korrin/SessionHelperFactory.h>
 
+#include <Ice/Ice.h>
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -48,6 +50,65 @@ bool waitForPort(quint16 port, QProcess& process, int timeoutMs)
     }
     return false;
 }
+
+// A stand-in for a server on 127.0.0.1 that records what reaches it and
+// then closes the connection. As an Ice peer it opens each connection with
+// Ice's connection validation, so that a client goes on to send its first
+// request (a login carries the password); as a TLS peer it drops the
+// connection during the handshake, at once or once the client's first bytes
+// (its hello) have arrived, or at once and then no longer listens.
+class StandInListener : public QObject
+{
+public:
+    enum Behaviour
+    {
+        SpeakIce,
+        DropAtOnce,
+        DropAfterHello,
+        DropOnceThenRefuse // stops listening after the first connection
+    };
+
+    explicit StandInListener(Behaviour behaviour) : _behaviour(behaviour)
+    {
+        QObject::connect(&_server, &QTcpServer::newConnection, this, [this] {
+            while(QTcpSocket* socket = _server.nextPendingConnection())
+            {
+                ++_connections;
+                socket->setParent(this);
+                if(_behaviour == DropAtOnce || _behaviour == DropOnceThenRefuse)
+                {
+                    socket->close();
+                    if(_behaviour == DropOnceThenRefuse)
+                    {
+                        _server.close();
+                    }
+                    continue;
+                }
+                if(_behaviour == SpeakIce)
+                {
+                    // Magic, protocol 1.0, encoding 1.0, validate connection,
+                    // not compressed, 14 bytes long.
+                    socket->write(QByteArray("IceP\x01\x00\x01\x00\x03\x00\x0e\x00\x00\x00", 14));
+                }
+                QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+                    _received += socket->readAll();
+                    socket->close();
+                });
+            }
+        });
+    }
+
+    bool listen(quint16 port = 0) { return _server.listen(QHostAddress::LocalHost, port); }
+    quint16 port() const { return _server.serverPort(); }
+    int connections() const { return _connections; }
+    QByteArray received() const { return _received; }
+
+private:
+    Behaviour _behaviour;
+    QTcpServer _server;
+    int _connections = 0;
+    QByteArray _received;
+};
 
 } // namespace
 
@@ -172,6 +233,11 @@ private Q_SLOTS:
                                       QStringLiteral("IP:127.0.0.1")));
         QVERIFY(makeServerCertificate(QStringLiteral("misnamed"), QStringLiteral("trusted-ca"),
                                       QStringLiteral("DNS:platform.example.com")));
+        // 0.0.0.0 stands for a remote host: it is no loopback address, and
+        // a connection to it reaches this machine.
+        QVERIFY(makeServerCertificate(QStringLiteral("anyaddress"), QStringLiteral("trusted-ca"),
+                                      QStringLiteral("IP:0.0.0.0")));
+        QVERIFY(!Korrin::SessionHelperFactory::isLoopbackHost(QStringLiteral("0.0.0.0")));
         QVERIFY2(_framework.start(), qPrintable(_framework.errorString()));
 
         // The workstation's configuration: the router and the authority.
@@ -220,6 +286,105 @@ private Q_SLOTS:
             // A reason a user can act on, not an exception dump.
             QVERIFY2(!text.contains(QLatin1String("::Ice")) && !text.contains(QLatin1String(".cpp")),
                      qPrintable(text));
+        }
+    }
+
+    // A router that the configuration names obeys the rule of a typed host:
+    // plain TCP to loopback only. Here 0.0.0.0 is the remote host.
+    void configuredRouter_data()
+    {
+        QTest::addColumn<QString>("router"); // with the ports of the TLS router, the stand-in, the loopback router
+        QTest::addColumn<QString>("transport"); // empty: refused before anything is sent
+        QTest::newRow("remote tcp only") << "Glacier2/router:tcp -h 0.0.0.0 -p {standin} -t 10000" << QString();
+        QTest::newRow("remote ssl and tcp")
+            << "Glacier2/router:ssl -h 0.0.0.0 -p {tls} -t 10000:tcp -h 0.0.0.0 -p {standin} -t 10000" << "ssl";
+        QTest::newRow("loopback tcp") << "Glacier2/router:tcp -h 127.0.0.1 -p {router} -t 10000" << "tcp";
+    }
+
+    void configuredRouter()
+    {
+        QFETCH(QString, router);
+        QFETCH(QString, transport);
+        QVERIFY2(startTlsRouter(QStringLiteral("anyaddress")), "the TLS router did not start");
+        StandInListener standIn(StandInListener::SpeakIce);
+        QVERIFY(standIn.listen());
+        router.replace(QLatin1String("{tls}"), QString::number(_tlsPort))
+            .replace(QLatin1String("{standin}"), QString::number(standIn.port()))
+            .replace(QLatin1String("{router}"), QString::number(_framework.routerPort()));
+
+        // The workstation's configuration, with this router.
+        const Ice::PropertiesPtr properties = Korrin::Instance::instance()->properties();
+        properties->setProperty("Ice.Default.Router", router.toStdString());
+        const QString error = Korrin::SessionHelperFactory::prepareProperties(properties, QString(), 0);
+        // The login goes ahead as the factory's would, unless refused.
+        QString used;
+        QString failure;
+        if(error.isEmpty())
+        {
+            Ice::InitializationData data;
+            data.properties = properties;
+            Korrin::SessionHelper helper(data);
+            try
+            {
+                helper.openSession(_framework.adminName(), _framework.adminPassword());
+                used = QString::fromStdString(helper.session()->ice_getConnection()->type());
+            }
+            catch(const std::exception& ex)
+            {
+                failure = QString::fromLocal8Bit(ex.what());
+            }
+        }
+        // Neither the password nor anything else went in the clear to the
+        // remote host.
+        QTest::qWait(200);
+        QCOMPARE(standIn.received(), QByteArray());
+        QCOMPARE(standIn.connections(), 0);
+        if(transport.isEmpty())
+        {
+            QCOMPARE(error, QStringLiteral("Secure connection required: the configured router %1 has no TLS endpoint")
+                                .arg(router));
+        }
+        else
+        {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            QCOMPARE(used, transport);
+        }
+    }
+
+    // A server that takes the connection and drops it during the TLS
+    // handshake is not a refused connection; a closed port still is.
+    void droppedHandshake_data()
+    {
+        QTest::addColumn<int>("behaviour"); // -1: nothing listens
+        QTest::addColumn<QString>("error");
+        const QString dropped = QStringLiteral("Connection failed: the server closed the connection during the TLS handshake");
+        QTest::newRow("dropped at once") << int(StandInListener::DropAtOnce) << dropped;
+        QTest::newRow("dropped after the client's hello") << int(StandInListener::DropAfterHello) << dropped;
+        // Ice tries again, and is refused: the drop is still what happened.
+        QTest::newRow("dropped, then refused") << int(StandInListener::DropOnceThenRefuse) << dropped;
+        QTest::newRow("nothing listens") << -1 << "Connection refused";
+    }
+
+    void droppedHandshake()
+    {
+        QFETCH(int, behaviour);
+        QFETCH(QString, error);
+        StandInListener standIn(behaviour < 0 ? StandInListener::DropAtOnce : StandInListener::Behaviour(behaviour));
+        if(behaviour >= 0)
+        {
+            QVERIFY(standIn.listen(_tlsPort));
+        }
+        Korrin::SessionHelperFactory factory(QSharedPointer<Korrin::CredentialStore>(new MemoryCredentialStore));
+        QString text;
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!factory.connect(_framework.adminName(), _framework.adminPassword(), text));
+        QCOMPARE(text, error);
+        QVERIFY(timer.elapsed() < 15000);
+        if(behaviour >= 0)
+        {
+            QVERIFY(standIn.connections() > 0);
         }
     }
 };

@@ -2,6 +2,7 @@
 
 #include <korrin/server/AccountDirectory.h>
 #include <korrin/server/AuthManagerI.h>
+#include <korrin/server/SqlPermissionsStorage.h>
 
 #include <IceUtil/Exception.h>
 
@@ -108,10 +109,15 @@ void tst_AuthManagerI::init()
 {
     _dir.reset(new QTemporaryDir);
     const QString db = SchemaFixture::createDatabase(*_dir);
-    // dave (disabled) has a password, eve none; "owner" (id 2) holds a key.
+    // dave (disabled) and carol have passwords of the legacy form, mallory
+    // a damaged one, eve none; "owner" (id 2) holds a key.
+    const auto sha1 = [](const char* text) {
+        return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex());
+    };
     SchemaFixture::exec(db, { QStringLiteral("INSERT INTO auth (userName, password, salt) VALUES "
-                                             "('dave', '%1', '')")
-                                  .arg(QString::fromLatin1(QCryptographicHash::hash("dave-pw", QCryptographicHash::Sha1).toHex())),
+                                             "('dave', '%1', ''), ('carol', '%2', ''), "
+                                             "('mallory', 'pbkdf2-sha256$5$00', '')")
+                                  .arg(sha1("dave-pw"), sha1("carol-pw")),
                               QStringLiteral("INSERT INTO users (name) VALUES ('owner')"),
                               QStringLiteral("INSERT INTO api_keys (key, userId) VALUES ('valid-api-key-0001', 2)") });
     _config = _dir->filePath(QStringLiteral("daemon.ini"));
@@ -125,6 +131,8 @@ void tst_AuthManagerI::init()
     _accounts->addUser(2, QStringLiteral("owner"), true);
     _accounts->addUser(4, QStringLiteral("dave"), false);
     _accounts->addUser(5, QStringLiteral("eve"), true);
+    _accounts->addUser(6, QStringLiteral("carol"), true);
+    _accounts->addUser(7, QStringLiteral("mallory"), true);
     _accounts->addKey(QStringLiteral("valid-api-key-0001"), 2);
     _accounts->addKey(QStringLiteral("unloaded-api-key-02"), 2);
     _accounts->addKey(QStringLiteral("orphan-api-key-003"), 0);
@@ -163,19 +171,26 @@ void tst_AuthManagerI::checkPermissions_data()
     QTest::addColumn<bool>("isApiKey");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("reason");
+    // Key derivations the check runs: one for every user name, whatever the
+    // answer, so that a refusal's time tells nothing; none for an API key.
+    QTest::addColumn<int>("derivations");
 
-    QTest::newRow("right password") << "admin" << SchemaFixture::AdminPassword << false << true << QString();
-    QTest::newRow("wrong password") << "admin" << "nope" << false << false << "Unable to authenticate user admin";
-    QTest::newRow("unknown user") << "zed" << "x" << false << false << "Unable to authenticate user zed";
-    QTest::newRow("no stored password") << "eve" << "" << false << false << "Unable to authenticate user eve";
-    QTest::newRow("disabled") << "dave" << "dave-pw" << false << false << "User dave is disabled";
-    QTest::newRow("key, any password") << "valid-api-key-0001" << "ignored" << true << true << QString();
-    QTest::newRow("unknown key") << "no-such-key-00000" << "" << true << false << QString();
+    QTest::newRow("right password") << "admin" << SchemaFixture::AdminPassword << false << true << QString() << 1;
+    QTest::newRow("wrong password") << "admin" << "nope" << false << false << "Unable to authenticate user admin" << 1;
+    QTest::newRow("unknown user") << "zed" << "x" << false << false << "Unable to authenticate user zed" << 1;
+    QTest::newRow("no stored password") << "eve" << "" << false << false << "Unable to authenticate user eve" << 1;
+    QTest::newRow("wrong legacy password") << "carol" << "nope" << false << false
+                                           << "Unable to authenticate user carol" << 1;
+    QTest::newRow("damaged stored password") << "mallory" << "x" << false << false
+                                             << "Unable to authenticate user mallory" << 1;
+    QTest::newRow("disabled") << "dave" << "dave-pw" << false << false << "User dave is disabled" << 1;
+    QTest::newRow("key, any password") << "valid-api-key-0001" << "ignored" << true << true << QString() << 0;
+    QTest::newRow("unknown key") << "no-such-key-00000" << "" << true << false << QString() << 0;
     QTest::newRow("key not in store") << "unloaded-api-key-02" << "" << true << false
-                                      << "Unable to authenticate user ****y-02";
+                                      << "Unable to authenticate user ****y-02" << 0;
     QTest::newRow("key without user") << "orphan-api-key-003" << "" << true << false
-                                      << "API key ****-003 doesn't match any users";
-    QTest::newRow("name as key") << "admin" << SchemaFixture::AdminPassword << true << false << QString();
+                                      << "API key ****-003 doesn't match any users" << 0;
+    QTest::newRow("name as key") << "admin" << SchemaFixture::AdminPassword << true << false << QString() << 0;
 }
 
 void tst_AuthManagerI::checkPermissions()
@@ -185,9 +200,12 @@ void tst_AuthManagerI::checkPermissions()
     QFETCH(bool, isApiKey);
     QFETCH(bool, accepted);
     QFETCH(QString, reason);
+    QFETCH(int, derivations);
+    const quint64 before = SqlPermissionsStorage::derivationCount();
     QString given;
     QCOMPARE(check(login, password, isApiKey, &given), accepted);
     QCOMPARE(given, reason);
+    QCOMPARE(int(SqlPermissionsStorage::derivationCount() - before), derivations);
 }
 
 void tst_AuthManagerI::unknownUserObjectRaises()

@@ -161,6 +161,11 @@ void LoopbackFramework::setRouterTls(const QString& certificate, const QString& 
     _routerKey = key;
 }
 
+void LoopbackFramework::setDatabaseHook(const std::function<bool(const QString&)>& hook)
+{
+    _databaseHook = hook;
+}
+
 void LoopbackFramework::setExtraRouterConfig(const QString& lines)
 {
     _extraRouterConfig = lines;
@@ -209,6 +214,9 @@ bool LoopbackFramework::start()
         schema.kill();
         schema.waitForFinished(StopTimeout);
         return _fail(QStringLiteral("korrin-schema failed: %1").arg(QString::fromLocal8Bit(schema.readAll())));
+    }
+    if (_databaseHook && !_databaseHook(databasePath())) {
+        return _fail(QStringLiteral("the database hook failed"));
     }
 
     // A free port is chosen, released, and only then taken by the daemon:

@@ -39,6 +39,10 @@ public:
     /// Called with the ports chosen for each start attempt (router, router
     /// server, master, login, control), before the daemons take them.
     void setPortsChosenHook(const std::function<void(const QList<quint16>&)>& hook);
+    /// Called with the database file once korrin-schema has made it and
+    /// before the master reads it (rows a benchmark needs that no client can
+    /// make); returning false fails start(). Set before start().
+    void setDatabaseHook(const std::function<bool(const QString&)>& hook);
     /// One more line "key=value" in the master's [Korrin] settings (e.g.
     /// "SessionManager\\maxSubscriptions"); set before start().
     void setMasterSetting(const QString& key, const QString& value);
@@ -136,6 +140,7 @@ private:
     QString _routerCertificate;
     QString _routerKey;
     std::function<void(const QList<quint16>&)> _portsChosenHook;
+    std::function<bool(const QString&)> _databaseHook;
     QString _seedDirectory;
     QString _masterProgram;
     QString _extraRouterConfig;

@@ -215,11 +215,14 @@ void ConnectionDialog::_connect()
     setFormEnabled(true);
 
     if (m_sessionHelper.isNull() || !error.isEmpty()) {
+        // The attempt is over before its error is shown: whatever showed it
+        // under way (the main window's "Connecting..." box) goes first, and
+        // the error is not left behind it.
+        emit connectFailed();
         QMessageBox box(QMessageBox::Critical, tr("Error"), error, QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(static_cast<QPushButton *>(nullptr));
         box.exec();
-        emit connectFailed();
         return;
     }
     m_loggedUser = userName;
