@@ -2854,6 +2854,10 @@ Continuer ?</translation>
         <translation>« %1 » a été supprimée.</translation>
     </message>
     <message>
+        <source>Not supported yet. Please select one entity</source>
+        <translation>Pas encore pris en charge. Veuillez sélectionner une seule entité</translation>
+    </message>
+    <message>
         <source>Error</source>
         <translation>Erreur</translation>
     </message>
