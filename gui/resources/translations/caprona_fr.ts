@@ -2131,6 +2131,10 @@ Veuillez patienter...</translation>
 <context>
     <name>Cpn::RemoteControlSeparateWindow</name>
     <message>
+        <source>fullscreen</source>
+        <translation>plein écran</translation>
+    </message>
+    <message>
         <source>Send keys</source>
         <translation>Envoyer des touches</translation>
     </message>
