@@ -1314,6 +1314,10 @@ Assurez-vous de disposer de suffisamment d&apos;espace disque libre.</translatio
         <source>default</source>
         <translation>par défaut</translation>
     </message>
+    <message>
+        <source>Restart caprona to use the language chosen.</source>
+        <translation>Redémarrez caprona pour utiliser la langue choisie.</translation>
+    </message>
 </context>
 <context>
     <name>Cpn::GraphicSelectorDialog</name>
