@@ -323,6 +323,21 @@
     </message>
 </context>
 <context>
+    <name>Cpn::AccountFormChecks</name>
+    <message>
+        <source>The password must have at least %1 characters.</source>
+        <translation>Le mot de passe doit comporter au moins %1 caractères.</translation>
+    </message>
+    <message>
+        <source>This field must not be empty.</source>
+        <translation>Ce champ ne doit pas être vide.</translation>
+    </message>
+    <message>
+        <source>The password and its confirmation differ.</source>
+        <translation>Le mot de passe et sa confirmation diffèrent.</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::AddDiskPage</name>
     <message>
         <source>Another disk already has this name</source>
@@ -3103,6 +3118,10 @@ Continuer ?</translation>
     <message>
         <source>%1 properties</source>
         <translation>Propriétés de %1</translation>
+    </message>
+    <message>
+        <source>The user name must not contain a blank.</source>
+        <translation>Le nom d&apos;utilisateur ne doit pas contenir d&apos;espace.</translation>
     </message>
 </context>
 <context>
