@@ -259,7 +259,7 @@ void CpnMainWindow::createToolBars()
     auto *topologyToolBar = new QToolBar(this);
     topologyToolBar->setProperty("class", QStringLiteral("main-toolbar"));
     m_topologyToolBarContent = new TopologyToolBarContent(topologyToolBar);
-    topologyToolBar->addWidget(m_topologyToolBarContent);
+    m_topologyToolBarContent->fillToolBar(topologyToolBar);
     toolBar(topologyToolBar, "topologyToolBar", QT_TRANSLATE_NOOP("CpnMainWindow", "Topology Toolbar"), true);
 
     m_entityToolBar = new EntityToolBar(this);

@@ -3,10 +3,12 @@
 
 #include <CpnMainWindow.h>
 #include <LoadedTopologyModel.h>
+#include <ToolBar.h>
 #include <TopologyWidget.h>
 
 #include <QAction>
 #include <QLayout>
+#include <QToolBar>
 
 namespace Cpn
 {
@@ -28,10 +30,6 @@ TopologyToolBarContent::TopologyToolBarContent(QWidget* parent)
     , _workspace(nullptr)
 {
     ui->setupUi(this);
-    // A narrow window cuts the groups off on the right instead of being
-    // widened to show them all.
-    layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
 
     // The longest of the right-hand captions sets the width of all three.
     QLabel* widest = ui->showLabelsLabel;
@@ -71,6 +69,44 @@ void TopologyToolBarContent::selectNeighbour(int step)
     if (index < 0)
         index += count;
     ui->topologyComboBox->setCurrentIndex(index);
+}
+
+void TopologyToolBarContent::fillToolBar(QToolBar* bar)
+{
+    // The form's gaps: between the groups of a container its spacing;
+    // after the first three groups and between the containers the same and
+    // the room left over.
+    const int spacing = ui->rightContainerLayout->spacing();
+    const auto addGap = [bar, spacing](bool expanding) {
+        ToolBar::insertSpacer(bar, nullptr, spacing);
+        if (expanding)
+            ToolBar::insertSpacer(bar, nullptr, -1);
+    };
+    // Each group as high as the form makes it.
+    const int height = minimumHeight();
+    const auto addGroup = [bar, height](QWidget* group) {
+        group->setFixedHeight(height);
+        bar->addWidget(group);
+    };
+    ToolBar::insertSpacer(bar, nullptr, layout()->contentsMargins().left());
+    addGroup(ui->topology);
+    addGap(true);
+    addGroup(ui->loadBalancer);
+    addGap(true);
+    addGroup(ui->tools);
+    addGap(true);
+    addGroup(ui->defaultWire);
+    addGap(true);
+    addGroup(ui->topologyProperties);
+    addGap(false);
+    addGroup(ui->layout);
+    addGap(true);
+    addGroup(ui->gridMode);
+    addGap(false);
+    addGroup(ui->showLabels);
+    addGap(false);
+    addGroup(ui->showStatuses);
+    hide();
 }
 
 void TopologyToolBarContent::initialize()
