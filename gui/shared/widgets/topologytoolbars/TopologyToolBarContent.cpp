@@ -73,39 +73,26 @@ void TopologyToolBarContent::selectNeighbour(int step)
 
 void TopologyToolBarContent::fillToolBar(QToolBar* bar)
 {
-    // The form's gaps: between the groups of a container its spacing;
+    // The groups in the form's order, each as high as the form makes it,
+    // and the form's gaps: between the groups of a container its spacing;
     // after the first three groups and between the containers the same and
     // the room left over.
+    enum Gap { None, Spacing, SpacingAndRoom };
+    const QPair<QWidget*, Gap> groups[] = {
+        {ui->topology, SpacingAndRoom}, {ui->loadBalancer, SpacingAndRoom}, {ui->tools, SpacingAndRoom},
+        {ui->defaultWire, SpacingAndRoom}, {ui->topologyProperties, Spacing}, {ui->layout, SpacingAndRoom},
+        {ui->gridMode, Spacing}, {ui->showLabels, Spacing}, {ui->showStatuses, None},
+    };
     const int spacing = ui->rightContainerLayout->spacing();
-    const auto addGap = [bar, spacing](bool expanding) {
-        ToolBar::insertSpacer(bar, nullptr, spacing);
-        if (expanding)
-            ToolBar::insertSpacer(bar, nullptr, -1);
-    };
-    // Each group as high as the form makes it.
-    const int height = minimumHeight();
-    const auto addGroup = [bar, height](QWidget* group) {
-        group->setFixedHeight(height);
-        bar->addWidget(group);
-    };
     ToolBar::insertSpacer(bar, nullptr, layout()->contentsMargins().left());
-    addGroup(ui->topology);
-    addGap(true);
-    addGroup(ui->loadBalancer);
-    addGap(true);
-    addGroup(ui->tools);
-    addGap(true);
-    addGroup(ui->defaultWire);
-    addGap(true);
-    addGroup(ui->topologyProperties);
-    addGap(false);
-    addGroup(ui->layout);
-    addGap(true);
-    addGroup(ui->gridMode);
-    addGap(false);
-    addGroup(ui->showLabels);
-    addGap(false);
-    addGroup(ui->showStatuses);
+    for (const auto& group : groups) {
+        group.first->setFixedHeight(minimumHeight());
+        bar->addWidget(group.first);
+        if (group.second != None)
+            ToolBar::insertSpacer(bar, nullptr, spacing);
+        if (group.second == SpacingAndRoom)
+            ToolBar::insertSpacer(bar, nullptr, -1);
+    }
     hide();
 }
 
