@@ -143,29 +143,8 @@ void applyLogFilter(const QString &logFilter)
     QLoggingCategory::setFilterRules(rules);
 }
 
-int runApplication(int argc, char **argv)
+void installApplicationLook(QApplication *application)
 {
-    // QApplication keeps a reference to argc: it must outlive the object.
-    static int s_argc;
-    s_argc = argc;
-
-    initResources();
-
-    // The GLib default main context belongs to the GLib thread, as the SPICE
-    // library needs; Qt's own GLib-based event dispatcher would iterate that
-    // context in the GUI thread too, so Qt uses its plain Unix dispatcher.
-    qputenv("QT_NO_GLIB", "1");
-
-    QHash<QString, QString> config;
-    config.insert(QStringLiteral("appConfigName"), QStringLiteral("caprona"));
-    config.insert(QStringLiteral("appConfigOrganization"), QStringLiteral("ostrelle"));
-    Korrin::Application *application = createApplication(s_argc, argv, config);
-    QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, true);
-    protectSettingsFile();
-
-    installApplicationTranslators();
-
-    QCoreApplication::setApplicationVersion(recordedApplicationVersion());
     QApplication::setStyle(QStringLiteral("fusion"));
     QApplication::setAttribute(Qt::AA_DontShowIconsInMenus, false);
     const QPalette palette = createApplicationPalette();
@@ -189,6 +168,32 @@ int runApplication(int argc, char **argv)
     QFont applied = QApplication::font();
     applied.setStyleStrategy(QFont::PreferAntialias);
     QApplication::setFont(applied);
+}
+
+int runApplication(int argc, char **argv)
+{
+    // QApplication keeps a reference to argc: it must outlive the object.
+    static int s_argc;
+    s_argc = argc;
+
+    initResources();
+
+    // The GLib default main context belongs to the GLib thread, as the SPICE
+    // library needs; Qt's own GLib-based event dispatcher would iterate that
+    // context in the GUI thread too, so Qt uses its plain Unix dispatcher.
+    qputenv("QT_NO_GLIB", "1");
+
+    QHash<QString, QString> config;
+    config.insert(QStringLiteral("appConfigName"), QStringLiteral("caprona"));
+    config.insert(QStringLiteral("appConfigOrganization"), QStringLiteral("ostrelle"));
+    Korrin::Application *application = createApplication(s_argc, argv, config);
+    QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, true);
+    protectSettingsFile();
+
+    installApplicationTranslators();
+
+    QCoreApplication::setApplicationVersion(recordedApplicationVersion());
+    installApplicationLook(application);
 
     QPixmapCache::setCacheLimit(102400);
 

@@ -2,6 +2,8 @@
 #define CPN_APPLICATIONBODY_H
 
 #include <QPalette>
+
+class QApplication;
 #include <QString>
 
 namespace Cpn {
@@ -29,6 +31,10 @@ QString recordedApplicationVersion();
 // the platform ("vsrcommon_") from the compiled-in catalogues, for the language
 // of the settings ("Korrin" / "Lang"). Needs the framework's application object.
 void installApplicationTranslators();
+
+// The client's look: the "fusion" style, its palette, the style sheet of the
+// resources and the IBM Plex fonts.
+void installApplicationLook(QApplication *application);
 
 // Applies the ";"-separated logging filter rules of the "LogFilter" setting;
 // an empty value changes nothing.

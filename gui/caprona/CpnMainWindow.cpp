@@ -259,7 +259,7 @@ void CpnMainWindow::createToolBars()
     auto *topologyToolBar = new QToolBar(this);
     topologyToolBar->setProperty("class", QStringLiteral("main-toolbar"));
     m_topologyToolBarContent = new TopologyToolBarContent(topologyToolBar);
-    topologyToolBar->addWidget(m_topologyToolBarContent);
+    m_topologyToolBarContent->fillToolBar(topologyToolBar);
     toolBar(topologyToolBar, "topologyToolBar", QT_TRANSLATE_NOOP("CpnMainWindow", "Topology Toolbar"), true);
 
     m_entityToolBar = new EntityToolBar(this);
@@ -608,6 +608,8 @@ void CpnMainWindow::_sessionDisconnectedSlot()
         m_actionConnectionStatus->setIcon(QIcon(pixmapFromResource(ICON_UNDEFINED_14)));
         m_statusBar->setNetworkStatus(ConnectionStatusWidget::Disconnected, QString());
     } else {
+        // The log pane keeps the loss with its time, once the box is gone.
+        qWarning().noquote() << tr("Connection to server lost.");
         // The window no longer says "Connected" while the box is shown.
         m_actionConnectionStatus->setText(tr("Connection lost"));
         m_actionConnectionStatus->setIcon(QIcon(pixmapFromResource(ICON_ERROR_14)));

@@ -395,10 +395,18 @@ private slots:
             QMetaObject::invokeMethod(box, [box] { box->done(QMessageBox::Ok); }, Qt::QueuedConnection);
             return true;
         }, 30000);
+        m_window->logMessageModel()->clear();
         m_framework.killRouter();
         QTRY_COMPARE_WITH_TIMEOUT(disconnected.size(), 1, 10000);
         QCOMPARE(title, QStringLiteral("Connection lost"));
         QCOMPARE(text, QStringLiteral("Connection to server lost."));
+        // The log pane keeps it too.
+        QStringList lost;
+        for (int r = 0; r < m_window->logMessageModel()->rowCount(); ++r) {
+            const QString line = m_window->logMessageModel()->index(r, 0).data().toString();
+            if (line.endsWith(QLatin1String("] Warning - Connection to server lost.")))
+                lost << line;
+        }
         // The window does not say "Connected" behind the box.
         QCOMPARE(statusDuringBox, QStringLiteral("Connection lost"));
         QCOMPARE(action("actionConnectionStatus")->text(), QStringLiteral("Connection lost"));
@@ -412,6 +420,8 @@ private slots:
         // A fresh platform for what follows.
         m_framework.stop();
         QVERIFY2(m_framework.start(), qPrintable(m_framework.errorString()));
+        // Checked last: what follows needs the fresh platform.
+        QCOMPARE(lost.size(), 1);
     }
 
     // The router goes while the topology catalog dialog that follows the

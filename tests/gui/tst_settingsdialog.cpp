@@ -84,7 +84,8 @@ private slots:
         QCOMPARE(child<QLabel>(topology, "labelWireColor")->text(), QStringLiteral("#000000"));
         QVERIFY(child<QCheckBox>(topology, "mosaicTabCheckBox")->isEnabled());
         QVERIFY(!child<QCheckBox>(topology, "mosaicTabCheckBox")->isChecked());
-        QCOMPARE(child<QComboBox>(dialog.pages().at(0), "languageComboBox")->currentIndex(), -1);
+        // No language stored: the system's, "default".
+        QCOMPARE(child<QComboBox>(dialog.pages().at(0), "languageComboBox")->currentText(), QStringLiteral("default"));
         QVERIFY(dialog.pages().at(2)->findChild<QRadioButton *>(QStringLiteral("fullCloneButton"))->isChecked());
 
         pressOk(dialog);
@@ -93,8 +94,7 @@ private slots:
         QCOMPARE(s.value("mainWindowSettings/mainWindowSizeIsSaved").toBool(), true);
         QCOMPARE(s.value("password/allowedCharacters").toString(), GlobalSettingsWidget::defaultAllowedCharacters());
         QCOMPARE(s.value("password/length").toInt(), 10);
-        QVERIFY(s.contains("Korrin/Lang"));
-        QCOMPARE(s.value("Korrin/Lang").toString(), QString());
+        QVERIFY(!s.contains("Korrin/Lang"));
         QCOMPARE(s.value("Topology/DefaultBackgroundColor").toString(), QStringLiteral("666666"));
         QCOMPARE(s.value("Topology/WireDefaultColor").toString(), QStringLiteral("000000"));
         QCOMPARE(s.value("Topology/AngleForDroppingEntities").toDouble(), 60.0);
@@ -317,7 +317,43 @@ private slots:
         // Loaded again, the stored code selects its language.
         GlobalSettingsWidget again;
         again.load(&s);
-        QCOMPARE(child<QComboBox>(&again, "languageComboBox")->currentText(), code.isNull() ? QString() : choice);
+        QCOMPARE(child<QComboBox>(&again, "languageComboBox")->currentText(), choice);
+    }
+
+    // The language in force shows as chosen; choosing another says that it
+    // applies from the next start, and choosing it back takes that away.
+    void mainPageLanguageNeedsARestart_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("nothing stored") << QVariant() << "default";
+        QTest::newRow("empty") << QVariant(QString()) << "default";
+        QTest::newRow("French") << QVariant(QStringLiteral("fr")) << QStringLiteral("Français");
+        QTest::newRow("English") << QVariant(QStringLiteral("en")) << "English";
+    }
+
+    void mainPageLanguageNeedsARestart()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, shown);
+        {
+            QSettings s = store();
+            s.remove("Korrin/Lang");
+            if (stored.isValid())
+                s.setValue("Korrin/Lang", stored);
+        }
+        ApplicationSettingsDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *combo = child<QComboBox>(dialog.pages().at(0), "languageComboBox");
+        auto *note = child<QLabel>(dialog.pages().at(0), "languageRestartLabel");
+        QCOMPARE(combo->currentText(), shown);
+        QVERIFY(!note->isVisible());
+        combo->setCurrentText(shown == QLatin1String("English") ? QStringLiteral("Français") : QStringLiteral("English"));
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("Restart caprona to use the language chosen."));
+        combo->setCurrentText(shown);
+        QVERIFY(!note->isVisible());
     }
 
     void emptyStoredCharactersUnmarkedUntilOk()

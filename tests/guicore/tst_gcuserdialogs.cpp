@@ -50,7 +50,8 @@ void setText(const QWidget& parent, const char* name, const QString& text)
     child<QLineEdit>(parent, name)->setText(text);
 }
 
-// The labels of the dialog that OK marked red.
+// The labels of the dialog that OK marked red, each with the reason its
+// tool tip gives: "labelPassword: why".
 QStringList redLabels(const QWidget& dialog)
 {
     QStringList red;
@@ -58,11 +59,24 @@ QStringList redLabels(const QWidget& dialog)
     {
         if(label->styleSheet().contains(QLatin1String("red")))
         {
-            red.append(label->objectName());
+            red.append(label->objectName() + QStringLiteral(": ") + label->toolTip());
+        }
+        else if(!label->toolTip().isEmpty())
+        {
+            red.append(label->objectName() + QStringLiteral(" (not red): ") + label->toolTip());
         }
     }
     red.sort();
     return red;
+}
+
+const QString Empty = QStringLiteral("This field must not be empty.");
+const QString Differ = QStringLiteral("The password and its confirmation differ.");
+const QString TooShort = QStringLiteral("The password must have at least 8 characters.");
+
+QString marked(const char* label, const QString& why)
+{
+    return QLatin1String(label) + QStringLiteral(": ") + why;
 }
 
 void pressOk(const QWidget& dialog)
@@ -94,6 +108,7 @@ private slots:
         QTest::addColumn<QString>("original");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QStringList>("red");
@@ -101,28 +116,39 @@ private slots:
         QTest::addColumn<QString>("storedPassword");
 
         const QString good = QStringLiteral("Secret-42");
+        const QString last = QStringLiteral("Dupont");
         const QStringList none;
-        const QStringList both{ "labelConfirmPassword", "labelPassword" };
-        QTest::newRow("new, complete") << false << "" << "bob" << "Bob" << good << good << none << "bob" << good;
-        QTest::newRow("new, name trimmed") << false << "" << "  bob  " << "Bob" << good << good << none << "bob" << good;
-        QTest::newRow("new, no password") << false << "" << "bob" << "Bob" << "" << "" << both << "" << "";
-        QTest::newRow("new, too short") << false << "" << "bob" << "Bob" << "Short-1" << "Short-1"
-                                        << QStringList{ "labelPassword" } << "" << "";
-        QTest::newRow("new, confirmation differs") << false << "" << "bob" << "Bob" << good << "Secret-43" << both << ""
-                                                   << "";
-        QTest::newRow("new, blank first name") << false << "" << "bob" << "   " << good << good
-                                               << QStringList{ "labelFirstName" } << "" << "";
-        QTest::newRow("new, empty name") << false << "" << " " << "Bob" << good << good
-                                         << QStringList{ "labelUsername" } << "" << "";
-        QTest::newRow("existing, password kept") << true << "bob" << "bob" << "Bob" << "" << "" << none << "bob" << "";
-        QTest::newRow("existing, blank password") << true << "bob" << "bob" << "Bob" << "   " << "   " << both << ""
-                                                  << "";
-        QTest::newRow("existing, password trimmed") << true << "bob" << "bob" << "Bob" << " Secret-42 " << "Secret-42"
-                                                    << none << "bob" << good;
+        const auto both = [](const QString& why) {
+            return QStringList{ marked("labelConfirmPassword", why), marked("labelPassword", why) };
+        };
+        QTest::newRow("new, complete") << false << "" << "bob" << "Bob" << last << good << good << none << "bob" << good;
+        QTest::newRow("new, name trimmed") << false << "" << "  bob  " << "Bob" << last << good << good << none << "bob"
+                                           << good;
+        QTest::newRow("new, no password") << false << "" << "bob" << "Bob" << last << "" << "" << both(Empty) << ""
+                                          << "";
+        QTest::newRow("new, too short") << false << "" << "bob" << "Bob" << last << "Short-1" << "Short-1"
+                                        << QStringList{ marked("labelPassword", TooShort) } << "" << "";
+        QTest::newRow("new, confirmation differs") << false << "" << "bob" << "Bob" << last << good << "Secret-43"
+                                                   << both(Differ) << "" << "";
+        QTest::newRow("new, blank first name") << false << "" << "bob" << "   " << last << good << good
+                                               << QStringList{ marked("labelFirstName", Empty) } << "" << "";
+        QTest::newRow("new, no first nor last name")
+            << false << "" << "bob" << "" << "" << good << good
+            << QStringList{ marked("labelFirstName", Empty), marked("labelLastName", Empty) } << "" << "";
+        QTest::newRow("new, empty name") << false << "" << " " << "Bob" << last << good << good
+                                         << QStringList{ marked("labelUsername", Empty) } << "" << "";
+        QTest::newRow("existing, password kept") << true << "bob" << "bob" << "Bob" << last << "" << "" << none << "bob"
+                                                 << "";
+        QTest::newRow("existing, blank password") << true << "bob" << "bob" << "Bob" << last << "   " << "   "
+                                                  << both(Empty) << "" << "";
+        QTest::newRow("existing, password trimmed") << true << "bob" << "bob" << "Bob" << last << " Secret-42 "
+                                                    << "Secret-42" << none << "bob" << good;
         QTest::newRow("existing, blank in unchanged name")
-            << true << "jean dupont" << "jean dupont" << "Bob" << "" << "" << none << "jean dupont" << "";
-        QTest::newRow("existing, blank in new name") << true << "jean dupont" << "jean durand" << "Bob" << "" << ""
-                                                     << QStringList{ "labelUsername" } << "" << "";
+            << true << "jean dupont" << "jean dupont" << "Bob" << last << "" << "" << none << "jean dupont" << "";
+        QTest::newRow("existing, blank in new name")
+            << true << "jean dupont" << "jean durand" << "Bob" << last << "" << ""
+            << QStringList{ marked("labelUsername", QStringLiteral("The user name must not contain a blank.")) } << ""
+            << "";
     }
 
     void editorChecks()
@@ -131,6 +157,7 @@ private slots:
         QFETCH(QString, original);
         QFETCH(QString, name);
         QFETCH(QString, first);
+        QFETCH(QString, last);
         QFETCH(QString, password);
         QFETCH(QString, confirmation);
         QFETCH(QStringList, red);
@@ -142,6 +169,7 @@ private slots:
         Cpn::UserEditDialog dialog(user, handedBack, {});
         setText(dialog, "leUsername", name);
         setText(dialog, "leFirstName", first);
+        setText(dialog, "leLastName", last);
         setText(dialog, "lePassword", password);
         setText(dialog, "leConfirmPassword", confirmation);
         pressOk(dialog);
@@ -159,6 +187,13 @@ private slots:
             // A refused OK writes nothing.
             QCOMPARE(user->name, original);
             QCOMPARE(handedBack, QStringLiteral("untouched"));
+            // Fixed and pressed again: the marks and their reasons go.
+            if(!existing && red.size() == 1 && red.first().startsWith(QLatin1String("labelFirstName")))
+            {
+                setText(dialog, "leFirstName", QStringLiteral("Bob"));
+                pressOk(dialog);
+                QCOMPARE(redLabels(dialog), QStringList());
+            }
         }
     }
 
@@ -264,14 +299,17 @@ private slots:
         QTest::addColumn<QStringList>("red");
         QTest::addColumn<int>("storedCount");
 
-        const QStringList both{ "labelConfirmPassword", "labelPassword" };
+        const auto both = [](const QString& why) {
+            return QStringList{ marked("labelConfirmPassword", why), marked("labelPassword", why) };
+        };
         QTest::newRow("three") << 3 << "Secret-42" << "Secret-42" << QStringList() << 3;
         QTest::newRow("blanks around") << 1 << "  Secret-42 " << "Secret-42" << QStringList() << 1;
         QTest::newRow("above the maximum") << 150 << "Secret-42" << "Secret-42" << QStringList() << 99;
         QTest::newRow("below the minimum") << 0 << "Secret-42" << "Secret-42" << QStringList() << 1;
-        QTest::newRow("empty") << 1 << "" << "" << both << 0;
-        QTest::newRow("differs") << 1 << "Secret-42" << "Secret-24" << both << 0;
-        QTest::newRow("too short") << 1 << "Short-1" << "Short-1" << QStringList{ "labelPassword" } << 0;
+        QTest::newRow("empty") << 1 << "" << "" << both(Empty) << 0;
+        QTest::newRow("differs") << 1 << "Secret-42" << "Secret-24" << both(Differ) << 0;
+        QTest::newRow("too short") << 1 << "Short-1" << "Short-1" << QStringList{ marked("labelPassword", TooShort) }
+                                   << 0;
     }
 
     void cloneChecks()

@@ -19,12 +19,14 @@
 #include <TopologyContainer.h>
 #include <TopologyScreenshotDeclarativeView.h>
 #include <TopologyTabBarContent.h>
+#include <ToolBarOverlay.h>
 #include <TopologyViewArea.h>
 #include <Worker.h>
 
 #include <OfflineTopology.h>
 
 #include <QDrag>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -36,6 +38,8 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
+#include <QTranslator>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -403,6 +407,50 @@ private slots:
                                        { 0x1D, false }, { 0x38, false }, { code, false } };
         QCOMPARE(sent, expected);
         QVERIFY(otherKeys.isEmpty());
+    }
+
+    // In French the Send Keys entries name the keys as Qt does in French,
+    // and the full-screen bar's first button says what it is in French.
+    void frenchKeyNamesAndFullScreenTip()
+    {
+        QTranslator qt;
+        QVERIFY(qt.load(QStringLiteral("qt_fr"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)));
+        QTranslator gui;
+        QVERIFY(gui.load(QStringLiteral("caprona_fr"), QStringLiteral(":/translations")));
+        QCoreApplication::installTranslator(&qt);
+        QCoreApplication::installTranslator(&gui);
+        struct Uninstall
+        {
+            QTranslator* a;
+            QTranslator* b;
+            ~Uninstall()
+            {
+                QCoreApplication::removeTranslator(a);
+                QCoreApplication::removeTranslator(b);
+            }
+        } uninstall{ &qt, &gui };
+
+        QVERIFY(open(_web));
+        QPointer<RemoteControlSeparateWindow> window = labBar()->detachTab(labBar()->indexOfEntity(_web));
+        QVERIFY(window);
+        QStringList names;
+        for (QAction* action : window->tabBar()->sendKeysActions())
+            names << action->text();
+        QCOMPARE(names, (QStringList{ "Ctrl+Alt+F1", "Ctrl+Alt+F2", "Ctrl+Alt+F3", "Ctrl+Alt+F4", "Ctrl+Alt+F5",
+                                      "Ctrl+Alt+F6", "Ctrl+Alt+F7", "Ctrl+Alt+F8", "Ctrl+Alt+F9", "Ctrl+Alt+F10",
+                                      "Ctrl+Alt+F11", "Ctrl+Alt+F12", "Ctrl+Alt+Suppr" }));
+
+        window->toggleFullscreen(false);
+        QVERIFY(window->overlay());
+        QStringList tips;
+        for (QToolButton* button : window->overlay()->findChildren<QToolButton*>()) {
+            if (button->defaultAction())
+                tips << button->toolTip();
+        }
+        QCOMPARE(tips.value(0), QStringLiteral("plein écran"));
+        window->exitFullscreen();
+        window->close();
+        QTRY_VERIFY(!window);
     }
 
     // Send Keys goes to the console on screen, however it got there; from a

@@ -195,6 +195,14 @@ void OfflineTopology::finishContent()
     Q_EMIT contentLoaded();
 }
 
+void OfflineTopology::dropEntity(qlonglong id)
+{
+    if (d->wires.contains(id))
+        _wireRemovedSlot(id);
+    else
+        _entityRemovedSlot(id);
+}
+
 VsrClient::GenericEntityPrivate* OfflineTopology::privateOf(VsrClient::GenericEntity* entity)
 {
     return EntityAccess::privateOf(entity);

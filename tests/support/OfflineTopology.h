@@ -57,6 +57,10 @@ public:
     // Marks the content loaded and emits contentLoaded().
     void finishContent();
 
+    // Removes an entity or a wire as the platform's removal push does: the
+    // removal is announced, then the object is deleted.
+    void dropEntity(qlonglong id);
+
     // The private part of a live entity, to set what the platform would
     // have sent (status, node, plugs, peers, addresses).
     static VsrClient::GenericEntityPrivate* privateOf(VsrClient::GenericEntity* entity);

@@ -15,6 +15,7 @@
 #include <WireGraphics.h>
 #include <WirePlugGraphic.h>
 
+#include <libvsrclient/entity/DomainEntity.h>
 #include <libvsrclient/entity/Entity.h>
 #include <libvsrclient/entity/GenericEntity.h>
 #include <libvsrclient/entity/WireEntity.h>
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QImageReader>
@@ -34,6 +36,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -139,6 +142,8 @@ private slots:
     void unplugFromTheMenuFreesTheEnd();
     void deletionAsksForStartedEntities_data();
     void deletionAsksForStartedEntities();
+    void toolDialogsTakeTheSelection_data();
+    void toolDialogsTakeTheSelection();
     void snapshotFiles_data();
     void snapshotFiles();
     void snapshotsWithinOneSecond();
@@ -590,6 +595,154 @@ void TestTopologyViewArea::deletionAsksForStartedEntities()
     QCOMPARE(text, question);
     if (!question.isEmpty())
         QCOMPARE(title, QStringLiteral("Entity deletion"));
+}
+
+namespace
+{
+
+// The subject a tool dialog is expected to open for: none, or the first
+// item of the selection when that item is a virtual machine.
+const qlonglong NoDialog = 0;
+const qlonglong FirstIfMachine = -1;
+
+} // namespace
+
+// The entity tool dialogs take their subject from the selection, wires
+// included: capture jobs and memory dumps need exactly one item, the
+// snapshot creation one virtual machine as the only item, the USB and
+// snapshot managers the first item when it is a virtual machine. The
+// subject is shown by dropping it while its dialog is open: the dialog's
+// guard names it in its warning.
+void TestTopologyViewArea::toolDialogsTakeTheSelection_data()
+{
+    QTest::addColumn<QList<qlonglong>>("selection");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<qlonglong>("subject");
+    QTest::addColumn<bool>("noted");
+
+    const QList<QPair<const char*, QList<qlonglong>>> selections = {
+        {"one entity", {1}}, {"entity and wire", {1, 10}}, {"two entities", {1, 2}}, {"wire", {10}}, {"nothing", {}},
+    };
+    // Per command, the subject and whether the one-entity note is logged,
+    // in the order of the selections above.
+    const QList<QPair<const char*, QList<QPair<qlonglong, bool>>>> commands = {
+        {"displayCaptureJob", {{1, false}, {NoDialog, true}, {NoDialog, true}, {10, false}, {NoDialog, true}}},
+        {"showMemoryDumps", {{1, false}, {NoDialog, false}, {NoDialog, false}, {10, false}, {NoDialog, false}}},
+        {"createSnapshot", {{1, false}, {NoDialog, true}, {NoDialog, true}, {NoDialog, false}, {NoDialog, true}}},
+        {"showSnapshotManager",
+         {{1, false}, {FirstIfMachine, false}, {FirstIfMachine, false}, {NoDialog, false}, {NoDialog, false}}},
+        {"showUsbRedirection",
+         {{1, false}, {FirstIfMachine, false}, {FirstIfMachine, false}, {NoDialog, false}, {NoDialog, false}}},
+    };
+    for (const auto& command : commands) {
+        for (int i = 0; i < selections.size(); ++i) {
+            QTest::addRow("%s, %s", command.first, selections.at(i).first)
+                << selections.at(i).second << QString::fromLatin1(command.first) << command.second.at(i).first
+                << command.second.at(i).second;
+        }
+    }
+}
+
+void TestTopologyViewArea::toolDialogsTakeTheSelection()
+{
+    QFETCH(QList<qlonglong>, selection);
+    QFETCH(QString, command);
+    QFETCH(qlonglong, subject);
+    QFETCH(bool, noted);
+    Editor editor;
+    setState(editor.topology->addEntity(1, Domain, QStringLiteral("web"), QPoint(100, 100)), Vsr::STARTED, {});
+    setState(editor.topology->addEntity(2, Domain, QStringLiteral("db"), QPoint(400, 100)), Vsr::STARTED, {});
+    editor.topology->addEntity(3, Switch, QStringLiteral("lan"), QPoint(700, 100));
+    editor.topology->addWire(10, 1, 1, 3, 1);
+    editor.content();
+    editor.select(selection);
+    if (subject == FirstIfMachine) {
+        const QList<VsrClient::GenericEntity*> items = editor.area->selectedEntities(true);
+        subject = !items.isEmpty() && qobject_cast<VsrClient::DomainEntity*>(items.first()) ? items.first()->id()
+                                                                                              : NoDialog;
+    }
+    QString expected;
+    if (subject != NoDialog) {
+        VsrClient::GenericEntity* item = editor.topology->entities(true).value(subject);
+        QVERIFY(item);
+        expected = QStringLiteral("\"%1\" was deleted.").arg(item->name());
+    }
+
+    // Whatever dialog opens: its expected subject goes; a dialog that stays
+    // open anyway is closed after a while. What the watcher sees outlives
+    // this function, which may end early; the watcher stops when it ends.
+    struct Watch
+    {
+        QString opened;
+        QString warning;
+        bool over = false;
+    };
+    const auto watch = QSharedPointer<Watch>::create();
+    struct StopWatching
+    {
+        QSharedPointer<Watch> watch;
+        ~StopWatching() { watch->over = true; }
+    } stopWatching{watch};
+    OfflineTopology* const topology = editor.topology.get();
+    const auto dropSubject = [watch, topology, subject](QDialog* dialog) {
+        watch->opened = QString::fromLatin1(dialog->metaObject()->className());
+        QPointer<QDialog> guarded(dialog);
+        QTimer::singleShot(2000, dialog, [guarded] {
+            if (guarded)
+                guarded->reject();
+        });
+        if (subject != NoDialog)
+            QMetaObject::invokeMethod(topology, [topology, subject] { topology->dropEntity(subject); },
+                                      Qt::QueuedConnection);
+    };
+    CpnTest::answerModal(
+        [watch, dropSubject](QWidget* modal) {
+            if (watch->over)
+                return true;
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                watch->warning = box->text();
+                QMetaObject::invokeMethod(box, [box] { box->done(QMessageBox::Ok); }, Qt::QueuedConnection);
+                return true;
+            }
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            if (dialog && watch->opened.isEmpty())
+                dropSubject(dialog);
+            return false;
+        },
+        3000);
+    MessageRecorder::clear();
+    const QHash<QString, void (TopologyViewArea::*)()> commands = {
+        {QStringLiteral("displayCaptureJob"), &TopologyViewArea::displayCaptureJob},
+        {QStringLiteral("showMemoryDumps"), &TopologyViewArea::showMemoryDumps},
+        {QStringLiteral("createSnapshot"), &TopologyViewArea::createSnapshot},
+        {QStringLiteral("showSnapshotManager"), &TopologyViewArea::showSnapshotManager},
+        {QStringLiteral("showUsbRedirection"), &TopologyViewArea::showUsbRedirection},
+    };
+    (editor.area.get()->*commands.value(command))();
+    // A dialog that does not block.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (dialog && dialog->isVisible() && watch->opened.isEmpty())
+            dropSubject(dialog);
+    }
+
+    if (subject == NoDialog) {
+        QTest::qWait(50);
+        QCOMPARE(watch->opened, QString());
+    } else {
+        // No QTRY: a wrong subject should fail at once, not after the
+        // longer wait QTRY adds on failure.
+        QDeadlineTimer deadline(3000);
+        while (watch->warning.isEmpty() && !deadline.hasExpired())
+            QTest::qWait(10);
+        QCOMPARE(watch->warning, expected);
+        QVERIFY(!watch->opened.isEmpty());
+    }
+    bool logged = false;
+    for (const RecordedMessage& message : MessageRecorder::messages())
+        logged = logged || (message.type == QtDebugMsg && message.text == QLatin1String("Not supported yet. Please select one entity"));
+    QCOMPARE(logged, noted);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
 }
 
 void TestTopologyViewArea::snapshotFiles_data()

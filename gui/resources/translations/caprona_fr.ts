@@ -323,6 +323,21 @@
     </message>
 </context>
 <context>
+    <name>Cpn::AccountFormChecks</name>
+    <message>
+        <source>The password must have at least %1 characters.</source>
+        <translation>Le mot de passe doit comporter au moins %1 caractères.</translation>
+    </message>
+    <message>
+        <source>This field must not be empty.</source>
+        <translation>Ce champ ne doit pas être vide.</translation>
+    </message>
+    <message>
+        <source>The password and its confirmation differ.</source>
+        <translation>Le mot de passe et sa confirmation diffèrent.</translation>
+    </message>
+</context>
+<context>
     <name>Cpn::AddDiskPage</name>
     <message>
         <source>Another disk already has this name</source>
@@ -1314,6 +1329,10 @@ Assurez-vous de disposer de suffisamment d&apos;espace disque libre.</translatio
         <source>default</source>
         <translation>par défaut</translation>
     </message>
+    <message>
+        <source>Restart caprona to use the language chosen.</source>
+        <translation>Redémarrez caprona pour utiliser la langue choisie.</translation>
+    </message>
 </context>
 <context>
     <name>Cpn::GraphicSelectorDialog</name>
@@ -2131,6 +2150,10 @@ Veuillez patienter...</translation>
 <context>
     <name>Cpn::RemoteControlSeparateWindow</name>
     <message>
+        <source>fullscreen</source>
+        <translation>plein écran</translation>
+    </message>
+    <message>
         <source>Send keys</source>
         <translation>Envoyer des touches</translation>
     </message>
@@ -2854,6 +2877,10 @@ Continuer ?</translation>
         <translation>« %1 » a été supprimée.</translation>
     </message>
     <message>
+        <source>Not supported yet. Please select one entity</source>
+        <translation>Pas encore pris en charge. Veuillez sélectionner une seule entité</translation>
+    </message>
+    <message>
         <source>Error</source>
         <translation>Erreur</translation>
     </message>
@@ -3091,6 +3118,10 @@ Continuer ?</translation>
     <message>
         <source>%1 properties</source>
         <translation>Propriétés de %1</translation>
+    </message>
+    <message>
+        <source>The user name must not contain a blank.</source>
+        <translation>Le nom d&apos;utilisateur ne doit pas contenir d&apos;espace.</translation>
     </message>
 </context>
 <context>

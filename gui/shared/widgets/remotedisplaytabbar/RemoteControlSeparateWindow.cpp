@@ -139,7 +139,7 @@ void RemoteControlSeparateWindow::toggleFullscreen(bool reattachOnExit)
     m_tabBar->hide();
 
     m_overlay = new ToolBarOverlay(this);
-    auto* leave = new QAction(QStringLiteral("fullscreen"), m_overlay);
+    auto* leave = new QAction(tr("fullscreen"), m_overlay);
     connect(leave, &QAction::triggered, this, &RemoteControlSeparateWindow::exitFullscreen);
     m_overlay->addAction(leave, ICON_FULLSCREEN_ON_16);
 

@@ -22,6 +22,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -35,14 +36,15 @@ namespace
 
 struct SentKey
 {
-    const char* name;
+    int key;
     int scanCode;
 };
 
 // Ctrl+Alt+<key>, as PC scan codes of set 1.
 const SentKey SentKeys[] = {
-    {"F1", 59}, {"F2", 60}, {"F3", 61}, {"F4", 62},  {"F5", 63},  {"F6", 64},  {"F7", 65},
-    {"F8", 66}, {"F9", 67}, {"F10", 68}, {"F11", 87}, {"F12", 88}, {"Del", 83},
+    {Qt::Key_F1, 59}, {Qt::Key_F2, 60},  {Qt::Key_F3, 61},  {Qt::Key_F4, 62},  {Qt::Key_F5, 63},
+    {Qt::Key_F6, 64}, {Qt::Key_F7, 65},  {Qt::Key_F8, 66},  {Qt::Key_F9, 67},  {Qt::Key_F10, 68},
+    {Qt::Key_F11, 87}, {Qt::Key_F12, 88}, {Qt::Key_Delete, 83},
 };
 
 const int PayloadSize = 4 + 8;
@@ -106,7 +108,10 @@ RemoteDisplayBar::RemoteDisplayBar(MainRemoteDisplayBar* mainBar, QWidget* paren
     m_takeRWAction = m_contextMenu->addAction(QObject::tr("Take R/W access"));
     QMenu* keys = m_contextMenu->addMenu(QObject::tr("Send Keys"));
     for (const SentKey& key : SentKeys) {
-        QAction* action = keys->addAction(QStringLiteral("Ctrl+Alt+") + QLatin1String(key.name));
+        // Named as Qt names keys in the interface's language ("Ctrl+Alt+Del",
+        // "Ctrl+Alt+Suppr").
+        QAction* action = keys->addAction(
+            QKeySequence(int(Qt::CTRL | Qt::ALT) | key.key).toString(QKeySequence::NativeText));
         action->setData(key.scanCode);
         const int scanCode = key.scanCode;
         connect(action, &QAction::triggered, this, [this, scanCode] { sendKey(scanCode); });

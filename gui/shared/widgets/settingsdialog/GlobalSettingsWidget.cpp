@@ -53,6 +53,13 @@ GlobalSettingsWidget::GlobalSettingsWidget(QWidget *parent)
                         m_windowsSizeCheckBox = named(new QCheckBox(globalGroup), "windowsSizeCheckBox", "checkbox checkbox--darken"));
     formLayout2->addRow(named(new QLabel(globalText(QT_TRANSLATE_NOOP("GlobalSettingsWidget", "Language:")), globalGroup), "languageLabel", "control-label"),
                         m_languageComboBox = named(new QComboBox(globalGroup), "languageComboBox", "select select--darken"));
+    // Translators are installed when the program starts: a language chosen
+    // here applies from the next start, which the page says.
+    m_languageRestartLabel = named(new QLabel(tr("Restart caprona to use the language chosen."), globalGroup),
+                                   "languageRestartLabel", "control-label");
+    m_languageRestartLabel->setWordWrap(true);
+    m_languageRestartLabel->hide();
+    formLayout2->addRow(QString(), m_languageRestartLabel);
     verticalLayout->addWidget(globalGroup);
 
     auto *pwdGroup = named(new QGroupBox(globalText(QT_TRANSLATE_NOOP("GlobalSettingsWidget", "Password generator settings")), this), "pwdGeneratorSettingsGroupBox");
@@ -98,6 +105,8 @@ GlobalSettingsWidget::GlobalSettingsWidget(QWidget *parent)
     }
 
     connect(m_pwdCharactersLineEdit, &QLineEdit::textChanged, this, [this] { validate(); });
+    connect(m_languageComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int index) { m_languageRestartLabel->setVisible(index != m_loadedLanguageIndex); });
 }
 
 GlobalSettingsWidget::~GlobalSettingsWidget() = default;
@@ -119,7 +128,14 @@ void GlobalSettingsWidget::load(QSettings *settings)
 
     m_pwdCharactersLineEdit->setText(m_allowedCharacters);
     m_pwdLengthSpinBox->setValue(m_passwordLength);
-    m_languageComboBox->setCurrentIndex(m_languageComboBox->findData(language, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    // No language stored (or an empty one) is the system's language: the
+    // "default" item, the first.
+    m_loadedLanguageIndex = language.isEmpty()
+                                ? 0
+                                : m_languageComboBox->findData(language, Qt::UserRole,
+                                                               Qt::MatchExactly | Qt::MatchCaseSensitive);
+    m_languageComboBox->setCurrentIndex(m_loadedLanguageIndex);
+    m_languageRestartLabel->hide();
 }
 
 bool GlobalSettingsWidget::validate()

@@ -34,6 +34,9 @@ private slots:
 private:
     QCheckBox *m_windowsSizeCheckBox = nullptr;
     QComboBox *m_languageComboBox = nullptr;
+    // Shown while the language chosen differs from the one loaded.
+    QLabel *m_languageRestartLabel = nullptr;
+    int m_loadedLanguageIndex = -1;
     QLabel *m_pwdCharactersLabel = nullptr;
     QLineEdit *m_pwdCharactersLineEdit = nullptr;
     QSpinBox *m_pwdLengthSpinBox = nullptr;

@@ -44,7 +44,12 @@ QAction *ToolBar::closeAction() const
 
 QAction *ToolBar::addSpacer(QAction *before, int width)
 {
-    auto *spacer = new QWidget(this);
+    return insertSpacer(this, before, width);
+}
+
+QAction *ToolBar::insertSpacer(QToolBar *bar, QAction *before, int width)
+{
+    auto *spacer = new QWidget(bar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     if (width == -1) {
         spacer->setMinimumWidth(0);
@@ -53,7 +58,7 @@ QAction *ToolBar::addSpacer(QAction *before, int width)
         spacer->setMinimumWidth(width);
         spacer->setMaximumWidth(width);
     }
-    return before ? insertWidget(before, spacer) : addWidget(spacer);
+    return before ? bar->insertWidget(before, spacer) : bar->addWidget(spacer);
 }
 
 void ToolBar::setSpacerWidth(int width)

@@ -21,6 +21,8 @@ public:
     // Inserts a spacer before `before` (appends when null). Width -1 makes it
     // expanding; any other width gives a fixed gap.
     QAction *addSpacer(QAction *before, int width);
+    // The same on any tool bar.
+    static QAction *insertSpacer(QToolBar *bar, QAction *before, int width);
 
     void setSpacerWidth(int width);
     int spacerWidth() const;

@@ -2,9 +2,9 @@
 #include "ui_EntityToolBar.h"
 
 #include <CpnMainWindow.h>
+#include <ToolBar.h>
 #include <TopologyWidget.h>
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -29,13 +29,25 @@ EntityToolBar::EntityToolBar(QWidget* parent)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("EntityToolBar"));
+    // No maximum: the bar grows when its extension shows the buttons that
+    // did not fit in more rows.
     setMinimumHeight(34);
-    setMaximumHeight(34);
-    // A plain child at the top left corner, not an item of the tool bar.
     ui->setupUi(_content);
-    _content->move(0, 0);
-    _content->installEventFilter(this);
-    _content->adjustSize();
+    // Each button (or joined pair) of the form is an item of the bar, so
+    // that the buttons a narrow window cannot show go to the bar's
+    // extension menu, whole, instead of being cut off at its edge. The form's
+    // widget, emptied, stays hidden.
+    ToolBar::insertSpacer(this, nullptr, ui->horizontalLayout->contentsMargins().left());
+    const QList<QWidget*> items = {ui->defineLayout,         ui->startLayout,       ui->stopButton,
+                                   ui->separator,            ui->immutabilityButton, ui->commitImmutableButton,
+                                   ui->propertiesButton,     ui->snapManagerButton, ui->dumpButton,
+                                   ui->usbButton};
+    for (QWidget* item : items) {
+        if (item != items.first())
+            ToolBar::insertSpacer(this, nullptr, ui->horizontalLayout->spacing());
+        addWidget(item);
+    }
+    _content->hide();
 }
 
 EntityToolBar::~EntityToolBar()
@@ -61,16 +73,6 @@ void EntityToolBar::initialize()
     bindButton(ui->snapManagerButton, workspace->snapshotManagerAction());
     bindButton(ui->dumpButton, workspace->displayMemoryDumpAction());
     bindButton(ui->usbButton, workspace->usbRedirectionAction());
-    _content->adjustSize();
-}
-
-bool EntityToolBar::eventFilter(QObject* watched, QEvent* event)
-{
-    // The buttons' texts follow their actions: the content keeps the size
-    // they need.
-    if (watched == _content && event->type() == QEvent::LayoutRequest)
-        _content->adjustSize();
-    return QToolBar::eventFilter(watched, event);
 }
 
 } // namespace Cpn

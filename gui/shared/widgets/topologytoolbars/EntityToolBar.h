@@ -27,8 +27,6 @@ public:
     // actions; after the workspace's own initialisation.
     void initialize();
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     Ui::EntityToolBar* ui;
     QWidget* _content;

@@ -3,10 +3,12 @@
 
 #include <CpnMainWindow.h>
 #include <LoadedTopologyModel.h>
+#include <ToolBar.h>
 #include <TopologyWidget.h>
 
 #include <QAction>
 #include <QLayout>
+#include <QToolBar>
 
 namespace Cpn
 {
@@ -28,10 +30,6 @@ TopologyToolBarContent::TopologyToolBarContent(QWidget* parent)
     , _workspace(nullptr)
 {
     ui->setupUi(this);
-    // A narrow window cuts the groups off on the right instead of being
-    // widened to show them all.
-    layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
 
     // The longest of the right-hand captions sets the width of all three.
     QLabel* widest = ui->showLabelsLabel;
@@ -71,6 +69,31 @@ void TopologyToolBarContent::selectNeighbour(int step)
     if (index < 0)
         index += count;
     ui->topologyComboBox->setCurrentIndex(index);
+}
+
+void TopologyToolBarContent::fillToolBar(QToolBar* bar)
+{
+    // The groups in the form's order, each as high as the form makes it,
+    // and the form's gaps: between the groups of a container its spacing;
+    // after the first three groups and between the containers the same and
+    // the room left over.
+    enum Gap { None, Spacing, SpacingAndRoom };
+    const QPair<QWidget*, Gap> groups[] = {
+        {ui->topology, SpacingAndRoom}, {ui->loadBalancer, SpacingAndRoom}, {ui->tools, SpacingAndRoom},
+        {ui->defaultWire, SpacingAndRoom}, {ui->topologyProperties, Spacing}, {ui->layout, SpacingAndRoom},
+        {ui->gridMode, Spacing}, {ui->showLabels, Spacing}, {ui->showStatuses, None},
+    };
+    const int spacing = ui->rightContainerLayout->spacing();
+    ToolBar::insertSpacer(bar, nullptr, layout()->contentsMargins().left());
+    for (const auto& group : groups) {
+        group.first->setFixedHeight(minimumHeight());
+        bar->addWidget(group.first);
+        if (group.second != None)
+            ToolBar::insertSpacer(bar, nullptr, spacing);
+        if (group.second == SpacingAndRoom)
+            ToolBar::insertSpacer(bar, nullptr, -1);
+    }
+    hide();
 }
 
 void TopologyToolBarContent::initialize()

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+class QToolBar;
+
 namespace Ui
 {
 class TopologyToolBarContent;
@@ -30,6 +32,12 @@ public:
     // Takes the workspace's model of open topologies and binds the buttons
     // to its actions; after the workspace's own initialisation.
     void initialize();
+
+    // Puts the groups of the form (each control with its caption) into the
+    // bar, each an item of its own, so that the bar moves the groups that a
+    // narrow window cannot show into its extension menu instead of
+    // squeezing them; this widget, emptied, stays hidden in the bar.
+    void fillToolBar(QToolBar* bar);
 
 private:
     void selectNeighbour(int step);

@@ -108,11 +108,30 @@ QRectF entityArea(const EntityGraphics* item)
     return QRectF(item->scenePos(), item->boundingRect().size());
 }
 
-// The selection's one entity when it is a virtual machine, else null.
-VsrClient::DomainEntity* singleSelectedDomain(const TopologyViewArea* area)
+// What an entity tool dialog says when its entity goes while it is open.
+QString deletedMessage(const QString& name)
 {
-    const QList<VsrClient::GenericEntity*> selected = area->selectedEntities(false);
-    return selected.size() == 1 ? qobject_cast<VsrClient::DomainEntity*>(selected.first()) : nullptr;
+    return TopologyViewArea::tr("\"%1\" was deleted.").arg(name);
+}
+
+// The first item of the selection, wires included; null when nothing is
+// selected.
+VsrClient::GenericEntity* firstSelectedItem(const TopologyViewArea* area)
+{
+    const QList<VsrClient::GenericEntity*> selected = area->selectedEntities(true);
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+// The selection's one item, wires included; null when it holds none or
+// several, which is noted in the log when asked.
+VsrClient::GenericEntity* onlySelectedItem(const TopologyViewArea* area, bool noteOtherwise)
+{
+    const QList<VsrClient::GenericEntity*> selected = area->selectedEntities(true);
+    if (selected.size() == 1)
+        return selected.first();
+    if (noteOtherwise)
+        qDebug().noquote() << TopologyViewArea::tr("Not supported yet. Please select one entity");
+    return nullptr;
 }
 
 } // namespace
@@ -985,49 +1004,49 @@ void TopologyViewArea::showLoadBalancer()
 }
 void TopologyViewArea::showUsbRedirection()
 {
-    VsrClient::DomainEntity* const domain = singleSelectedDomain(this);
+    auto* const domain = qobject_cast<VsrClient::DomainEntity*>(firstSelectedItem(this));
     if (!domain)
         return;
     // Window-modal; it deletes itself when it finishes.
     auto* dialog = new UsbManagerDialog(domain, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* handler = new CpnDialogHandler(domain, dialog, this);
-    handler->setMessage(abortedMessage(domain->name()));
+    handler->setMessage(deletedMessage(domain->name()));
     dialog->open();
 }
 
 void TopologyViewArea::showMemoryDumps()
 {
-    VsrClient::DomainEntity* const domain = singleSelectedDomain(this);
-    if (!domain)
+    VsrClient::GenericEntity* const entity = onlySelectedItem(this, false);
+    if (!entity)
         return;
-    MemoryDumpDialog dialog(domain, this);
-    auto* handler = new CpnDialogHandler(domain, &dialog, this);
-    handler->setMessage(abortedMessage(domain->name()));
+    MemoryDumpDialog dialog(entity, this);
+    auto* handler = new CpnDialogHandler(entity, &dialog, this);
+    handler->setMessage(deletedMessage(entity->name()));
     dialog.exec();
 }
 
 void TopologyViewArea::showSnapshotManager()
 {
-    VsrClient::DomainEntity* const domain = singleSelectedDomain(this);
+    auto* const domain = qobject_cast<VsrClient::DomainEntity*>(firstSelectedItem(this));
     if (!domain)
         return;
     SnapshotManager dialog(domain, this);
     auto* handler = new CpnDialogHandler(domain, &dialog, this);
-    handler->setMessage(abortedMessage(domain->name()));
+    handler->setMessage(deletedMessage(domain->name()));
     dialog.exec();
 }
 
 void TopologyViewArea::createSnapshot()
 {
-    QPointer<VsrClient::DomainEntity> domain = singleSelectedDomain(this);
+    QPointer<VsrClient::DomainEntity> domain = qobject_cast<VsrClient::DomainEntity*>(onlySelectedItem(this, true));
     if (!domain)
         return;
     Vsr::Snapshot snapshot;
     {
         SnapshotCreationDialog dialog(domain, this);
         auto* handler = new CpnDialogHandler(domain.data(), &dialog, this);
-        handler->setMessage(abortedMessage(domain->name()));
+        handler->setMessage(deletedMessage(domain->name()));
         if (dialog.exec() != QDialog::Accepted || !domain)
             return;
         snapshot = dialog.snapshot();
@@ -1860,15 +1879,14 @@ void TopologyViewArea::snapshotView()
 
 void TopologyViewArea::displayCaptureJob()
 {
-    const QList<VsrClient::GenericEntity*> selected = selectedEntities(false);
-    if (selected.size() != 1)
+    VsrClient::GenericEntity* const entity = onlySelectedItem(this, true);
+    if (!entity)
         return;
-    VsrClient::GenericEntity* entity = selected.first();
     // Modeless; it goes when it is closed, or with the entity.
     auto* dialog = new CaptureJobDialog(entity, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* handler = new CpnDialogHandler(entity, dialog, dialog);
-    handler->setMessage(tr("\"%1\" was deleted.").arg(entity->name()));
+    handler->setMessage(deletedMessage(entity->name()));
     dialog->show();
 }
 

@@ -170,8 +170,8 @@ void AccountDialog::on_buttonBox_accepted()
     valid = checkNotEmpty(ui->labelFirstName, trimmed) && valid;
     if(!password.isEmpty() && password != confirmation)
     {
-        setLabelValid(ui->labelPassword, false);
-        setLabelValid(ui->labelConfirmPassword, false);
+        setLabelValid(ui->labelPassword, false, passwordsDifferText());
+        setLabelValid(ui->labelConfirmPassword, false, passwordsDifferText());
         return;
     }
     setLabelValid(ui->labelConfirmPassword, true);
@@ -181,7 +181,7 @@ void AccountDialog::on_buttonBox_accepted()
         valid = checkPasswordLength(ui->labelPassword, password) && valid;
         if(currentPassword.isEmpty())
         {
-            setLabelValid(ui->labelCurrentPassword, false);
+            setLabelValid(ui->labelCurrentPassword, false, emptyFieldText());
             valid = false;
         }
     }

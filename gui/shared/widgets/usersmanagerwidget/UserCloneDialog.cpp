@@ -52,8 +52,8 @@ void UserCloneDialog::on_buttonBox_accepted()
     const bool confirmationSet = checkNotEmpty(ui->labelConfirmPassword, confirmation);
     if(newPassword != confirmation)
     {
-        setLabelValid(ui->labelPassword, false);
-        setLabelValid(ui->labelConfirmPassword, false);
+        setLabelValid(ui->labelPassword, false, passwordsDifferText());
+        setLabelValid(ui->labelConfirmPassword, false, passwordsDifferText());
         return;
     }
     if(!passwordSet || !confirmationSet || !checkPasswordLength(ui->labelPassword, newPassword))

@@ -203,7 +203,7 @@ void UserEditDialog::on_buttonBox_accepted()
     bool valid = checkNotEmpty(ui->labelUsername, name);
     if(name.contains(QLatin1Char(' ')) && name != originalName)
     {
-        setLabelValid(ui->labelUsername, false);
+        setLabelValid(ui->labelUsername, false, tr("The user name must not contain a blank."));
         valid = false;
     }
     valid = checkNotEmpty(ui->labelFirstName, firstName) && valid;
@@ -218,8 +218,8 @@ void UserEditDialog::on_buttonBox_accepted()
     }
     if(newPassword != confirmation)
     {
-        setLabelValid(ui->labelPassword, false);
-        setLabelValid(ui->labelConfirmPassword, false);
+        setLabelValid(ui->labelPassword, false, passwordsDifferText());
+        setLabelValid(ui->labelConfirmPassword, false, passwordsDifferText());
         return;
     }
     if(settingPassword && !newPassword.isEmpty())
