@@ -10,6 +10,7 @@
 #include "EntityToolBar.h"
 #include "EntityCatalogModel.h"
 #include "EntryMakerDialog.h"
+#include "GatheringMessageBox.h"
 #include "EntityCatalogWidget.h"
 #include "GroupsModel.h"
 #include "ImportDialog.h"
@@ -691,21 +692,8 @@ void CpnMainWindow::_updateACLFailedSlot(QString errorMessage)
 void CpnMainWindow::_catalogRequestFailedSlot(qlonglong, QString reason)
 {
     // One box gathers the failures of a burst of requests (a deletion of
-    // many entries); it does not wait for an answer. While a dialog is
-    // modal the box belongs to it, so that it can be closed.
-    if (m_requestFailureBox && m_requestFailureBox->isVisible()) {
-        m_requestFailureBox->setText(m_requestFailureBox->text() + QLatin1Char('\n') + reason);
-        return;
-    }
-    QWidget *owner = QApplication::activeModalWidget();
-    auto *box = new QMessageBox(QMessageBox::Critical, tr("Request failed"), reason, QMessageBox::Ok,
-                                owner ? owner : this);
-    box->setObjectName(QStringLiteral("requestFailureBox"));
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    m_requestFailureBox = box;
-    box->show();
+    // many entries).
+    GatheringMessageBox::show(m_requestFailureBox, this, tr("Request failed"), reason, QStringLiteral("\n"));
 }
 
 void CpnMainWindow::_disconnectTriggered()

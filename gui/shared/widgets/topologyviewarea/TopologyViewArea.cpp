@@ -12,6 +12,7 @@
 #include <CapronaSession.h>
 #include <CaptureJobDialog.h>
 #include <CpnDialogHandler.h>
+#include <GatheringMessageBox.h>
 #include <UsbManagerDialog.h>
 #include <MemoryDumpDialog.h>
 #include <SnapshotCreationDialog.h>
@@ -578,19 +579,8 @@ void TopologyViewArea::_entityRequestFailedSlot(VsrClient::GenericEntity* entity
     // Every refusal of a request the user made, in one box: those of one
     // command on several entities, or of commands in a row, are added to
     // the box still open. The log has them already.
-    const QString text = message + QLatin1Char('\n') + reason;
-    if (m_requestFailureBox) {
-        m_requestFailureBox->setText(m_requestFailureBox->text() + QStringLiteral("\n\n") + text);
-        m_requestFailureBox->raise();
-        return;
-    }
-    auto* box = new QMessageBox(QMessageBox::Critical, tr("Error"), text, QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("requestFailureBox"));
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    m_requestFailureBox = box;
-    box->show();
+    GatheringMessageBox::show(m_requestFailureBox, this, tr("Error"), message + QLatin1Char('\n') + reason,
+                              QStringLiteral("\n\n"));
 }
 
 void TopologyViewArea::_addEntityItem(VsrClient::Entity* entity)
