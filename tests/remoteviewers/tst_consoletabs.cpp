@@ -28,6 +28,7 @@
 #include <QDrag>
 #include <QLibraryInfo>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QPointer>
@@ -787,6 +788,29 @@ private slots:
         QCOMPARE(tabIds(labBar()), (QList<qlonglong>{ 0, _web }));
         QCOMPARE(pageKinds(_lab.get()), (QStringList{ "editor", "console" }));
         QCOMPARE(second->closeRequests, 0);
+    }
+
+    // A console's failure is told once, by the topology that holds the
+    // console, however many topologies are open.
+    void connectionErrorToldOnce()
+    {
+        HandWorker* web = open(_web);
+        QVERIFY(web);
+        QStringList told;
+        QPointer<QMessageBox> answered;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box == answered)
+                return;
+            answered = box;
+            told << box->text();
+            QMetaObject::invokeMethod(box, [box] { box->done(QMessageBox::Ok); }, Qt::QueuedConnection);
+        });
+        answer.start(10);
+        Q_EMIT web->connectionError(QStringLiteral("Secure console connection refused"));
+        QTest::qWait(200);
+        QCOMPARE(told, QStringList{ QStringLiteral("vm %1: Secure console connection refused").arg(_web) });
     }
 
     // With the detach option ticked a new console opens in its own window

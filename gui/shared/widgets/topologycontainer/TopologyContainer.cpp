@@ -252,13 +252,17 @@ void TopologyContainer::_entityStatusStoppedSlot(qlonglong entityId)
 
 void TopologyContainer::_errorMessageSlot(qlonglong id, QString message)
 {
+    // Every open topology hears the manager; the one that holds the console
+    // tells the user, once.
+    VsrClient::GenericEntity* entity =
+        m_viewArea && m_viewArea->topology() ? m_viewArea->topology()->entity(id) : nullptr;
+    if (!entity)
+        return;
     QString name;
     if (RemoteAccess::RemoteManager* manager = RemoteAccess::RemoteManager::instance())
         name = manager->name(id);
-    if (name.isEmpty() && m_viewArea && m_viewArea->topology()) {
-        if (VsrClient::GenericEntity* entity = m_viewArea->topology()->entity(id))
-            name = entity->name();
-    }
+    if (name.isEmpty())
+        name = entity->name();
     QMessageBox box(QMessageBox::Critical, QObject::tr("Error"), name + QStringLiteral(": ") + message,
                     QMessageBox::Ok, this);
     box.exec();
