@@ -22,14 +22,14 @@ namespace CpnTest {
 inline void answerModal(std::function<bool(QWidget *)> answer, int timeoutMs = 10000)
 {
     auto *timer = new QTimer(qApp);
-    auto *elapsed = new int(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, elapsed, answer, timeoutMs] {
-        *elapsed += 10;
+    // The count lives in the slot, which goes with the timer: a watch still
+    // running when the program ends leaves nothing behind.
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, elapsed = 0, answer, timeoutMs]() mutable {
+        elapsed += 10;
         QWidget *modal = QApplication::activeModalWidget();
-        if ((modal && answer(modal)) || *elapsed > timeoutMs) {
+        if ((modal && answer(modal)) || elapsed > timeoutMs) {
             timer->stop();
             timer->deleteLater();
-            delete elapsed;
         }
     });
     timer->start(10);
