@@ -18,7 +18,8 @@
 #
 # With --tls HOST the router serves clients over TLS only, on HOST (an IP
 # address or a host name that clients use and that resolves to this
-# machine), port ROUTER_PORT or 4063: a throw-away certificate authority and
+# machine; of a name, the one address the consoles listen on), port
+# ROUTER_PORT or 4063: a throw-away certificate authority and
 # a server certificate naming HOST are made with openssl, and the script
 # prints the authority's file that clients must trust. The master and the
 # router's server side stay on loopback. The master serves the consoles of
@@ -133,10 +134,24 @@ if [ -n "$tls_host" ]; then
   # what the client checks.
   tls="$dir/tls"
   mkdir -p "$tls"
+  listen_host="$tls_host"
   if [[ "$tls_host" =~ ^[0-9.]+$ || "$tls_host" == *:* ]]; then
     san="IP:$tls_host"
   else
     san="DNS:$tls_host"
+    # The router listens where the consoles do. qemu serves a console on
+    # one address of a name, the master's choice: its first IPv4 address,
+    # else its first one, as Ice clients try a name's addresses. A client
+    # opens a console at the address of its router connection, so a router
+    # on every address of a name with IPv4 and IPv6 ones would log in
+    # clients whose consoles listen elsewhere.
+    listen_host="$(python3 -c '
+import socket, sys
+found = [a[4][0] for a in socket.getaddrinfo(sys.argv[1], None, type=socket.SOCK_STREAM, flags=socket.AI_ADDRCONFIG)]
+print(([a for a in found if ":" not in a] or found)[0])' "$tls_host" 2>/dev/null)" || {
+      echo "run-framework: $tls_host does not resolve to an address of this machine" >&2
+      exit 1
+    }
   fi
   openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/CN=Veslora test authority" \
     -keyout "$tls/ca.key" -out "$tls/ca.pem" 2> "$dir/openssl.log"
@@ -154,7 +169,7 @@ if [ -n "$tls_host" ]; then
   rm -f "$tls/ca.key" "$tls/server.csr" "$tls/console.csr"
   chmod 644 "$tls/ca.pem"
   # Quoted: an IPv6 address holds colons, which otherwise end the endpoint.
-  client_endpoint="ssl -h \"$tls_host\" -p $router_port"
+  client_endpoint="ssl -h \"$listen_host\" -p $router_port"
   tls_config="Ice.Plugin.IceSSL=IceSSL:createIceSSL
 IceSSL.DefaultDir=$tls
 IceSSL.CertFile=server.pem
@@ -218,7 +233,7 @@ wait_for_port "$login_port" "${pids[-1]}" master
 pids+=($!)
 names+=(router)
 if [ -n "$tls_host" ]; then
-  wait_for_port "$router_port" "${pids[-1]}" router "$tls_host"
+  wait_for_port "$router_port" "${pids[-1]}" router "$listen_host"
 else
   wait_for_port "$router_port" "${pids[-1]}" router
 fi
@@ -239,7 +254,7 @@ INFO
 if [ -n "$tls_host" ]; then
   cat <<INFO
 Consoles are served over TLS on $tls_host, ports 5900-5999 (TCP), with a
-certificate of the same authority.
+certificate of the same authority.$([ "$listen_host" = "$tls_host" ] || printf '\nThe router and the consoles listen on %s, the address of %s that\nclients try first.' "$listen_host" "$tls_host")
 Clients must trust the throw-away authority $tls/ca.pem. For caprona,
 either start it with OpenSSL's variable for trusted authorities:
   SSL_CERT_FILE=$tls/ca.pem $build/gui/caprona/caprona

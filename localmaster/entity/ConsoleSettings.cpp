@@ -226,11 +226,10 @@ bool ConsoleSettings::load(QSettings& settings, const QString& x509Directory, Co
     QHostAddress address;
     const bool isAddress = address.setAddress(host);
     if (!isAddress) {
-        const QList<QHostAddress> addresses = QHostInfo::fromName(host).addresses();
-        if (addresses.isEmpty()) {
+        address = listenAddress(QHostInfo::fromName(host).addresses());
+        if (address.isNull()) {
             return fail(QStringLiteral("consoleHost %1 is neither an address nor a name of this machine").arg(host));
         }
-        address = addresses.first();
     }
     tls._address = address;
     if (!parsePorts(settings.value(QStringLiteral("consolePorts"),
@@ -301,6 +300,16 @@ bool ConsoleSettings::load(QSettings& settings, const QString& x509Directory, Co
     tls._certificateSubject = spiceSubject(server.get());
     *result = tls;
     return true;
+}
+
+QHostAddress ConsoleSettings::listenAddress(const QList<QHostAddress>& addresses)
+{
+    for (const QHostAddress& address : addresses) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+            return address;
+        }
+    }
+    return addresses.isEmpty() ? QHostAddress() : addresses.first();
 }
 
 bool ConsoleSettings::isTls() const

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <QHostAddress>
+#include <QList>
 #include <QString>
 
 class QSettings;
@@ -41,10 +42,17 @@ public:
     /// False, with error saying why, when the settings cannot be used.
     static bool load(QSettings& settings, const QString& x509Directory, ConsoleSettings* result, QString* error);
 
+    /// The one address consoles listen on for a host name that resolves
+    /// to addresses (in the resolver's order): its first IPv4 address, or
+    /// its first address when it has none; null for none. qemu listens on
+    /// a single address, clients open a console at the address of their
+    /// router connection, and Ice clients try a name's IPv4 addresses first.
+    static QHostAddress listenAddress(const QList<QHostAddress>& addresses);
+
     bool isTls() const;
     /// The host that console records name.
     QString host() const;
-    /// Where qemu listens: the host's address.
+    /// Where qemu listens: the host's address (listenAddress() of a name).
     QHostAddress address() const;
     /// The ports a TLS console may take; both 0 for loopback consoles (any
     /// free port).

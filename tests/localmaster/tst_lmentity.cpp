@@ -34,6 +34,7 @@
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
@@ -285,6 +286,8 @@ private slots:
     void consoleProcessInheritsNoDescriptor();
     void consoleSettings_data();
     void consoleSettings();
+    void consoleListenAddress_data();
+    void consoleListenAddress();
     void consoleServesWhatItsRecordSays_data();
     void consoleServesWhatItsRecordSays();
     void capturesAndDumpsRefused_data();
@@ -307,8 +310,8 @@ private:
                                                const QString& key = QString(), const QString& ports = QString());
 
     // Authorities and certificates: "ca" signed "console" (O=Caprona test,
-    // CN=127.0.0.1) and "elsewhere" (console.example.org); "other-ca"
-    // signed "foreign" (127.0.0.1).
+    // CN=127.0.0.1), "console6" (O=Caprona test, CN=::1) and "elsewhere"
+    // (console.example.org); "other-ca" signed "foreign" (127.0.0.1).
     QTemporaryDir _pki;
 
     Ice::CommunicatorPtr _communicator;
@@ -338,6 +341,7 @@ void TestLmEntity::initTestCase()
         const char* subject;
         const char* names;
     } certificates[] = { { "console", "ca", "/O=Caprona test/CN=127.0.0.1", "IP:127.0.0.1" },
+                         { "console6", "ca", "/O=Caprona test/CN=::1", "IP:::1" },
                          { "elsewhere", "ca", "/CN=console.example.org", "DNS:console.example.org" },
                          { "foreign", "other-ca", "/O=Caprona test/CN=127.0.0.1", "IP:127.0.0.1" } };
     for (const auto& made : certificates) {
@@ -977,25 +981,59 @@ void TestLmEntity::consoleSettings()
     QCOMPARE(QFileInfo(keyCopy).permissions() & everyone, QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// The one address a console host name is served on: the name's first IPv4
+// address, where Ice clients connect to the router first (and so look for
+// the consoles), whatever the resolver's order; else its first address.
+void TestLmEntity::consoleListenAddress_data()
+{
+    QTest::addColumn<QStringList>("resolved");
+    QTest::addColumn<QString>("served"); // empty: none
+    QTest::newRow("IPv4 alone") << QStringList{ "127.0.0.1" } << "127.0.0.1";
+    QTest::newRow("IPv6 first, then IPv4") << QStringList{ "::1", "127.0.0.1" } << "127.0.0.1";
+    QTest::newRow("two IPv6, then two IPv4") << QStringList{ "fd95::1", "::1", "127.0.0.2", "127.0.0.1" }
+                                             << "127.0.0.2";
+    QTest::newRow("IPv6 alone") << QStringList{ "fd95::1", "::1" } << "fd95::1";
+    QTest::newRow("no address") << QStringList() << QString();
+}
+
+void TestLmEntity::consoleListenAddress()
+{
+    QFETCH(QStringList, resolved);
+    QFETCH(QString, served);
+    QList<QHostAddress> addresses;
+    for (const QString& address : resolved) {
+        addresses << QHostAddress(address);
+    }
+    const QHostAddress address = ConsoleSettings::listenAddress(addresses);
+    QCOMPARE(address.isNull() ? QString() : address.toString(), served);
+}
+
 // A started domain's console, as its record says: plain on 127.0.0.1, or
-// with a console host TLS alone on that host, where the certificate
-// verifies against the record's authority and carries its subject. qemu
-// listens on the record's port and nowhere else.
+// with a console host TLS alone on that host (an IPv4 or an IPv6 address),
+// where the certificate verifies against the record's authority and
+// carries its subject. qemu listens on the record's port and nowhere else.
 void TestLmEntity::consoleServesWhatItsRecordSays_data()
 {
-    QTest::addColumn<bool>("tls");
-    QTest::newRow("loopback") << false;
-    QTest::newRow("TLS") << true;
+    QTest::addColumn<QString>("host"); // empty: plain on loopback
+    QTest::addColumn<QString>("certificate");
+    QTest::newRow("loopback") << QString() << QString();
+    QTest::newRow("TLS") << "127.0.0.1" << "console";
+    QTest::newRow("TLS on IPv6") << "::1" << "console6";
 }
 
 void TestLmEntity::consoleServesWhatItsRecordSays()
 {
-    QFETCH(bool, tls);
+    QFETCH(QString, host);
+    QFETCH(QString, certificate);
+    const bool tls = !host.isEmpty();
     if (!QemuConsole::isAvailable()) {
         QSKIP("qemu-system-x86_64 is not installed");
     }
+    if (host == QLatin1String("::1") && !QTcpServer().listen(QHostAddress::LocalHostIPv6)) {
+        QSKIP("this machine has no IPv6 loopback address");
+    }
     const std::unique_ptr<QSettings> settings = tls
-        ? consoleSettings(QStringLiteral("127.0.0.1"), pki("ca.pem"), pki("console.pem"), pki("console.key"))
+        ? consoleSettings(host, pki("ca.pem"), pki(certificate + ".pem"), pki(certificate + ".key"))
         : consoleSettings(QString());
     cleanup();
     QVERIFY(setUp(settings.get()));
@@ -1007,18 +1045,19 @@ void TestLmEntity::consoleServesWhatItsRecordSays()
     QTRY_COMPARE_WITH_TIMEOUT(domain->getStatus(), Vsr::STARTED, WaitMs);
     const Vsr::RemoteDisplayInfo info = domain->getRemoteDisplayInfo();
     QCOMPARE(info.protocol, Vsr::SPICE);
-    QCOMPARE(info.host, QStringLiteral("127.0.0.1"));
+    const QString served = tls ? host : QStringLiteral("127.0.0.1");
+    QCOMPARE(info.host, served);
     QCOMPARE(info.tls, tls);
     QVERIFY(!info.password.isEmpty());
     QCOMPARE(info.caCertificate, tls ? readText(pki("ca.pem")) : QString());
-    QCOMPARE(info.certificateSubject, tls ? QStringLiteral("O=Caprona test,CN=127.0.0.1") : QString());
+    QCOMPARE(info.certificateSubject, tls ? QStringLiteral("O=Caprona test,CN=") + host : QString());
     if (tls) {
         QVERIFY2(info.port >= 5900 && info.port <= 5999, qPrintable(QString::number(info.port)));
     }
 
     const QList<int> qemus = childQemus();
     QCOMPARE(qemus.size(), 1);
-    QCOMPARE(listeningSockets(qemus.first()), QStringList{ QStringLiteral("127.0.0.1:%1").arg(info.port) });
+    QCOMPARE(listeningSockets(qemus.first()), QStringList{ QStringLiteral("%1:%2").arg(served).arg(info.port) });
 
     if (tls) {
         // The handshake a client makes: the record's authority and the
@@ -1032,8 +1071,7 @@ void TestLmEntity::consoleServesWhatItsRecordSays()
             const bool encrypted = socket.waitForEncrypted(WaitMs);
             QCOMPARE(encrypted, authority == QLatin1String("ca.pem"));
             if (encrypted) {
-                QCOMPARE(socket.peerCertificate().subjectInfo(QSslCertificate::CommonName),
-                         QStringList{ QStringLiteral("127.0.0.1") });
+                QCOMPARE(socket.peerCertificate().subjectInfo(QSslCertificate::CommonName), QStringList{ host });
             }
         }
     }
