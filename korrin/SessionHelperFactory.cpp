@@ -117,11 +117,19 @@ SessionHelperFactory::SessionHelperFactory(const QSharedPointer<CredentialStore>
     const QStringList servers = serverList();
     if(!servers.isEmpty())
     {
-        const QStringList parts = servers.first().split(QLatin1Char(':'), Qt::KeepEmptyParts);
-        _host = parts.first();
-        if(parts.size() > 1)
+        int port = 0;
+        if(ipv6Server(servers.first(), &_host, &port))
         {
-            _port = parts.at(1).toInt();
+            _port = port != 0 ? port : int(DefaultPort);
+        }
+        else
+        {
+            const QStringList parts = servers.first().split(QLatin1Char(':'), Qt::KeepEmptyParts);
+            _host = parts.first();
+            if(parts.size() > 1)
+            {
+                _port = parts.at(1).toInt();
+            }
         }
     }
 }
@@ -257,7 +265,43 @@ QString SessionHelperFactory::serverKey(const QString& host, int port)
     {
         return host;
     }
+    QString ipv6Host;
+    int noPort = 0;
+    if(ipv6Server(host, &ipv6Host, &noPort))
+    {
+        return QStringLiteral("[%1]:%2").arg(ipv6Host).arg(port);
+    }
     return QStringLiteral("%1:%2").arg(host).arg(port);
+}
+
+bool SessionHelperFactory::ipv6Server(const QString& text, QString* host, int* port)
+{
+    QString address = text;
+    QString portText;
+    if(text.startsWith(QLatin1Char('[')))
+    {
+        const int end = text.indexOf(QLatin1Char(']'));
+        if(end < 0 || (end + 1 < text.size() && text.at(end + 1) != QLatin1Char(':')))
+        {
+            return false;
+        }
+        address = text.mid(1, end - 1);
+        portText = text.mid(end + 2);
+    }
+    // Hexadecimal digits and colons only: no scope id, nothing that could
+    // add to an endpoint.
+    static const QRegularExpression ipv6Characters(QStringLiteral("^[0-9A-Fa-f:.]*:[0-9A-Fa-f:.]*$"));
+    QHostAddress parsed;
+    if(!ipv6Characters.match(address).hasMatch() || !parsed.setAddress(address)
+       || parsed.protocol() != QAbstractSocket::IPv6Protocol)
+    {
+        return false;
+    }
+    *host = address;
+    bool ok = false;
+    const int number = portText.toInt(&ok, 10);
+    *port = ok && number > 0 && number <= 65535 ? number : 0;
+    return true;
 }
 
 QString SessionHelperFactory::routerProxy(const QString& host, int port)

@@ -53,8 +53,14 @@ public:
     bool updateConnectionHistory() const;
     bool storePassword() const;
 
-    // The history key of a server: the host alone on the default port.
+    // The history key of a server: the host alone on the default port,
+    // otherwise the host, ':' and the port, an IPv6 address in brackets.
     static QString serverKey(const QString& host, int port);
+    // Reads a server written as an IPv6 address, alone or in brackets
+    // ("fd00::2", "[fd00::2]", "[fd00::2]:4064"): true with its address and
+    // its port (0 when it gives none that is a number); false for any other
+    // text, which splits at ':' as a host and a port.
+    static bool ipv6Server(const QString& text, QString* host, int* port);
     // The router's proxy for a host typed by the user, or an empty string
     // when the host or the port is not valid. Plain TCP only to loopback
     // addresses, TLS everywhere else.

@@ -132,6 +132,8 @@ private slots:
         QTest::newRow("port not a number") << "h:abc" << "h" << 4063;
         QTest::newRow("two colons") << "h:1:2" << "h" << 4063;
         QTest::newRow("empty parts dropped") << "::h::7000" << "h" << 7000;
+        QTest::newRow("IPv6 address") << "fd00::2" << "fd00::2" << 4063;
+        QTest::newRow("IPv6 address and port") << "[fd00::2]:6000" << "fd00::2" << 6000;
     }
 
     void serverTextParsing()

@@ -82,6 +82,43 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::newRow("default port") << "myhost" << 4063 << "myhost";
         QTest::newRow("other port") << "myhost" << 4064 << "myhost:4064";
+        QTest::newRow("IPv6, default port") << "fd00::2" << 4063 << "fd00::2";
+        QTest::newRow("IPv6, other port") << "fd00::2" << 4064 << "[fd00::2]:4064";
+    }
+
+    // A server as typed or kept in the history: an IPv6 address alone, or
+    // in brackets before its port; anything else is no IPv6 server.
+    void ipv6Server_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isIpv6");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::newRow("address") << "fd00::2" << true << "fd00::2" << 0;
+        QTest::newRow("loopback") << "::1" << true << "::1" << 0;
+        QTest::newRow("brackets") << "[fd00::2]" << true << "fd00::2" << 0;
+        QTest::newRow("brackets and port") << "[fd00::2]:4064" << true << "fd00::2" << 4064;
+        QTest::newRow("brackets, port not a number") << "[fd00::2]:x" << true << "fd00::2" << 0;
+        QTest::newRow("host and port") << "myhost:4064" << false << "" << 0;
+        QTest::newRow("IPv4") << "10.0.0.1:4064" << false << "" << 0;
+        QTest::newRow("not an address") << "::h::7000" << false << "" << 0;
+        QTest::newRow("IPv4 in brackets") << "[10.0.0.1]:4064" << false << "" << 0;
+        QTest::newRow("scope id") << "fe80::1%eth0" << false << "" << 0;
+    }
+
+    void ipv6Server()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, isIpv6);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QString readHost;
+        int readPort = -1;
+        QCOMPARE(Korrin::SessionHelperFactory::ipv6Server(text, &readHost, &readPort), isIpv6);
+        if (isIpv6) {
+            QCOMPARE(readHost, host);
+            QCOMPARE(readPort, port);
+        }
     }
 
     void serverKey()
@@ -226,7 +263,8 @@ private Q_SLOTS:
         QTest::newRow("most recent first") << ServerTimes{{"old", 100}, {"10.0.0.5:4100", 200}} << "10.0.0.5" << 4100;
         QTest::newRow("default port") << ServerTimes{{"myhost", 1}} << "myhost" << 4063;
         QTest::newRow("port not a number") << ServerTimes{{"10.0.0.5:abc", 1}} << "10.0.0.5" << 0;
-        QTest::newRow("several colons") << ServerTimes{{"2001:4100:db8::1", 1}} << "2001" << 4100;
+        QTest::newRow("IPv6 address") << ServerTimes{{"2001:4100:db8::1", 1}} << "2001:4100:db8::1" << 4063;
+        QTest::newRow("IPv6 address and port") << ServerTimes{{"[2001:db8::1]:4100", 1}} << "2001:db8::1" << 4100;
     }
 
     void startsFromTheMostRecentServer()

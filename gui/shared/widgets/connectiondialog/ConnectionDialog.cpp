@@ -3,6 +3,8 @@
 #include "LoginService.h"
 #include "NamedWidget.h"
 
+#include <korrin/SessionHelperFactory.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -194,8 +196,15 @@ void ConnectionDialog::_connect()
     if (m_loginRunning || !m_connectButton->isEnabled())
         return;
 
+    QString ipv6Host;
+    int ipv6Port = 0;
     const QStringList parts = m_serverEdit->text().split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    if (!parts.isEmpty()) {
+    if (Korrin::SessionHelperFactory::ipv6Server(m_serverEdit->text().trimmed(), &ipv6Host, &ipv6Port)) {
+        // An IPv6 address, alone or "[address]:port".
+        m_service->setHost(ipv6Host);
+        if (ipv6Port != 0)
+            m_service->setPort(ipv6Port);
+    } else if (!parts.isEmpty()) {
         m_service->setHost(parts.first());
         if (parts.size() == 2) {
             const int port = parts.at(1).toInt(nullptr, 10);
