@@ -155,18 +155,20 @@ print(([a for a in found if ":" not in a] or found)[0])' "$tls_host" 2>/dev/null
   fi
   openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/CN=Veslora test authority" \
     -keyout "$tls/ca.key" -out "$tls/ca.pem" 2> "$dir/openssl.log"
-  openssl req -newkey rsa:2048 -nodes -subj "/CN=$tls_host" \
-    -keyout "$tls/server.key" -out "$tls/server.csr" 2>> "$dir/openssl.log"
   printf 'subjectAltName=%s\nextendedKeyUsage=serverAuth\n' "$san" > "$tls/server.ext"
-  openssl x509 -req -in "$tls/server.csr" -CA "$tls/ca.pem" -CAkey "$tls/ca.key" -CAcreateserial \
-    -days 30 -extfile "$tls/server.ext" -out "$tls/server.pem" 2>> "$dir/openssl.log"
+  # A certificate of the authority for HOST, and its key: <name>.pem, <name>.key.
+  certify() {
+    openssl req -newkey rsa:2048 -nodes -subj "/CN=$tls_host" \
+      -keyout "$tls/$1.key" -out "$tls/$1.csr" 2>> "$dir/openssl.log"
+    openssl x509 -req -in "$tls/$1.csr" -CA "$tls/ca.pem" -CAkey "$tls/ca.key" -CAcreateserial \
+      -days 30 -extfile "$tls/server.ext" -out "$tls/$1.pem" 2>> "$dir/openssl.log"
+    rm -f "$tls/$1.csr"
+  }
+  certify server
   # The consoles' own certificate for the same host, with a key of the
   # master's: qemu serves each console over TLS on HOST with it.
-  openssl req -newkey rsa:2048 -nodes -subj "/CN=$tls_host" \
-    -keyout "$tls/console.key" -out "$tls/console.csr" 2>> "$dir/openssl.log"
-  openssl x509 -req -in "$tls/console.csr" -CA "$tls/ca.pem" -CAkey "$tls/ca.key" -CAcreateserial \
-    -days 30 -extfile "$tls/server.ext" -out "$tls/console.pem" 2>> "$dir/openssl.log"
-  rm -f "$tls/ca.key" "$tls/server.csr" "$tls/console.csr"
+  certify console
+  rm -f "$tls/ca.key"
   chmod 644 "$tls/ca.pem"
   # Quoted: an IPv6 address holds colons, which otherwise end the endpoint.
   client_endpoint="ssl -h \"$listen_host\" -p $router_port"

@@ -2,9 +2,9 @@
 #define CPN_APPLICATIONBODY_H
 
 #include <QPalette>
+#include <QString>
 
 class QApplication;
-#include <QString>
 
 namespace Cpn {
 

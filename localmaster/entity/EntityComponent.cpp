@@ -22,11 +22,6 @@ const char* const ConsoleTlsFolder = "console-tls";
 
 } // namespace
 
-bool EntityComponent::install(Platform& platform)
-{
-    return _install(platform, ConsoleSettings());
-}
-
 bool EntityComponent::install(Platform& platform, QSettings& settings)
 {
     ConsoleSettings consoles;
@@ -42,11 +37,6 @@ bool EntityComponent::install(Platform& platform, QSettings& settings)
                                                    .arg(consoles.firstPort())
                                                    .arg(consoles.lastPort());
     }
-    return _install(platform, consoles);
-}
-
-bool EntityComponent::_install(Platform& platform, const ConsoleSettings& consoles)
-{
     platform.setEntities(new EntityRegistry(platform, new MediaStore(platform), consoles, &platform));
 
     EntityFactoryI* factory = new EntityFactoryI(platform);

@@ -2,9 +2,10 @@
 // its (firmware) screen over SPICE, behind a random password: plain on a
 // loopback port, or, for a platform that remote workstations use, over TLS
 // alone on the consoles' host (ConsoleSettings). The password reaches qemu
-// through a secret file of the work folder, never through the command line. qemu ends with the process that
-// started it, however that process ends; start consoles from a thread that
-// lives as long as the process (the platform's thread).
+// through a secret file of the work folder, never through the command line.
+// qemu ends with the process that started it, however that process ends;
+// start consoles from a thread that lives as long as the process (the
+// platform's thread).
 #pragma once
 
 #include <localmaster/entity/ConsoleSettings.h>
@@ -39,9 +40,10 @@ public:
     /// host); true once the port accepts connections, false (and nothing
     /// left running) when qemu cannot start or does not listen in time. A
     /// port taken by another process in between is given up for the next
-    /// free one, a few times. True when it already runs. The machine gets usbRedirections USB redirection channels (at
-    /// most MaxUsbRedirections), through which a SPICE client redirects
-    /// local USB devices.
+    /// free one, a few times. True when it already runs. The machine gets
+    /// usbRedirections USB redirection channels (at most
+    /// MaxUsbRedirections), through which a SPICE client redirects local
+    /// USB devices.
     bool start(int usbRedirections = 0);
     /// Ends qemu (terminate, then kill after a bounded wait) and removes the
     /// secret file. Nothing when it does not run.

@@ -396,8 +396,9 @@ bool TestLmEntity::setUp(QSettings* settings)
     _macs.reset(new StandInMacs);
     _platform->setNodes(_nodes.get());
     _platform->setMacs(_macs.get());
-    const bool installed
-        = settings ? EntityComponent::install(*_platform, *settings) : EntityComponent::install(*_platform);
+    // No console settings: plain consoles on loopback.
+    QSettings none(_data->filePath(QStringLiteral("none.ini")), QSettings::IniFormat);
+    const bool installed = EntityComponent::install(*_platform, settings ? *settings : none);
     _host = installed ? _platform->entities() : nullptr;
     // The platform's thread is not the test's: a synchronous call made here
     // may wait for what the platform does in its own thread (a definition

@@ -196,21 +196,18 @@ void ConnectionDialog::_connect()
     if (m_loginRunning || !m_connectButton->isEnabled())
         return;
 
-    QString ipv6Host;
-    int ipv6Port = 0;
-    const QStringList parts = m_serverEdit->text().split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    if (Korrin::SessionHelperFactory::ipv6Server(m_serverEdit->text().trimmed(), &ipv6Host, &ipv6Port)) {
-        // An IPv6 address, alone or "[address]:port".
-        m_service->setHost(ipv6Host);
-        if (ipv6Port != 0)
-            m_service->setPort(ipv6Port);
-    } else if (!parts.isEmpty()) {
-        m_service->setHost(parts.first());
-        if (parts.size() == 2) {
-            const int port = parts.at(1).toInt(nullptr, 10);
-            if (port != 0)
-                m_service->setPort(port);
-        }
+    QString host;
+    int port = 0;
+    if (!Korrin::SessionHelperFactory::ipv6Server(m_serverEdit->text().trimmed(), &host, &port)) {
+        // Not an IPv6 address (alone or "[address]:port"): host, then port.
+        const QStringList parts = m_serverEdit->text().split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        host = parts.value(0);
+        port = parts.size() == 2 ? parts.at(1).toInt(nullptr, 10) : 0;
+    }
+    if (!host.isEmpty()) {
+        m_service->setHost(host);
+        if (port != 0)
+            m_service->setPort(port);
     }
 
     emit connecting();
